@@ -1,0 +1,135 @@
+#include "image/PngImage.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "image/Canvas.h"
+#include "image/PngReader.h"
+#include "image/PngWriter.h"
+#include "image/ImageLimits.h"
+#include "rtl/Errors.h"
+
+namespace {
+
+size_t PixelCount(int32_t AWidth, int32_t AHeight) {
+  return static_cast<size_t>(AWidth) * static_cast<size_t>(AHeight);
+}
+
+}  // namespace
+
+TPngImage::TPngImage() = default;
+
+TPngImage::TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight) {
+  if (AColorType != COLOR_RGB && AColorType != COLOR_RGBALPHA)
+    throw Exception("Unsupported colour type " + std::to_string(AColorType) +
+                    ": images are RGB (2) or RGB with alpha (6)");
+  if (ABitDepth != 8 && ABitDepth != 16)
+    throw Exception("Unsupported bit depth " + std::to_string(ABitDepth) + ": images have 8 or 16 bits per sample");
+  CheckSize(AWidth, AHeight);
+  FWidth = AWidth;
+  FHeight = AHeight;
+  FBitDepth = ABitDepth;
+  FHasAlpha = AColorType == COLOR_RGBALPHA;
+  FColor.assign(PixelCount(AWidth, AHeight) * 3, 0);
+  if (FHasAlpha) FAlpha.assign(PixelCount(AWidth, AHeight), 0);
+}
+
+TPngImage::~TPngImage() = default;
+
+void TPngImage::CheckSize(int32_t AWidth, int32_t AHeight) const {
+  if (AWidth < 0 || AHeight < 0) throw ERangeError();
+  if (!ImageSizeAllowed(AWidth, AHeight))
+    throw Exception("An image of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
+                    " pixels is too large (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
+                    std::to_string(MaxImagePixels) + " pixels in all)");
+}
+
+uint8_t* TPngImage::Scanline(int32_t ARow) {
+  return const_cast<uint8_t*>(std::as_const(*this).Scanline(ARow));
+}
+
+const uint8_t* TPngImage::Scanline(int32_t ARow) const {
+  if (ARow < 0 || ARow >= FHeight) throw ERangeError();
+  return FColor.data() + PixelCount(FWidth, ARow) * 3;
+}
+
+uint8_t* TPngImage::AlphaScanline(int32_t ARow) {
+  return const_cast<uint8_t*>(std::as_const(*this).AlphaScanline(ARow));
+}
+
+const uint8_t* TPngImage::AlphaScanline(int32_t ARow) const {
+  if (!FHasAlpha) return nullptr;
+  if (ARow < 0 || ARow >= FHeight) throw ERangeError();
+  return FAlpha.data() + PixelCount(FWidth, ARow);
+}
+
+void TPngImage::CreateAlpha() {
+  if (FHasAlpha) return;
+  FAlpha.assign(PixelCount(FWidth, FHeight), 255);
+  FHasAlpha = true;
+}
+
+void TPngImage::SetSize(int32_t AWidth, int32_t AHeight) {
+  CheckSize(AWidth, AHeight);
+  std::vector<uint8_t> color(PixelCount(AWidth, AHeight) * 3, 0);
+  std::vector<uint8_t> alpha(FHasAlpha ? PixelCount(AWidth, AHeight) : 0, 255);
+  const int32_t keepW = std::min(FWidth, AWidth), keepH = std::min(FHeight, AHeight);
+  for (int32_t y = 0; y < keepH; ++y) {
+    std::copy_n(FColor.data() + PixelCount(FWidth, y) * 3, PixelCount(keepW, 3),
+                color.data() + PixelCount(AWidth, y) * 3);
+    if (FHasAlpha)
+      std::copy_n(FAlpha.data() + PixelCount(FWidth, y), keepW, alpha.data() + PixelCount(AWidth, y));
+  }
+  FColor = std::move(color);
+  FAlpha = std::move(alpha);
+  FWidth = AWidth;
+  FHeight = AHeight;
+}
+
+void TPngImage::Assign(const TPngImage& ASource) {
+  if (&ASource == this) return;
+  FWidth = ASource.FWidth;
+  FHeight = ASource.FHeight;
+  FHasAlpha = ASource.FHasAlpha;
+  FBitDepth = ASource.FBitDepth;
+  FColor = ASource.FColor;
+  FAlpha = ASource.FAlpha;
+  FChunks = ASource.FChunks;
+}
+
+void TPngImage::SwapContent(TPngImage& AOther) noexcept {
+  std::swap(FWidth, AOther.FWidth);
+  std::swap(FHeight, AOther.FHeight);
+  std::swap(FHasAlpha, AOther.FHasAlpha);
+  std::swap(FBitDepth, AOther.FBitDepth);
+  FColor.swap(AOther.FColor);
+  FAlpha.swap(AOther.FAlpha);
+  FChunks.swap(AOther.FChunks);
+}
+
+TColor TPngImage::Pixel(int32_t X, int32_t Y) const {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return clBlack;
+  const uint8_t* bgr = FColor.data() + (PixelCount(FWidth, Y) + X) * 3;
+  return RGB(bgr[2], bgr[1], bgr[0]);
+}
+
+void TPngImage::SetPixel(int32_t X, int32_t Y, TColor AColor) {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
+  uint8_t* bgr = FColor.data() + (PixelCount(FWidth, Y) + X) * 3;
+  bgr[0] = BlueOf(AColor);
+  bgr[1] = GreenOf(AColor);
+  bgr[2] = RedOf(AColor);
+}
+
+TCanvas& TPngImage::Canvas() {
+  if (!FCanvas) FCanvas = std::make_unique<TCanvas>(*this);
+  return *FCanvas;
+}
+
+void TPngImage::LoadFromFile(const std::filesystem::path& AFile) {
+  TPngImage decoded;
+  TPngReader(AFile).Read(decoded);
+  SwapContent(decoded);
+}
+
+void TPngImage::SaveToFile(const std::filesystem::path& AFile) const { TPngWriter(AFile).Write(*this); }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/Types.h"
+
+class TCanvas;
+
+// PNG colour types an image in memory can have: every file is brought to one
+// of these while it is read.
+constexpr int COLOR_RGB = 2, COLOR_RGBALPHA = 6;
+
+// Where an ancillary chunk stood in its file, so that it is written back there.
+enum class TChunkPlace : uint8_t { BeforePLTE, BeforeIDAT, AfterIDAT };
+
+// An ancillary chunk carried from a loaded file to the file it is saved as.
+struct TPngChunk {
+  std::string Name;  // four letters, e.g. "tEXt"
+  std::vector<uint8_t> Data;
+  TChunkPlace Place = TChunkPlace::BeforeIDAT;
+  friend bool operator==(const TPngChunk&, const TPngChunk&) = default;
+};
+
+// The pixel store of every tile map, tile set, buffer and alpha map: a colour
+// plane of blue, green, red byte triples and an optional alpha plane of one
+// byte per pixel (0 transparent, 255 opaque), both with row 0 at the top.
+// An image of 16 bits per sample keeps only the high byte of each sample and
+// is saved with every low byte 0.
+//
+// Owns its canvas; it is neither copied nor moved (use Assign).
+class TPngImage {
+ public:
+  TPngImage();  // empty, 0 x 0, RGB of 8 bits
+  // CreateBlank: every colour and alpha byte 0. AColorType is COLOR_RGB or
+  // COLOR_RGBALPHA, ABitDepth 8 or 16; anything else raises.
+  TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight);
+  ~TPngImage();
+  TPngImage(const TPngImage&) = delete;
+  TPngImage& operator=(const TPngImage&) = delete;
+
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  int ColorType() const { return FHasAlpha ? COLOR_RGBALPHA : COLOR_RGB; }
+  int BitDepth() const { return FBitDepth; }
+
+  // Width() * 3 bytes: blue, green, red. ERangeError for a row outside the image.
+  uint8_t* Scanline(int32_t ARow);
+  const uint8_t* Scanline(int32_t ARow) const;
+  // Width() bytes; nullptr when the image has no alpha plane.
+  uint8_t* AlphaScanline(int32_t ARow);
+  const uint8_t* AlphaScanline(int32_t ARow) const;
+
+  // True when the image has an alpha plane (every file's transparency chunk
+  // becomes one while it is read).
+  bool Transparent() const { return FHasAlpha; }
+  // Gives an image without alpha an alpha plane of 255; nothing for one with.
+  void CreateAlpha();
+  // Keeps the top-left content; new colour pixels black, new alpha 255.
+  void SetSize(int32_t AWidth, int32_t AHeight);
+  // A full copy: size, colour type, bit depth, both planes, chunks.
+  void Assign(const TPngImage& ASource);
+
+  // Colour plane only. Outside the image Pixel reads black and SetPixel does nothing.
+  TColor Pixel(int32_t X, int32_t Y) const;
+  void SetPixel(int32_t X, int32_t Y, TColor AColor);
+
+  TCanvas& Canvas();
+
+  // Raise an Exception whose message names the file; on failure the image
+  // (or the file on disk) is left as it was.
+  void LoadFromFile(const std::filesystem::path& AFile);
+  void SaveToFile(const std::filesystem::path& AFile) const;
+
+  const std::vector<TPngChunk>& Chunks() const { return FChunks; }
+  void SetChunks(std::vector<TPngChunk> AChunks) { FChunks = std::move(AChunks); }
+
+ private:
+  void CheckSize(int32_t AWidth, int32_t AHeight) const;
+  void SwapContent(TPngImage& AOther) noexcept;  // everything but the canvas
+
+  int32_t FWidth = 0, FHeight = 0;
+  bool FHasAlpha = false;
+  int FBitDepth = 8;
+  std::vector<uint8_t> FColor;  // FWidth * FHeight * 3, row-major
+  std::vector<uint8_t> FAlpha;  // FWidth * FHeight or empty
+  std::vector<TPngChunk> FChunks;
+  std::unique_ptr<TCanvas> FCanvas;  // made on first use
+};

@@ -1,0 +1,3 @@
+#include "forms/Main.h"
+
+int main(int argc, char* argv[]) { return BrixelMain(argc, argv); }
