@@ -79,6 +79,8 @@ class TPngImage {
   void SetChunks(std::vector<TPngChunk> AChunks) { FChunks = std::move(AChunks); }
 
  private:
+  friend class TPngReader;  // decodes into a fresh image and swaps it in whole
+
   void CheckSize(int32_t AWidth, int32_t AHeight) const;
   void SwapContent(TPngImage& AOther) noexcept;  // everything but the canvas
 
