@@ -1,7 +1,8 @@
 #pragma once
 
 // The trace facade every traced class uses. The implementation behind it
-// (client, connection, wire format) lives beside this header.
+// (client, connection, wire format) lives beside this header; a program sets
+// it up with a TTraceLog (trace/TraceLog.h).
 
 #include <concepts>
 #include <cstdint>
@@ -17,6 +18,16 @@ concept TraceNamed = requires(const T& AInstance) {
   { AInstance.ClassName() } -> std::convertible_to<std::string_view>;
 };
 
+// "<class>.<name>": the record name of an operation on an instance.
+inline std::string TraceName(std::string_view AClass, std::string_view AName) {
+  std::string name;
+  name.reserve(AClass.size() + 1 + AName.size());
+  name += AClass;
+  name += '.';
+  name += AName;
+  return name;
+}
+
 // One named session of the log client. Every operation does nothing while
 // the client is disabled.
 class TTraceSession {
@@ -31,23 +42,17 @@ class TTraceSession {
   // Call inside a catch block: "<title>: <message of the exception being
   // handled>", on one line.
   virtual void LogException(std::string_view ATitle) = 0;
+  // Whether records are written at all; callers may skip composing names
+  // while it is false.
   virtual bool Active() const = 0;
 
   template <TraceNamed T>
   void EnterMethod(const T& AInstance, std::string_view AName) {
-    if (Active()) EnterMethod(Compose(AInstance.ClassName(), AName));
+    if (Active()) EnterMethod(TraceName(AInstance.ClassName(), AName));
   }
   template <TraceNamed T>
   void LeaveMethod(const T& AInstance, std::string_view AName) {
-    if (Active()) LeaveMethod(Compose(AInstance.ClassName(), AName));
-  }
-
- private:
-  static std::string Compose(std::string_view AClass, std::string_view AName) {
-    std::string name(AClass);
-    name += '.';
-    name += AName;
-    return name;
+    if (Active()) LeaveMethod(TraceName(AInstance.ClassName(), AName));
   }
 };
 
@@ -57,23 +62,34 @@ extern TTraceSession* SiMain;
 
 // Enters a method on construction and leaves it when the scope ends normally.
 // A scope left by an exception writes no exit record: the entry stands alone,
-// which is how the log shows that the operation failed.
+// which is how the log shows that the operation failed. An exit is written
+// only for an entry that was written.
 class TTraceMethod {
  public:
   template <TraceNamed T>
-  TTraceMethod(const T& AInstance, std::string_view AName)
-      : TTraceMethod(std::string(AInstance.ClassName()) + "." + std::string(AName)) {}
-  explicit TTraceMethod(std::string AQualifiedName)
-      : FName(std::move(AQualifiedName)), FUncaught(std::uncaught_exceptions()) {
-    SiMain->EnterMethod(FName);
+  TTraceMethod(const T& AInstance, std::string_view AName) {
+    if (SiMain->Active()) Enter(TraceName(AInstance.ClassName(), AName));
+  }
+  explicit TTraceMethod(std::string_view AQualifiedName) {
+    if (SiMain->Active()) Enter(std::string(AQualifiedName));
   }
   ~TTraceMethod() {
-    if (std::uncaught_exceptions() == FUncaught) SiMain->LeaveMethod(FName);
+    if (FEntered && std::uncaught_exceptions() == FUncaught) SiMain->LeaveMethod(FName);
   }
   TTraceMethod(const TTraceMethod&) = delete;
   TTraceMethod& operator=(const TTraceMethod&) = delete;
 
  private:
+  void Enter(std::string AName) {
+    FName = std::move(AName);
+    FEntered = true;
+    SiMain->EnterMethod(FName);
+  }
+
   std::string FName;
-  int FUncaught;
+  bool FEntered = false;
+  // More exceptions in flight at the end than at the start: the scope is
+  // being left by one (counting, not a flag, so it works inside destructors
+  // that run during unwinding).
+  int FUncaught = std::uncaught_exceptions();
 };
