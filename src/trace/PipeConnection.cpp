@@ -1,0 +1,74 @@
+#include "trace/PipeConnection.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+
+const char* const PipeName = "brixel-trace";
+
+// How long closing may wait for a viewer to take the last records.
+constexpr std::chrono::milliseconds CloseLimit{500};
+
+}  // namespace
+
+QString TPipeConnection::ServerName() {
+#ifdef Q_OS_WIN
+  return PipeName;
+#else
+  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + '/' + PipeName;
+#endif
+}
+
+TPipeConnection::TPipeConnection(std::chrono::milliseconds AReconnectInterval, qint64 ABufferLimit)
+    : FReconnectInterval(AReconnectInterval), FBufferLimit(ABufferLimit) {}
+
+TPipeConnection::~TPipeConnection() { Close(); }
+
+void TPipeConnection::Open() {
+  if (!Connected()) Connect();
+}
+
+TPipeConnection::TWrite TPipeConnection::Write(QByteArrayView ALine) {
+  if (!EnsureConnected()) return TWrite::NoViewer;
+  if (FSocket->bytesToWrite() + ALine.size() > FBufferLimit) {
+    // The viewer may have read since the event loop last ran.
+    FSocket->flush();
+    if (FSocket->bytesToWrite() + ALine.size() > FBufferLimit) return TWrite::Full;
+  }
+  FSocket->write(ALine.data(), ALine.size());
+  // Hands the bytes to the system now (without waiting), so they do not
+  // depend on the event loop running.
+  FSocket->flush();
+  return Connected() ? TWrite::Queued : TWrite::NoViewer;
+}
+
+bool TPipeConnection::Connected() const {
+  return FSocket && FSocket->state() == QLocalSocket::ConnectedState;
+}
+
+bool TPipeConnection::EnsureConnected() {
+  if (Connected()) return true;
+  const bool due = !FSinceAttempt.isValid() ||
+                   FSinceAttempt.elapsed() >= FReconnectInterval.count();
+  if (due) Connect();
+  return Connected();
+}
+
+void TPipeConnection::Connect() {
+  if (!QAbstractEventDispatcher::instance()) return;
+  FSinceAttempt.start();
+  // A fresh socket each time: nothing of a lost connection is carried over.
+  FSocket = std::make_unique<QLocalSocket>();
+  FSocket->connectToServer(ServerName());
+}
+
+void TPipeConnection::Close() {
+  if (!Connected()) return;
+  const QDeadlineTimer deadline(CloseLimit);
+  while (FSocket->bytesToWrite() > 0 && !deadline.hasExpired())
+    if (!FSocket->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
+  FSocket->abort();
+}
