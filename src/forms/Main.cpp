@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "forms/Application.h"
+#include "trace/TraceLog.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ int BrixelMain(int argc, char* argv[]) {
     std::fprintf(stderr, "brixel: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
     return 1;
   }
+  // The log comes first and goes last: declared before the application and
+  // the windows, it outlives them, so their destructors' records are sent.
+  // It is switched on before the application object exists, as the main
+  // window's unit does at start-up.
+  TTraceLog log(argv[0]);
+  log.Client().SetEnabled(true);
   TBrixelApplication app(argc, argv);
   QWidget mainWindow;
   mainWindow.setWindowTitle(ApplicationTitle);
