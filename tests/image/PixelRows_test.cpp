@@ -1,0 +1,81 @@
+#include "image/PixelRows.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+uint32_t At(const std::vector<uint8_t>& ARow, int32_t AX) {
+  return ARow[AX * 3] | ARow[AX * 3 + 1] << 8 | ARow[AX * 3 + 2] << 16;
+}
+
+TEST(PixelRowsBlend, ChannelIsExactForEveryInput) {
+  for (int a = 0; a < 256; ++a)
+    for (int dst = 0; dst < 256; ++dst)
+      for (int src = 0; src < 256; ++src) {
+        const int expected = (dst * (255 - a) + src * a + 127) / 255;
+        if (PixelRows::BlendChannel(dst, src, a) != expected)
+          FAIL() << "dst " << dst << " src " << src << " alpha " << a;
+      }
+}
+
+TEST(PixelRowsBlend, RowBlendsEachPixelByItsOwnAlpha) {
+  std::mt19937 random(7);
+  for (int32_t count : {0, 1, 2, 15, 16, 17, 33, 100}) {
+    std::vector<uint8_t> dst(count * 3), src(count * 3), alpha(count), scratch(count * 3);
+    for (uint8_t& byte : dst) byte = random();
+    for (uint8_t& byte : src) byte = random();
+    for (uint8_t& byte : alpha) byte = random();
+    std::vector<uint8_t> expected = dst;
+    for (int32_t i = 0; i < count * 3; ++i) expected[i] = PixelRows::BlendChannel(dst[i], src[i], alpha[i / 3]);
+    PixelRows::Blend(dst.data(), src.data(), alpha.data(), count, scratch.data());
+    EXPECT_EQ(dst, expected) << count << " pixels";
+  }
+}
+
+TEST(PixelRowsFill, PaintsExactlyTheSpan) {
+  constexpr int32_t Width = 40;
+  const TColor color = RGB(0x12, 0x34, 0x56);
+  for (int32_t left = 0; left <= Width; ++left)
+    for (int32_t right = left; right <= Width; ++right) {
+      std::vector<uint8_t> row(Width * 3, 0xAA);
+      PixelRows::Fill(row.data(), left, right, color);
+      for (int32_t x = 0; x < Width; ++x)
+        ASSERT_EQ(At(row, x), left <= x && x < right ? 0x123456u : 0xAAAAAAu) << left << ".." << right << " at " << x;
+    }
+}
+
+// Runs of one colour in rows of few colours, found by the packed scans and
+// by walking one pixel at a time, from every start and to every limit.
+TEST(PixelRowsScan, RunsMatchAPixelByPixelWalk) {
+  std::mt19937 random(11);
+  const TColor colors[] = {RGB(1, 2, 3), RGB(1, 2, 4), RGB(3, 2, 1)};
+  for (int trial = 0; trial < 40; ++trial) {
+    const int32_t width = 1 + random() % 48;
+    std::vector<uint8_t> row(width * 3);
+    // Long runs of the first colour with rare others, so that whole groups match.
+    for (int32_t x = 0; x < width; ++x) {
+      const TColor color = colors[random() % 8 == 0 ? 1 + random() % 2 : 0];
+      row[x * 3] = BlueOf(color);
+      row[x * 3 + 1] = GreenOf(color);
+      row[x * 3 + 2] = RedOf(color);
+    }
+    const uint32_t target = 0x010203;  // colors[0] as bytes blue 3, green 2, red 1
+    for (int32_t from = 0; from <= width; ++from)
+      for (int32_t limit = from; limit <= width; ++limit) {
+        int32_t end = from, next = from;
+        while (end < limit && At(row, end) == target) ++end;
+        while (next < limit && At(row, next) != target) ++next;
+        ASSERT_EQ(PixelRows::RunEnd(row.data(), from, limit, colors[0]), end) << from << ".." << limit;
+        ASSERT_EQ(PixelRows::NextOf(row.data(), from, limit, colors[0]), next) << from << ".." << limit;
+        // Leftwards: from `limit` down to `from`.
+        int32_t start = limit;
+        while (start > from && At(row, start - 1) == target) --start;
+        ASSERT_EQ(PixelRows::RunStart(row.data(), limit, from, colors[0]), start) << limit << " down to " << from;
+      }
+  }
+}
+
+}  // namespace
