@@ -1,8 +1,168 @@
 #include "image/PngReader.h"
 
+#include <cerrno>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "image/FileHandle.h"
+#include "image/ImageLimits.h"
 #include "image/PngImage.h"
+#include "image/PngStruct.h"
 #include "rtl/Errors.h"
+
+namespace {
+
+// Known chunks whose meaning does not depend on colour type or bit depth,
+// five bytes each as libpng lists chunks. libpng hands them over raw, like
+// the unknown ones, instead of interpreting them.
+constexpr char KeptKnownChunks[] =
+    "tEXt\0zTXt\0iTXt\0pHYs\0oFFs\0sCAL\0sTER\0tIME\0gAMA\0cHRM\0sRGB\0iCCP\0cICP\0mDCV\0cLLI\0eXIf";
+constexpr int KeptKnownCount = sizeof KeptKnownChunks / 5;
+
+bool KnownAndKept(const png_byte* AName) {
+  for (int i = 0; i < KeptKnownCount; ++i)
+    if (std::memcmp(KeptKnownChunks + 5 * i, AName, 4) == 0) return true;
+  return false;
+}
+
+bool SafeToCopy(const png_byte* AName) { return (AName[3] & 0x20) != 0; }
+
+// A grey file's ICC profile is a grey one, wrong for the RGB image it becomes.
+bool Kept(const png_unknown_chunk& AChunk, int ASourceType) {
+  if (std::memcmp(AChunk.name, "iCCP", 4) == 0 && (ASourceType & PNG_COLOR_MASK_COLOR) == 0) return false;
+  return KnownAndKept(AChunk.name) || SafeToCopy(AChunk.name);
+}
+
+// libpng notes where a chunk stood as the last milestone passed before it.
+TChunkPlace PlaceOf(png_byte ALocation) {
+  if (ALocation & PNG_AFTER_IDAT) return TChunkPlace::AfterIDAT;
+  if (ALocation & PNG_HAVE_PLTE) return TChunkPlace::BeforeIDAT;
+  return TChunkPlace::BeforePLTE;
+}
+
+void ReadData(png_structp APng, png_bytep AData, size_t ALength) {
+  std::FILE* file = static_cast<std::FILE*>(png_get_io_ptr(APng));
+  if (std::fread(AData, 1, ALength, file) != ALength)
+    png_error(APng, std::ferror(file) ? std::strerror(errno) : "the file ends too early");
+}
+
+void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile, size_t ASignatureSize) {
+  png_set_read_fn(APng, AFile, ReadData);
+  png_set_sig_bytes(APng, static_cast<int>(ASignatureSize));
+  png_set_user_limits(APng, MaxImageWidth, MaxImagePixels);
+  png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_IF_SAFE, nullptr, 0);
+  png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast<png_const_bytep>(KeptKnownChunks),
+                              KeptKnownCount);
+  png_read_info(APng, AInfo);
+}
+
+// Asks libpng for 8-bit blue, green, red (and alpha) rows; returns the number
+// of passes over the rows.
+int ConvertToTruecolour(png_structp APng, png_infop AInfo) {
+  png_set_expand(APng);     // palette to RGB, grey to 8 bits, transparency chunk to alpha
+  png_set_gray_to_rgb(APng);
+  png_set_strip_16(APng);   // the planes keep the high byte of a 16-bit sample
+  png_set_bgr(APng);
+  const int passes = png_set_interlace_handling(APng);
+  png_read_update_info(APng, AInfo);
+  return passes;
+}
+
+// Splits libpng's blue, green, red, alpha row into the two planes.
+void SplitRow(const uint8_t* ABgra, int32_t AWidth, uint8_t* ABgr, uint8_t* AAlpha) {
+  for (int32_t x = 0; x < AWidth; ++x, ABgra += 4, ABgr += 3) {
+    ABgr[0] = ABgra[0];
+    ABgr[1] = ABgra[1];
+    ABgr[2] = ABgra[2];
+    AAlpha[x] = ABgra[3];
+  }
+}
+
+// Where libpng puts each decoded row. Rows without alpha go straight into
+// the colour plane; rows with alpha go to a buffer and are split from there
+// once complete. An interlaced image is complete only in the last pass, so
+// its buffer holds every row.
+class TRowTarget {
+ public:
+  TRowTarget(TPngImage& AImage, int APasses)
+      : FImage(AImage), FRowBytes(size_t{4} * static_cast<size_t>(AImage.Width())), FWholeImage(APasses > 1) {
+    if (AImage.Transparent()) FBuffer.resize(FRowBytes * (FWholeImage ? static_cast<size_t>(AImage.Height()) : 1));
+  }
+  uint8_t* Row(int32_t AY) {
+    if (FBuffer.empty()) return FImage.Scanline(AY);
+    return FBuffer.data() + (FWholeImage ? static_cast<size_t>(AY) * FRowBytes : 0);
+  }
+  void Complete(int32_t AY, const uint8_t* ARow) {
+    if (!FBuffer.empty()) SplitRow(ARow, FImage.Width(), FImage.Scanline(AY), FImage.AlphaScanline(AY));
+  }
+
+ private:
+  TPngImage& FImage;
+  size_t FRowBytes;
+  bool FWholeImage;
+  std::vector<uint8_t> FBuffer;
+};
+
+void ReadRows(png_structp APng, png_infop AInfo, TRowTarget& ATarget, int APasses, int32_t AHeight) {
+  for (int pass = 0; pass < APasses; ++pass)
+    for (int32_t y = 0; y < AHeight; ++y) {
+      uint8_t* row = ATarget.Row(y);
+      png_read_row(APng, row, nullptr);
+      if (pass == APasses - 1) ATarget.Complete(y, row);
+    }
+  png_read_end(APng, AInfo);
+}
+
+std::vector<TPngChunk> KeptChunks(png_const_structrp APng, png_inforp AInfo, int ASourceType) {
+  png_unknown_chunkp chunks = nullptr;
+  const int count = png_get_unknown_chunks(APng, AInfo, &chunks);
+  std::vector<TPngChunk> kept;
+  for (const png_unknown_chunk& chunk : std::span(chunks, static_cast<size_t>(count)))
+    if (Kept(chunk, ASourceType))
+      kept.push_back({std::string(reinterpret_cast<const char*>(chunk.name), 4),
+                      std::vector<uint8_t>(chunk.data, chunk.data + chunk.size), PlaceOf(chunk.location)});
+  return kept;
+}
+
+}  // namespace
 
 TPngReader::TPngReader(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 
-void TPngReader::Read(TPngImage&) { throw Exception("PNG reading is not built yet: " + FFile.string()); }
+void TPngReader::Read(TPngImage& AImage) {
+  const TFileHandle file(std::fopen(FFile.c_str(), "rb"));
+  if (!file) throw Exception("Cannot open " + Quoted(FFile) + ": " + std::strerror(errno));
+  png_byte signature[8];
+  const size_t signatureSize = std::fread(signature, 1, sizeof signature, file.get());
+  if (std::ferror(file.get())) throw Exception("Cannot read " + Quoted(FFile) + ": " + std::strerror(errno));
+  if (png_sig_cmp(signature, 0, signatureSize) != 0 || signatureSize < sizeof signature)
+    throw Exception(Quoted(FFile) + " is not a PNG file");
+
+  TPngStruct png(TPngStruct::TDirection::Read);
+  png_structp p = png.Png();
+  png_infop info = png.Info();
+  const auto fail = [&] {
+    const png_uint_32 width = png_get_image_width(p, info), height = png_get_image_height(p, info);
+    if (!ImageSizeAllowed(width, height))
+      return Exception(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
+                       std::to_string(MaxImagePixels) + " in all)");
+    if (std::ferror(file.get())) return Exception("Cannot read " + Quoted(FFile) + ": " + png.Error());
+    return Exception(Quoted(FFile) + " is damaged: " + png.Error());
+  };
+
+  if (!png.Try([&] { StartReading(p, info, file.get(), signatureSize); })) throw fail();
+  if (!ImageSizeAllowed(png_get_image_width(p, info), png_get_image_height(p, info))) throw fail();
+  const int sourceType = png_get_color_type(p, info), sourceDepth = png_get_bit_depth(p, info);
+  int passes = 1;
+  if (!png.Try([&] { passes = ConvertToTruecolour(p, info); })) throw fail();
+
+  TPngImage decoded(png_get_color_type(p, info), sourceDepth == 16 ? 16 : 8,
+                    static_cast<int32_t>(png_get_image_width(p, info)),
+                    static_cast<int32_t>(png_get_image_height(p, info)));
+  TRowTarget target(decoded, passes);
+  if (!png.Try([&] { ReadRows(p, info, target, passes, decoded.Height()); })) throw fail();
+  decoded.SetChunks(KeptChunks(p, info, sourceType));
+  AImage.SwapContent(decoded);
+}

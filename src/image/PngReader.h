@@ -5,6 +5,18 @@
 class TPngImage;
 
 // Decodes one PNG file through libpng into an image of colour type 2 or 6.
+//
+// Every valid file is read: grey, grey with alpha and palette files, and
+// files with a transparency chunk, become truecolour (with an alpha plane
+// where the file has transparency) of 8 bits, or of 16 where the file has
+// 16. Samples are taken as stored, without gamma correction.
+//
+// The ancillary chunks whose meaning survives that conversion are kept, in
+// their order and place, to be written again on save: text, pHYs, oFFs,
+// sCAL, sTER, tIME, the colour-space chunks (but the grey ICC profile of a
+// grey file), eXIf and every unknown chunk marked safe to copy. The others
+// (bKGD, sBIT, hIST, sPLT, unknown unsafe ones) would be wrong and are dropped.
+//
 // Every failure raises an Exception whose message names the file.
 class TPngReader {
  public:
