@@ -1,8 +1,144 @@
 #include "image/PngWriter.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "image/FileHandle.h"
 #include "image/PngImage.h"
+#include "image/PngStruct.h"
+#include "image/ReplacementFile.h"
 #include "rtl/Errors.h"
+
+namespace {
+
+void WriteData(png_structp APng, png_bytep AData, size_t ALength) {
+  if (std::fwrite(AData, 1, ALength, static_cast<std::FILE*>(png_get_io_ptr(APng))) != ALength)
+    png_error(APng, std::strerror(errno));
+}
+
+void FlushData(png_structp) {}  // the file is flushed when it is closed
+
+png_byte LocationOf(TChunkPlace APlace) {
+  switch (APlace) {
+    case TChunkPlace::BeforePLTE: return PNG_HAVE_IHDR;
+    case TChunkPlace::BeforeIDAT: return PNG_HAVE_PLTE;
+    case TChunkPlace::AfterIDAT: return PNG_AFTER_IDAT;
+  }
+  return PNG_HAVE_PLTE;
+}
+
+// Four ASCII letters, the first lower case (ancillary), the third upper case (reserved bit clear).
+bool AncillaryName(const std::string& AName) {
+  if (AName.size() != 4) return false;
+  for (const char letter : AName)
+    if (!(letter >= 'a' && letter <= 'z') && !(letter >= 'A' && letter <= 'Z')) return false;
+  return (AName[0] & 0x20) != 0 && (AName[2] & 0x20) == 0;
+}
+
+// libpng's view of the image's chunks; it copies them when they are set.
+std::vector<png_unknown_chunk> UnknownChunks(const std::vector<TPngChunk>& AChunks) {
+  std::vector<png_unknown_chunk> chunks(AChunks.size());
+  for (size_t i = 0; i < AChunks.size(); ++i) {
+    std::memcpy(chunks[i].name, AChunks[i].Name.data(), 4);
+    chunks[i].data = const_cast<png_byte*>(AChunks[i].Data.data());
+    chunks[i].size = AChunks[i].Data.size();
+    chunks[i].location = LocationOf(AChunks[i].Place);
+  }
+  return chunks;
+}
+
+// Lays a row of the planes out as libpng takes it after png_set_bgr: blue,
+// green, red (and alpha) samples of ASampleBytes bytes, the plane's byte
+// first. The low byte of a 16-bit sample is never written: the row buffer
+// starts as zeros.
+template <int ASampleBytes>
+void JoinRow(const uint8_t* ABgr, const uint8_t* AAlpha, int32_t AWidth, uint8_t* ARow) {
+  constexpr int S = ASampleBytes;
+  if (!AAlpha) {
+    for (int32_t i = 0; i < AWidth * 3; ++i) ARow[i * S] = ABgr[i];
+    return;
+  }
+  for (int32_t x = 0; x < AWidth; ++x, ABgr += 3, ARow += 4 * S) {
+    ARow[0] = ABgr[0];
+    ARow[S] = ABgr[1];
+    ARow[2 * S] = ABgr[2];
+    ARow[3 * S] = AAlpha[x];
+  }
+}
+
+// Hands libpng each row in the file's layout: an 8-bit RGB row straight from
+// the colour plane, every other one joined into a buffer first.
+class TRowSource {
+ public:
+  explicit TRowSource(const TPngImage& AImage)
+      : FImage(AImage),
+        FJoin(AImage.BitDepth() == 16 ? JoinRow<2> : AImage.Transparent() ? JoinRow<1> : nullptr),
+        FBuffer(FJoin ? static_cast<size_t>(AImage.Width()) * (AImage.Transparent() ? 4 : 3) *
+                            (AImage.BitDepth() / 8)
+                      : 0) {}
+  const uint8_t* Row(int32_t AY) {
+    if (!FJoin) return FImage.Scanline(AY);
+    FJoin(FImage.Scanline(AY), FImage.AlphaScanline(AY), FImage.Width(), FBuffer.data());
+    return FBuffer.data();
+  }
+
+ private:
+  const TPngImage& FImage;
+  void (*FJoin)(const uint8_t*, const uint8_t*, int32_t, uint8_t*);
+  std::vector<uint8_t> FBuffer;
+};
+
+void WriteHeader(png_structp APng, png_infop AInfo, const TPngImage& AImage, std::FILE* AFile,
+                 std::vector<png_unknown_chunk>& AChunks) {
+  png_set_write_fn(APng, AFile, WriteData, FlushData);
+  png_set_IHDR(APng, AInfo, static_cast<png_uint_32>(AImage.Width()), static_cast<png_uint_32>(AImage.Height()),
+               AImage.BitDepth(), AImage.ColorType(), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(APng, TPngWriter::CompressionLevel);
+  png_set_filter(APng, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB);
+  png_set_compression_buffer_size(APng, TPngWriter::MaxIdatSize);  // each full buffer is one IDAT chunk
+  png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+  png_set_unknown_chunks(APng, AInfo, AChunks.data(), static_cast<int>(AChunks.size()));
+  png_write_info(APng, AInfo);
+  png_set_bgr(APng);
+}
+
+void WriteRows(png_structp APng, png_infop AInfo, TRowSource& ASource, int32_t AHeight) {
+  for (int32_t y = 0; y < AHeight; ++y) png_write_row(APng, ASource.Row(y));
+  png_write_end(APng, AInfo);
+}
+
+}  // namespace
 
 TPngWriter::TPngWriter(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 
-void TPngWriter::Write(const TPngImage&) { throw Exception("PNG writing is not built yet: " + FFile.string()); }
+void TPngWriter::Write(const TPngImage& AImage) {
+  CheckWritable(AImage);
+  TReplacementFile file(FFile);
+  Encode(AImage, file.Handle());
+  file.Commit();
+}
+
+void TPngWriter::CheckWritable(const TPngImage& AImage) const {
+  const std::string cannot = "Cannot save " + Quoted(FFile) + ": ";
+  if (AImage.Width() == 0 || AImage.Height() == 0)
+    throw Exception(cannot + "an image of " + std::to_string(AImage.Width()) + " x " +
+                    std::to_string(AImage.Height()) + " pixels has nothing to save");
+  for (const TPngChunk& chunk : AImage.Chunks())
+    if (!AncillaryName(chunk.Name)) throw Exception(cannot + "\"" + chunk.Name + "\" is not an ancillary chunk name");
+}
+
+void TPngWriter::Encode(const TPngImage& AImage, std::FILE* AFile) const {
+  TPngStruct png(TPngStruct::TDirection::Write);
+  png_structp p = png.Png();
+  png_infop info = png.Info();
+  std::vector<png_unknown_chunk> chunks = UnknownChunks(AImage.Chunks());
+  TRowSource source(AImage);
+  if (!png.Try([&] {
+        WriteHeader(p, info, AImage, AFile, chunks);
+        WriteRows(p, info, source, AImage.Height());
+      }))
+    throw Exception("Cannot save " + Quoted(FFile) + ": " + png.Error());
+}

@@ -1,0 +1,48 @@
+#include "image/ReplacementFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "rtl/Errors.h"
+
+namespace fs = std::filesystem;
+
+TReplacementFile::TReplacementFile(fs::path ATarget) : FTarget(std::move(ATarget)) {
+  std::random_device random;
+  constexpr int Attempts = 100;
+  for (int attempt = 0; attempt < Attempts && !FFile; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+    FTemporary = FTarget;
+    FTemporary += suffix;
+    FFile.reset(std::fopen(FTemporary.c_str(), "wbx"));  // x: never one that exists
+    if (!FFile && errno != EEXIST) Fail(std::strerror(errno));
+  }
+  if (!FFile) Fail("no unused temporary name beside it");
+}
+
+TReplacementFile::~TReplacementFile() {
+  if (FTemporary.empty()) return;
+  FFile.reset();
+  std::error_code ignored;
+  fs::remove(FTemporary, ignored);
+}
+
+void TReplacementFile::Commit() {
+  if (std::fclose(FFile.release()) != 0) Fail(std::strerror(errno));
+  std::error_code error;
+  const fs::file_status target = fs::status(FTarget, error);
+  if (fs::is_regular_file(target)) {
+    fs::permissions(FTemporary, target.permissions(), error);
+    if (error) Fail(error.message());
+  }
+  fs::rename(FTemporary, FTarget, error);
+  if (error) Fail(error.message());
+  FTemporary.clear();
+}
+
+void TReplacementFile::Fail(const std::string& AReason) const {
+  throw Exception("Cannot save " + Quoted(FTarget) + ": " + AReason);
+}
