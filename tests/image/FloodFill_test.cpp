@@ -1,0 +1,137 @@
+#include "image/FloodFill.h"
+
+#include <gtest/gtest.h>
+
+#include <queue>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "image/PixelPictures.h"
+
+namespace {
+
+std::vector<TSpan> Fill(TPngImage& AImage, int32_t AX, int32_t AY, TColor ATarget, TColor AFill) {
+  std::vector<TSpan> spans;
+  FloodFill(AImage, AX, AY, ATarget, AFill, [&](const TSpan& ASpan) { spans.push_back(ASpan); });
+  return spans;
+}
+
+TPicture Filled(const TPicture& APicture, int32_t AX, int32_t AY, char ATarget, char AFill) {
+  auto image = ImageOf(APicture);
+  Fill(*image, AX, AY, DefaultPalette().at(ATarget), DefaultPalette().at(AFill));
+  return PictureOf(*image);
+}
+
+// The obvious fill: visit 4-neighbours breadth first, one pixel at a time.
+void ReferenceFill(TPngImage& AImage, int32_t AX, int32_t AY, TColor ATarget, TColor AFill) {
+  if (AFill == ATarget || AImage.Pixel(AX, AY) != ATarget) return;
+  std::queue<std::pair<int32_t, int32_t>> pending;
+  AImage.SetPixel(AX, AY, AFill);
+  pending.push({AX, AY});
+  while (!pending.empty()) {
+    const auto [x, y] = pending.front();
+    pending.pop();
+    for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}})
+      if (nx >= 0 && ny >= 0 && nx < AImage.Width() && ny < AImage.Height() && AImage.Pixel(nx, ny) == ATarget) {
+        AImage.SetPixel(nx, ny, AFill);
+        pending.push({nx, ny});
+      }
+  }
+}
+
+TEST(FloodFill, FollowsFourNeighboursAroundObstacles) {
+  const TPicture maze{"..#.....",
+                      ".#..##..",
+                      ".#.#..#.",
+                      ".#.#.#..",
+                      "...#..#.",
+                      "####.##.",
+                      ".......#"};
+  EXPECT_EQ(Filled(maze, 0, 0, '.', 'r'), (TPicture{"rr#rrrrr",
+                                                    "r#rr##rr",
+                                                    "r#r#..#r",
+                                                    "r#r#.#rr",
+                                                    "rrr#..#r",
+                                                    "####.##r",
+                                                    ".......#"}))
+      << "the pocket from (4, 2) down to the bottom row touches the area only diagonally";
+}
+
+TEST(FloodFill, TakesOnlyTheExactColour) {
+  TPalette palette = DefaultPalette();
+  palette['n'] = RGB(0, 0, 1);  // one step from black
+  auto image = ImageOf({"##n##", "#n#n#", "#####"}, palette);
+  Fill(*image, 0, 0, clBlack, clRed);
+  EXPECT_EQ(PictureOf(*image, palette), (TPicture{"rrnrr", "rnrnr", "rrrrr"}));
+}
+
+TEST(FloodFill, DoesNothingOutsideOnAnotherColourOrWithTheSameColour) {
+  const TPicture picture{"..#", ".##", "..."};
+  auto image = ImageOf(picture);
+  for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 3}, {-2147483647 - 1, 2147483647}})
+    EXPECT_TRUE(Fill(*image, x, y, clWhite, clRed).empty()) << x << "," << y;
+  EXPECT_TRUE(Fill(*image, 2, 0, clWhite, clRed).empty()) << "seed is black";
+  EXPECT_TRUE(Fill(*image, 0, 0, clWhite, clWhite).empty());
+  EXPECT_EQ(PictureOf(*image), picture);
+}
+
+// Random pictures of three colours, every seed: the same pixels as the
+// reference fill, reported as disjoint spans that are exactly the change.
+TEST(FloodFill, MatchesTheReferenceOnRandomPictures) {
+  std::mt19937 random(3);
+  const TColor colors[] = {clWhite, clBlack, clGray};
+  for (int trial = 0; trial < 30; ++trial) {
+    const int32_t width = 1 + random() % 23, height = 1 + random() % 17;
+    TPngImage original(COLOR_RGB, 8, width, height);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) original.SetPixel(x, y, colors[random() % 5 < 3 ? 0 : 1 + random() % 2]);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        TPngImage expected, actual;
+        expected.Assign(original);
+        actual.Assign(original);
+        const TColor target = original.Pixel(x, y);
+        ReferenceFill(expected, x, y, target, clRed);
+        const std::vector<TSpan> spans = Fill(actual, x, y, target, clRed);
+        ASSERT_EQ(PictureOf(actual), PictureOf(expected)) << "trial " << trial << " seed " << x << "," << y;
+        TPngImage marked;
+        marked.Assign(original);
+        for (const TSpan& span : spans)
+          for (int32_t sx = span.Left; sx < span.Right; ++sx) {
+            ASSERT_EQ(marked.Pixel(sx, span.Y), target) << "pixel reported twice or not of the target";
+            marked.SetPixel(sx, span.Y, clRed);
+          }
+        ASSERT_EQ(PictureOf(marked), PictureOf(expected));
+      }
+  }
+}
+
+TEST(FloodFill, FillsAnImageSizedAreaWithoutDeepRecursion) {
+  constexpr int32_t Size = 4096;
+  TPngImage image(COLOR_RGBALPHA, 8, Size, Size);
+  const std::vector<TSpan> spans = Fill(image, Size / 2, Size - 1, clBlack, clRed);
+  EXPECT_EQ(spans.size(), size_t{Size});
+  for (const TSpan& span : spans) ASSERT_EQ(span.Right - span.Left, Size);
+  for (int32_t y = 0; y < Size; y += 511) EXPECT_EQ(image.Pixel(y, y), clRed);
+  EXPECT_EQ(image.Pixel(Size - 1, 0), clRed);
+}
+
+// A serpentine corridor one pixel wide: every row turns back, so the fill
+// walks the whole picture span by span.
+TEST(FloodFill, WalksASerpentineCorridor) {
+  constexpr int32_t Size = 301;
+  TPngImage image(COLOR_RGB, 8, Size, Size);
+  for (int32_t y = 1; y < Size; y += 2) {
+    for (int32_t x = 0; x < Size; ++x) image.SetPixel(x, y, clWhite);
+    image.SetPixel(y % 4 == 1 ? Size - 1 : 0, y, clBlack);  // the gap alternates sides
+  }
+  TPngImage expected;
+  expected.Assign(image);
+  ReferenceFill(expected, 0, 0, clBlack, clRed);
+  Fill(image, 0, 0, clBlack, clRed);
+  EXPECT_EQ(PictureOf(image), PictureOf(expected));
+  EXPECT_EQ(image.Pixel(Size - 1, Size - 1), clRed);
+}
+
+}  // namespace
