@@ -67,25 +67,21 @@ TTraceSession& TTraceClient::AddSession(std::string_view AName) {
 
 void TTraceClient::Send(const QString& ASession, TTraceKind AKind, std::string_view ATitle) {
   if (!FEnabled) return;
-  if (FDropped > 0 && Post(ASession, TTraceKind::Dropped, QString("%1 records dropped").arg(FDropped)))
+  // The report of lost records takes a number only when it gets through, so
+  // on one connection its count equals the gap in the numbers before it.
+  if (FDropped > 0 && FConnection.Write(NextLine(ASession, TTraceKind::Dropped,
+                                                 QString("%1 records dropped").arg(FDropped))) ==
+                          TPipeConnection::TWrite::Queued) {
+    ++FSeq;
     FDropped = 0;
-  Post(ASession, AKind, QString::fromUtf8(ATitle.data(), ATitle.size()));
+  }
+  const TPipeConnection::TWrite result =
+      FConnection.Write(NextLine(ASession, AKind, QString::fromUtf8(ATitle.data(), ATitle.size())));
+  ++FSeq;
+  if (result == TPipeConnection::TWrite::Full) ++FDropped;
+  if (result == TPipeConnection::TWrite::NoViewer) FDropped = 0;
 }
 
-// Every record takes a number, delivered or not, and the dropped count
-// includes a Dropped record that was refused itself: on one connection the
-// count equals the gap in the numbers the viewer sees.
-bool TTraceClient::Post(const QString& ASession, TTraceKind AKind, const QString& ATitle) {
-  const TTraceRecord record{++FSeq, QDateTime::currentDateTimeUtc(), FAppName, ASession, AKind, ATitle};
-  switch (FConnection.Write(record.ToJsonLine())) {
-    case TPipeConnection::TWrite::Queued:
-      return true;
-    case TPipeConnection::TWrite::Full:
-      ++FDropped;
-      return false;
-    case TPipeConnection::TWrite::NoViewer:
-      FDropped = 0;
-      return false;
-  }
-  return false;
+QByteArray TTraceClient::NextLine(const QString& ASession, TTraceKind AKind, const QString& ATitle) const {
+  return TTraceRecord{FSeq + 1, QDateTime::currentDateTimeUtc(), FAppName, ASession, AKind, ATitle}.ToJsonLine();
 }

@@ -36,11 +36,12 @@ class TTraceClient {
   void Send(const QString& ASession, TTraceKind AKind, std::string_view ATitle);
 
  private:
-  bool Post(const QString& ASession, TTraceKind AKind, const QString& ATitle);
+  // The record as a line, numbered as the next one.
+  QByteArray NextLine(const QString& ASession, TTraceKind AKind, const QString& ATitle) const;
 
   QString FAppName;
   bool FEnabled = false;
-  int64_t FSeq = 0;
+  int64_t FSeq = 0;  // the last number given
   // Records refused since the last one the viewer got, while connected.
   int64_t FDropped = 0;
   TPipeConnection FConnection;
