@@ -1,0 +1,378 @@
+#include "tileview/TileView.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "image/Canvas.h"
+#include "rtl/Checked.h"
+#include "rtl/Errors.h"
+#include "tileview/Composition.h"
+#include "tileview/ScreenCopy.h"
+#include "trace/Trace.h"
+
+namespace {
+
+// The base paint box's size before its owner places it.
+constexpr int32_t InitialSize = 105;
+
+std::unique_ptr<TPngImage> BlankImage(int32_t AWidth, int32_t AHeight) {
+  return std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, AWidth, AHeight);
+}
+
+std::unique_ptr<TPngImage> CopyOf(const TPngImage& AImage) {
+  auto copy = std::make_unique<TPngImage>();
+  copy->Assign(AImage);
+  return copy;
+}
+
+// Trunc((ALength / AFromTile) * AToTile): divide first, then multiply, in
+// extended precision; a tile size of 0 fails the division.
+int32_t ResampledLength(int32_t ALength, int32_t AFromTile, int32_t AToTile) {
+  return rtl::Trunc(rtl::Quot(static_cast<long double>(ALength), static_cast<long double>(AFromTile)) * AToTile);
+}
+
+// Nearest neighbour toward the top-left: AStart + Trunc(AIndex * ARatio),
+// the product of the integer and the double formed in extended precision.
+int32_t SamplePosition(int32_t AStart, int32_t AIndex, double ARatio) {
+  return rtl::Add(AStart, rtl::Trunc(static_cast<long double>(AIndex) * ARatio));
+}
+
+// Range check error unless both ends of a run of positions index an extent
+// of ALength (image widths are at most 65536, so columns stay in 0..65535).
+// Positions sampled with one ratio run one way, so the ends bound them all.
+void CheckSpan(int32_t AFirst, int32_t ALast, int32_t ALength) {
+  rtl::CheckRange(AFirst, 0, int64_t{ALength} - 1);
+  rtl::CheckRange(ALast, 0, int64_t{ALength} - 1);
+}
+
+void FillRects(TPngImage& AImage, const auto& ARects, TColor AColor, const TRect& AArea) {
+  TCanvas& canvas = AImage.Canvas();
+  canvas.Brush = TBrush{AColor, bsSolid};
+  for (const TRect& rect : ARects) {
+    const TRect part = composition::Intersect(rect, AArea);
+    if (!composition::IsEmpty(part)) canvas.FillRect(part);
+  }
+}
+
+}  // namespace
+
+TTileView::TTileView(QWidget* AOwner) : TTileView(AOwner, "TTileView") {}
+
+TTileView::TTileView(QWidget* AOwner, const char* AClassName) : QWidget(AOwner), FClassName(AClassName) {
+  TTraceMethod trace(*this, "Create");
+  resize(InitialSize, InitialSize);
+  FBuffer = BlankImage(width(), height());
+  FTileMap = BlankImage(width(), height());
+  FBackground = BlankImage(width(), height());
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TTileView::~TTileView() {
+  TTraceMethod trace("TTileView.Destroy");
+  FBuffer.reset();
+  FTileMap.reset();
+  FBackground.reset();
+}
+
+void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
+  TTraceMethod trace(*this, "NewTileMap");
+  TPngImage map(COLOR_RGBALPHA, 16, rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
+  SetAlpha(map, 0);
+  TCanvas& canvas = map.Canvas();  // its first brush is solid white
+  canvas.FillRect(canvas.ClipRect());
+  // SetTileMap sets tile size and counts, so a failing count leaves them too.
+  SetTileMap(map, ATileCountX, ATileCountY);
+}
+
+void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATileCountY) {
+  TTraceMethod trace(*this, "SetTileMap");
+  const int32_t tileSize = rtl::Div(ABitmap.Width(), ATileCountX);
+  if (!ABitmap.Transparent()) {
+    ABitmap.CreateAlpha();
+    SetAlpha(ABitmap, 255);
+  }
+  auto map = CopyOf(ABitmap);
+  auto buffer = CopyOf(ABitmap);
+  FTileMap = std::move(map);
+  FBuffer = std::move(buffer);
+  FTileCountX = ATileCountX;
+  FTileCountY = ATileCountY;
+  FTileSize = tileSize;
+  resize(FTileMap->Width(), FTileMap->Height());
+  FSelectedTile = TRect{0, 0, FTileSize, FTileSize};
+  FScale = 1.0f;
+  Changed();
+  UpdateBackground();
+}
+
+void TTileView::SaveTileMap(const QString& AFile) {
+  TTraceMethod trace(*this, "SaveTileMap");
+  FTileMap->SaveToFile(std::filesystem::path(AFile.toStdU16String()));
+}
+
+void TTileView::SetScale(float Value) {
+  TTraceMethod trace(*this, "SetScale");
+  if (!(Value > 0)) return;
+  FScale = Value;
+  Changed();
+  const int32_t newWidth = rtl::Trunc(static_cast<long double>(FTileMap->Width()) * Value);
+  resize(newWidth, height());
+  resize(newWidth, rtl::Trunc(static_cast<long double>(FTileMap->Height()) * Value));
+}
+
+void TTileView::SetTileSize(int32_t Value) {
+  TTraceMethod trace(*this, "SetTileSize");
+  FTileSize = Value;
+  Changed();
+}
+
+void TTileView::SetUseGrid(bool Value) {
+  TTraceMethod trace(*this, "SetUseGrid");
+  FUseGrid = Value;
+  Changed();
+}
+
+void TTileView::SetAllowSelecting(bool Value) {
+  FAllowSelecting = Value;
+  Changed();
+}
+
+void TTileView::SetAlpha(TPngImage& AImage, uint8_t AValue) {
+  TTraceMethod trace(*this, "SetAlpha");
+  if (!AImage.Transparent()) throw Exception("The image has no alpha plane to set");
+  if (AImage.Width() > 0) rtl::CheckColumn(AImage.Width() - 1);
+  for (int32_t y = 0; y < AImage.Height(); ++y) std::memset(AImage.AlphaScanline(y), AValue, AImage.Width());
+}
+
+// ---- Rendering ----
+
+void TTileView::UpdateBackground() {
+  TTraceMethod trace(*this, "UpdateBackground");
+  SiMain->LogInteger("BG_Width", FBackground->Width());
+  SiMain->LogInteger("BG_Height", FBackground->Height());
+  SiMain->LogInteger("Buffer_Width", FBuffer->Width());
+  SiMain->LogInteger("Buffer_Height", FBuffer->Height());
+  try {
+    auto board = BlankImage(FBuffer->Width(), FBuffer->Height());
+    SetAlpha(*board, 255);
+    TCanvas& canvas = board->Canvas();
+    canvas.Brush = TBrush{clWhite, bsSolid};
+    canvas.FillRect(canvas.ClipRect());
+    DrawCheckerboard(*board);
+    FBackground = std::move(board);
+    Changed();
+  } catch (...) {
+    SiMain->LogException("UpdateBackground");
+  }
+}
+
+// Each tile cell has a grey square of TileSize div 2 at its top-left corner
+// and one of the rest at its bottom-right; cells run one column and one row
+// past the counts, to cover a remainder of the map. Cells are the same in
+// every row of cells, so the first row is drawn and repeated.
+void TTileView::DrawCheckerboard(TPngImage& AImage) const {
+  if (FTileSize <= 0 || FTileCountX < 0 || FTileCountY < 0) return;  // no cell reaches into the image
+  TCanvas& canvas = AImage.Canvas();
+  canvas.Pen.Color = clGray;
+  canvas.Brush = TBrush{clGray, bsSolid};
+  const int32_t half = FTileSize / 2;
+  for (int32_t i = 0; i <= FTileCountX && int64_t{FTileSize} * i < AImage.Width(); ++i) {
+    const int32_t x = rtl::Mul(FTileSize, i);
+    canvas.Rectangle(x, 0, rtl::Add(x, half), half);
+    canvas.Rectangle(rtl::Add(x, half), half, rtl::Mul(FTileSize, rtl::Add(i, 1)), FTileSize);
+  }
+  const int64_t cellRows = std::min<int64_t>(AImage.Height(), int64_t{FTileSize} * (int64_t{FTileCountY} + 1));
+  const size_t rowBytes = size_t(AImage.Width()) * 3;
+  for (int32_t y = FTileSize; y < cellRows; ++y)
+    std::memcpy(AImage.Scanline(y), AImage.Scanline(y % FTileSize), rowBytes);
+}
+
+void TTileView::PaintBackground(const TRect& AArea) {
+  TTraceMethod trace(*this, "PaintBackground");
+  try {
+    composition::CopyArea(*FBuffer, *FBackground, AArea);
+  } catch (...) {
+    SiMain->LogException("PaintBackground");
+  }
+}
+
+void TTileView::DrawGrid(const TRect& AArea) {
+  TTraceMethod trace(*this, "DrawGrid");
+  const TRect bounds = composition::Bounds(*FBuffer);
+  FillRects(*FBuffer, composition::GridLines(FTileSize, FTileCountX, FTileCountY, bounds, AArea), clBlack,
+            AArea);
+}
+
+// The outline of (Left, Top)-(Right + 1, Bottom + 1): the frame lies on the
+// grid lines around the selection, its right and bottom sides on the first
+// column and row after it.
+void TTileView::DrawFrame(const TRect& AArea) {
+  const auto sides = composition::OutlineSides(FSelectedTile.Left, FSelectedTile.Top,
+                                               rtl::Add(FSelectedTile.Right, 1), rtl::Add(FSelectedTile.Bottom, 1));
+  FillRects(*FBuffer, sides, clRed, composition::Intersect(AArea, composition::Bounds(*FBuffer)));
+}
+
+void TTileView::Compose(const TRect& AArea) {
+  if (FComposedCount == FChangeCount && composition::Contains(FComposedArea, AArea)) return;
+  FComposedArea = TRect{};
+  PaintBackground(AArea);
+  composition::BlendArea(*FBuffer, *FTileMap, AArea);
+  if (FUseGrid) DrawGrid(AArea);
+  if (FAllowSelecting) DrawFrame(AArea);
+  FComposedCount = FChangeCount;
+  FComposedArea = AArea;
+}
+
+// The event's rectangle C (control pixels) shows buffer columns from
+// Trunc(C.Left / Scale), Trunc(C.Width / Scale) of them stretched to C's
+// width, rows likewise; only the buffer pixels sampled are composed.
+void TTileView::paintEvent(QPaintEvent* AEvent) {
+  try {
+    const QRect clip = AEvent->rect();
+    if (clip.isEmpty()) return;
+    const TAxisMap columns(rtl::Trunc(rtl::Quot(clip.left(), FScale)), rtl::Trunc(rtl::Quot(clip.width(), FScale)),
+                           clip.width());
+    const TAxisMap rows(rtl::Trunc(rtl::Quot(clip.top(), FScale)), rtl::Trunc(rtl::Quot(clip.height(), FScale)),
+                        clip.height());
+    const TRect sampled{columns.First(), rows.First(), rtl::Add(columns.Last(), 1), rtl::Add(rows.Last(), 1)};
+    Compose(composition::Intersect(sampled, composition::Bounds(*FBuffer)));
+    const QImage shown = StretchCopy(*FBuffer, columns, rows, palette().color(QPalette::Window).rgb());
+    QPainter(this).drawImage(clip.topLeft(), shown);
+    FPaintedCount = FChangeCount;
+  } catch (...) {
+    SiMain->LogException("WMPaint");
+  }
+}
+
+void TTileView::Refresh() {
+  if (FPaintedCount != FChangeCount) repaint();
+}
+
+// ---- Selection by mouse ----
+
+TPoint TTileView::ControlPoint(const QPointF& APosition) {
+  return TPoint{static_cast<int32_t>(std::floor(APosition.x())), static_cast<int32_t>(std::floor(APosition.y()))};
+}
+
+TPoint TTileView::MapPoint(const TPoint& AControlPoint) const {
+  return TPoint{rtl::Trunc(rtl::Quot(AControlPoint.X, FScale)), rtl::Trunc(rtl::Quot(AControlPoint.Y, FScale))};
+}
+
+void TTileView::GetScaledCursorPos(TPoint& APoint) {
+  TTraceMethod trace(*this, "GetScaledCursorPos");
+  APoint = FCursorPos;
+  APoint.X = rtl::Round(rtl::Quot(APoint.X, FScale));
+  APoint.Y = rtl::Round(rtl::Quot(APoint.Y, FScale));
+}
+
+bool TTileView::event(QEvent* AEvent) {
+  switch (AEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      FCursorPos = ControlPoint(static_cast<QMouseEvent*>(AEvent)->position());
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(AEvent);
+}
+
+// The press selects the one tile under the cursor, not limited to the map.
+void TTileView::mousePressEvent(QMouseEvent* AEvent) {
+  if (AEvent->button() != Qt::LeftButton) return QWidget::mousePressEvent(AEvent);
+  TTraceMethod trace(*this, "WMClick");
+  FPressed = true;
+  if (!FAllowSelecting) return;
+  const TPoint point = MapPoint(FCursorPos);
+  const int32_t left = rtl::Mul(rtl::Div(point.X, FTileSize), FTileSize);
+  const int32_t top = rtl::Mul(rtl::Div(point.Y, FTileSize), FTileSize);
+  FSelectedTile = TRect{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)};
+  Changed();
+}
+
+// While the left button is held, the selection's right and bottom follow the
+// end of the tile under the cursor, cut to the map, never left of or above
+// the anchor.
+void TTileView::mouseMoveEvent(QMouseEvent*) {
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !FAllowSelecting || !FAllowMultiSelect) return;
+  const TPoint point = MapPoint(FCursorPos);
+  const int32_t right = std::min(rtl::Add(rtl::Mul(rtl::Div(point.X, FTileSize), FTileSize), FTileSize),
+                                 FTileMap->Width());
+  const int32_t bottom = std::min(rtl::Add(rtl::Mul(rtl::Div(point.Y, FTileSize), FTileSize), FTileSize),
+                                  FTileMap->Height());
+  if (right > FSelectedTile.Left && bottom > FSelectedTile.Top) {
+    FSelectedTile.Right = right;
+    FSelectedTile.Bottom = bottom;
+    Changed();
+  }
+}
+
+void TTileView::mouseReleaseEvent(QMouseEvent* AEvent) {
+  if (AEvent->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(AEvent);
+  if (!FPressed) return;
+  FPressed = false;
+  if (rect().contains(FCursorPos.X, FCursorPos.Y)) emit OnClick();
+}
+
+// The second press of a double click selects nothing and cannot click.
+void TTileView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+  if (AEvent->button() != Qt::LeftButton) QWidget::mouseDoubleClickEvent(AEvent);
+}
+
+// ---- Copying tiles between views ----
+
+void TTileView::CopySelectedTile(TTileView& AView) {
+  TTraceMethod trace(*this, "CopySelectedTile");
+  const TPngImage& source = *AView.FTileMap;
+  TPngImage& target = *FTileMap;
+  // A press on the last, partial tile selects past the map: only the map's
+  // part of the block is taken, so nothing is read outside it.
+  TRect block = AView.FSelectedTile;
+  block.Right = std::min(block.Right, source.Width());
+  block.Bottom = std::min(block.Bottom, source.Height());
+  int32_t width = ResampledLength(rtl::Sub(block.Right, block.Left), AView.FTileSize, FTileSize);
+  int32_t height = ResampledLength(rtl::Sub(block.Bottom, block.Top), AView.FTileSize, FTileSize);
+  const double ratio = static_cast<double>(
+      rtl::Quot(static_cast<long double>(AView.FTileSize), static_cast<long double>(FTileSize)));
+
+  if (rtl::Add(FSelectedTile.Top, height) > target.Height()) height = rtl::Sub(target.Height(), FSelectedTile.Top);
+  if (rtl::Add(FSelectedTile.Left, width) > target.Width()) width = rtl::Sub(target.Width(), FSelectedTile.Left);
+  FSelectedTile.Bottom = rtl::Add(FSelectedTile.Top, height);
+  FSelectedTile.Right = rtl::Add(FSelectedTile.Left, width);
+  Changed();
+  if (width <= 0 || height <= 0) return;
+
+  std::vector<int32_t> columns(static_cast<size_t>(width));
+  for (int32_t j = 0; j < width; ++j) columns[j] = SamplePosition(block.Left, j, ratio);
+  CheckSpan(columns.front(), columns.back(), source.Width());
+  CheckSpan(FSelectedTile.Left, FSelectedTile.Right - 1, target.Width());
+  CheckSpan(block.Top, SamplePosition(block.Top, height - 1, ratio), source.Height());
+  CheckSpan(FSelectedTile.Top, FSelectedTile.Bottom - 1, target.Height());
+
+  const bool straight = ratio == 1.0;
+  const int32_t left = FSelectedTile.Left;
+  for (int32_t i = 0; i < height; ++i) {
+    const int32_t sourceRow = SamplePosition(block.Top, i, ratio), targetRow = FSelectedTile.Top + i;
+    const uint8_t* sourceAlpha = source.AlphaScanline(sourceRow);
+    uint8_t* targetAlpha = target.AlphaScanline(targetRow);
+    const uint8_t* sourceColour = source.Scanline(sourceRow);
+    uint8_t* targetColour = target.Scanline(targetRow);
+    if (straight) {
+      std::memmove(targetAlpha + left, sourceAlpha + block.Left, size_t(width));
+      std::memmove(targetColour + size_t(left) * 3, sourceColour + size_t(block.Left) * 3, size_t(width) * 3);
+      continue;
+    }
+    for (int32_t j = 0; j < width; ++j) targetAlpha[left + j] = sourceAlpha[columns[j]];
+    for (int32_t j = 0; j < width; ++j)
+      std::memcpy(targetColour + size_t(left + j) * 3, sourceColour + size_t(columns[j]) * 3, 3);
+  }
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "image/PngImage.h"
+#include "image/Types.h"
+#include "tileview/MapContainer.h"
+
+// The tile view: one RGBA tile map divided into square tiles, shown scaled
+// over a grey and white checkerboard with a black tile grid and a red frame
+// around the selected tiles; the left mouse button selects a tile, a drag a
+// block of tiles; CopySelectedTile takes a block from another view.
+//
+// Coordinates are map pixels unless said otherwise; control pixels are map
+// pixels times Scale(). Rectangles have exclusive Right and Bottom.
+//
+// Every tile map a view holds has an alpha plane. No operation repaints: the
+// owner calls Refresh() periodically, and a change shows at the next one.
+class TTileView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TTileView(QWidget* AOwner);
+  ~TTileView() override;
+
+  // A map of ATileCountX x ATileCountY tiles of ATileSize pixels, white and
+  // fully transparent, through SetTileMap. A size that overflows, or a column
+  // count of 0, raises before the view changes.
+  void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY);
+  // Makes the map a copy of ABitmap (the view keeps no reference): tile size
+  // = width div ATileCountX, first tile selected, Scale 1, control as large
+  // as the map, checkerboard rebuilt. An ABitmap without alpha first gains
+  // an alpha plane of 255, so the caller's image changes. ATileCountX 0
+  // raises "Division by zero" before anything changes, the caller's image
+  // included: the view keeps its previous map.
+  void SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATileCountY);
+  void SaveTileMap(const QString& AFile);
+  // Rebuilds the checkerboard for the current map size, tile size and
+  // counts. Failures are logged and swallowed; the old checkerboard stays.
+  void UpdateBackground();
+  // Copies the block selected in AView (another view) to this view's
+  // selected tile, resampled from AView's tile size to this one's, colour
+  // and alpha; the selection becomes the written block, cut to the map.
+  void CopySelectedTile(TTileView& AView);
+  // Repaints at once when anything shown changed since the last paint;
+  // costs nothing otherwise. For the owner's refresh timer.
+  void Refresh();
+
+  int32_t TileSize() const { return FTileSize; }
+  // Stores the value only: counts, selection, size and checkerboard stay.
+  void SetTileSize(int32_t Value);
+  TRect SelectedTile() const { return FSelectedTile; }
+  bool UseGrid() const { return FUseGrid; }
+  void SetUseGrid(bool Value);
+  float Scale() const { return FScale; }
+  // Values of 0 and below are ignored. The control becomes the map's size
+  // times Value, truncated.
+  void SetScale(float Value);
+  bool AllowMultiSelect() const { return FAllowMultiSelect; }
+  void SetAllowMultiSelect(bool Value) { FAllowMultiSelect = Value; }
+  bool AllowSelecting() const { return FAllowSelecting; }
+  void SetAllowSelecting(bool Value);
+  const TPngImage& TileMap() const { return *FTileMap; }
+  int32_t TileCountX() const { return FTileCountX; }
+  int32_t TileCountY() const { return FTileCountY; }
+
+  // The class name trace records carry: "TTileView", or a derived view's.
+  const char* ClassName() const { return FClassName; }
+
+ signals:
+  // A left press on the view released over it (the second press of a double
+  // click excepted).
+  void OnClick();
+
+ protected:
+  // For derived views: AClassName (static text) names them in the trace
+  // from the constructor on.
+  TTileView(QWidget* AOwner, const char* AClassName);
+
+  // Every alpha byte of AImage, which must have an alpha plane, := AValue.
+  void SetAlpha(TPngImage& AImage, uint8_t AValue);
+  // The position of the mouse event being handled, in map pixels, rounded
+  // (ties to even).
+  void GetScaledCursorPos(TPoint& APoint);
+  // Layers of the paint, over AArea of the buffer only.
+  void PaintBackground(const TRect& AArea);
+  void DrawGrid(const TRect& AArea);
+  // To be called after anything shown changed, FTileMap's pixels included,
+  // so that the next Refresh() paints.
+  void Changed() { ++FChangeCount; }
+
+  bool event(QEvent* AEvent) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+
+  std::unique_ptr<TPngImage> FBuffer;      // composition, as large as the map
+  std::unique_ptr<TPngImage> FBackground;  // the checkerboard, as large as the map, opaque
+  std::unique_ptr<TPngImage> FTileMap;
+  int32_t FTileSize = 16;
+  int32_t FTileCountX = 16;
+  int32_t FTileCountY = 16;
+  float FScale = 1.0f;
+  TRect FSelectedTile;
+  bool FUseGrid = true;
+  bool FAllowMultiSelect = false;
+  bool FAllowSelecting = true;
+
+ private:
+  void DrawCheckerboard(TPngImage& AImage) const;
+  // FBuffer's AArea composed for the current change count, unless it is already.
+  void Compose(const TRect& AArea);
+  void DrawFrame(const TRect& AArea);
+  // The control point under APosition.
+  static TPoint ControlPoint(const QPointF& APosition);
+  // A control point divided by Scale, truncated.
+  TPoint MapPoint(const TPoint& AControlPoint) const;
+
+  const char* FClassName;
+  TPoint FCursorPos;  // control pixels, of the latest mouse event
+  bool FPressed = false;  // a left press began here; its release may click
+  uint64_t FChangeCount = 0;
+  uint64_t FPaintedCount = ~uint64_t{0};
+  uint64_t FComposedCount = ~uint64_t{0};
+  TRect FComposedArea;  // of FBuffer, valid for FComposedCount
+};
