@@ -1,0 +1,296 @@
+#include "image/PngReader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <set>
+
+#include "image/PngFiles.h"
+#include "image/PngImage.h"
+#include "rtl/Errors.h"
+
+namespace {
+
+using namespace pngfiles;
+using testing::HasSubstr;
+
+std::vector<std::string> SuiteFiles(bool ACorrupt) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Suite))
+    if (entry.path().extension() == ".png" && (entry.path().filename().string()[0] == 'x') == ACorrupt)
+      names.insert(entry.path().filename().string());
+  return {names.begin(), names.end()};
+}
+
+std::string FileTestName(const testing::TestParamInfo<std::string>& AInfo) {
+  return fs::path(AInfo.param).stem().string();
+}
+
+std::unique_ptr<TPngImage> Loaded(const fs::path& AFile) {
+  auto image = std::make_unique<TPngImage>();
+  image->LoadFromFile(AFile);
+  return image;
+}
+
+std::string LoadError(const fs::path& AFile) {
+  TPngImage image;
+  try {
+    image.LoadFromFile(AFile);
+  } catch (const Exception& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+struct TRgba {
+  int R, G, B, A;
+  friend bool operator==(const TRgba&, const TRgba&) = default;
+  friend void PrintTo(const TRgba& APixel, std::ostream* AOut) {
+    *AOut << "(" << APixel.R << ", " << APixel.G << ", " << APixel.B << ", " << APixel.A << ")";
+  }
+};
+
+// Alpha is 255 for an image without an alpha plane.
+TRgba At(const TPngImage& AImage, int32_t AX, int32_t AY) {
+  const uint8_t* bgr = AImage.Scanline(AY) + 3 * AX;
+  return {bgr[2], bgr[1], bgr[0], AImage.Transparent() ? AImage.AlphaScanline(AY)[AX] : 255};
+}
+
+void ExpectSamePlanes(const TPngImage& AImage, const TPngImage& AReference) {
+  ASSERT_EQ(AImage.Width(), AReference.Width());
+  ASSERT_EQ(AImage.Height(), AReference.Height());
+  ASSERT_EQ(AImage.Transparent(), AReference.Transparent());
+  for (int32_t y = 0; y < AImage.Height(); ++y)
+    for (int32_t x = 0; x < AImage.Width(); ++x) ASSERT_EQ(At(AImage, x, y), At(AReference, x, y)) << x << ", " << y;
+}
+
+// ---- every valid PngSuite file ----
+
+class ValidSuiteFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(ValidSuiteFile, LoadsAsTruecolourOfItsSizeAndDepth) {
+  const std::vector<TRawChunk> chunks = Chunks(ReadBytes(Suite / GetParam()));
+  const uint8_t* ihdr = chunks.front().Data.data();
+  const int depth = ihdr[8], type = ihdr[9];
+  const bool hasTrns = std::any_of(chunks.begin(), chunks.end(), [](const TRawChunk& c) { return c.Name == "tRNS"; });
+
+  const auto image = Loaded(Suite / GetParam());
+  EXPECT_EQ(image->Width(), static_cast<int32_t>(Big32(ihdr)));
+  EXPECT_EQ(image->Height(), static_cast<int32_t>(Big32(ihdr + 4)));
+  EXPECT_EQ(image->ColorType(), (type & 4) || hasTrns ? COLOR_RGBALPHA : COLOR_RGB);
+  EXPECT_EQ(image->BitDepth(), depth == 16 ? 16 : 8);
+  EXPECT_EQ(image->AlphaScanline(0) != nullptr, image->Transparent());
+  if ((type & 2) == 0)  // grey stays grey
+    for (int32_t y = 0; y < image->Height(); ++y)
+      for (int32_t x = 0; x < image->Width(); ++x) {
+        const TRgba pixel = At(*image, x, y);
+        ASSERT_TRUE(pixel.R == pixel.G && pixel.G == pixel.B) << x << ", " << y;
+      }
+}
+
+// Chunks whose meaning the conversion to truecolour changes are dropped;
+// the others keep their order and place.
+TEST_P(ValidSuiteFile, KeepsTheAncillaryChunksThatStayTrue) {
+  const std::set<std::string> dropped = {"bKGD", "sBIT", "hIST", "sPLT", "tRNS"};
+  std::vector<TPngChunk> expected;
+  TChunkPlace place = TChunkPlace::BeforePLTE;
+  for (const TRawChunk& chunk : Chunks(ReadBytes(Suite / GetParam()))) {
+    if (chunk.Name == "PLTE") place = TChunkPlace::BeforeIDAT;
+    if (chunk.Name == "IDAT") place = TChunkPlace::AfterIDAT;
+    if (std::islower(chunk.Name[0]) && !dropped.contains(chunk.Name)) expected.push_back({chunk.Name, chunk.Data, place});
+  }
+  EXPECT_EQ(Loaded(Suite / GetParam())->Chunks(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PngSuite, ValidSuiteFile, testing::ValuesIn(SuiteFiles(false)), FileTestName);
+
+// ---- files that hold the same picture in other forms ----
+
+struct TSamePicture {
+  std::string File, Reference;
+  friend void PrintTo(const TSamePicture& ACase, std::ostream* AOut) { *AOut << ACase.File << " ~ " << ACase.Reference; }
+};
+
+std::vector<TSamePicture> SamePictures() {
+  std::vector<TSamePicture> pairs = {
+      {"oi1n0g16.png", "basn0g16.png"},  // image data split over several IDAT chunks
+      {"oi9n2c16.png", "basn2c16.png"},
+      {"cs5n3p08.png", "cs5n2c08.png"},  // palette as the same RGB
+      {"cs8n3p08.png", "cs8n2c08.png"},
+      {"cs3n2c16.png", "cs8n2c08.png"},  // a 16-bit file keeps the high byte of each sample
+      {"tbbn2c16.png", "tbrn2c08.png"},  // transparent colour at 16 and 8 bits
+  };
+  for (const std::string& file : SuiteFiles(false)) {  // Adam7 interlaced against not interlaced
+    std::string reference = file;
+    reference[3] = 'n';
+    if (file[3] == 'i' && fs::exists(Suite / reference)) pairs.push_back({file, reference});
+  }
+  return pairs;
+}
+
+class SamePicture : public testing::TestWithParam<TSamePicture> {};
+
+TEST_P(SamePicture, LoadsToTheSamePlanes) {
+  ExpectSamePlanes(*Loaded(Suite / GetParam().File), *Loaded(Suite / GetParam().Reference));
+}
+
+INSTANTIATE_TEST_SUITE_P(PngSuite, SamePicture, testing::ValuesIn(SamePictures()),
+                         [](const testing::TestParamInfo<TSamePicture>& AInfo) {
+                           return fs::path(AInfo.param.File).stem().string();
+                         });
+
+// ---- pixels known from the files' own bytes ----
+
+struct TKnownPixel {
+  const char* File;
+  int32_t X, Y;
+  TRgba Expected;
+  const char* Shows;
+  friend void PrintTo(const TKnownPixel& ACase, std::ostream* AOut) { *AOut << ACase.File << ": " << ACase.Shows; }
+};
+
+class KnownPixel : public testing::TestWithParam<TKnownPixel> {};
+
+TEST_P(KnownPixel, HasItsValue) { EXPECT_EQ(At(*Loaded(Suite / GetParam().File), GetParam().X, GetParam().Y), GetParam().Expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    PngSuite, KnownPixel,
+    testing::Values(TKnownPixel{"basn0g01.png", 0, 0, {255, 255, 255, 255}, "1-bit grey 1 is white"},
+                    TKnownPixel{"basn0g01.png", 31, 0, {0, 0, 0, 255}, "1-bit grey 0 is black"},
+                    TKnownPixel{"basn0g02.png", 8, 0, {170, 170, 170, 255}, "2-bit grey 2 scaled to 170"},
+                    TKnownPixel{"basn0g04.png", 5, 3, {17, 17, 17, 255}, "4-bit grey 1 scaled to 17"},
+                    TKnownPixel{"basn3p02.png", 3, 3, {0, 0, 255, 255}, "2-bit palette entry"},
+                    TKnownPixel{"basn3p08.png", 4, 2, {34, 18, 0, 255}, "8-bit palette entry"},
+                    TKnownPixel{"basn4a08.png", 9, 4, {222, 222, 222, 74}, "grey with alpha"},
+                    TKnownPixel{"basn4a16.png", 2, 1, {17, 17, 17, 16}, "16-bit grey 0x11A7, alpha 0x1085"},
+                    TKnownPixel{"basn6a16.png", 24, 0, {57, 255, 0, 0}, "16-bit red 0x39CE: high byte, not rounded"},
+                    TKnownPixel{"tbbn0g04.png", 0, 0, {255, 255, 255, 0}, "grey transparent colour"},
+                    TKnownPixel{"tbbn0g04.png", 16, 16, {153, 153, 153, 255}, "grey other colour opaque"},
+                    TKnownPixel{"tbwn0g16.png", 0, 0, {255, 255, 255, 0}, "16-bit grey transparent colour"},
+                    TKnownPixel{"tbrn2c08.png", 0, 0, {255, 255, 255, 0}, "RGB transparent colour"},
+                    TKnownPixel{"tbbn3p08.png", 0, 0, {255, 255, 255, 0}, "palette entry with alpha 0"},
+                    TKnownPixel{"tbbn3p08.png", 16, 16, {158, 158, 158, 255}, "palette entry without alpha"}),
+    [](const testing::TestParamInfo<TKnownPixel>& AInfo) {
+      return fs::path(AInfo.param.File).stem().string() + "_" + std::to_string(AInfo.index);
+    });
+
+// ---- chunks in every place, made for the test ----
+
+std::vector<TRawChunk> PaletteFileWithChunks() {
+  return {Ihdr(2, 1, 8, 3),
+          {"tEXt", Bytes(std::string("Title\0Map", 9))},
+          {"prVt", Bytes("safe to copy")},
+          {"sBIT", {8, 8, 8}},
+          {"PLTE", {10, 20, 30, 40, 50, 60}},
+          {"bKGD", {1}},
+          {"tRNS", {0}},
+          {"pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}},
+          {"prVT", Bytes("unsafe to copy")},
+          {"IDAT", Deflate({0, 0, 1})},
+          {"tIME", {7, 234, 12, 15, 2, 54, 25}},
+          {"iTXt", Bytes(std::string("Comment\0\0\0\0\0late", 17))},
+          {"IEND", {}}};
+}
+
+TEST(PngReader, KeepsChunksInTheirPlacesAndDropsWhatConversionMakesWrong) {
+  TTempDir dir;
+  WriteBytes(dir / "chunks.png", PngBytes(PaletteFileWithChunks()));
+  const auto image = Loaded(dir / "chunks.png");
+
+  const std::vector<TPngChunk> expected = {
+      {"tEXt", Bytes(std::string("Title\0Map", 9)), TChunkPlace::BeforePLTE},
+      {"prVt", Bytes("safe to copy"), TChunkPlace::BeforePLTE},
+      {"pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}, TChunkPlace::BeforeIDAT},
+      {"tIME", {7, 234, 12, 15, 2, 54, 25}, TChunkPlace::AfterIDAT},
+      {"iTXt", Bytes(std::string("Comment\0\0\0\0\0late", 17)), TChunkPlace::AfterIDAT}};
+  EXPECT_EQ(image->Chunks(), expected);
+  EXPECT_EQ(At(*image, 0, 0), (TRgba{10, 20, 30, 0}));
+  EXPECT_EQ(At(*image, 1, 0), (TRgba{40, 50, 60, 255}));
+}
+
+TEST(PngReader, KeepsAnIccProfileOnlyWhereTheColoursStayItsOwn) {
+  const TRawChunk iccp = {"iCCP", Bytes(std::string("ICC\0\0", 5))};
+  TTempDir dir;
+  WriteBytes(dir / "grey.png", PngBytes({Ihdr(1, 1, 8, 0), iccp, {"IDAT", Deflate({0, 7})}, {"IEND", {}}}));
+  WriteBytes(dir / "rgb.png", PngBytes({Ihdr(1, 1, 8, 2), iccp, {"IDAT", Deflate({0, 1, 2, 3})}, {"IEND", {}}}));
+  EXPECT_TRUE(Loaded(dir / "grey.png")->Chunks().empty());
+  EXPECT_EQ(Loaded(dir / "rgb.png")->Chunks(), (std::vector<TPngChunk>{{"iCCP", iccp.Data, TChunkPlace::BeforePLTE}}));
+}
+
+// ---- errors ----
+
+class CorruptSuiteFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorruptSuiteFile, RaisesOneErrorNamingTheFile) {
+  const fs::path file = Suite / GetParam();
+  const std::string message = LoadError(file);
+  EXPECT_THAT(message, HasSubstr('"' + file.string() + "\" is "));
+  EXPECT_TRUE(message.find("is damaged: ") != std::string::npos || message.ends_with("is not a PNG file")) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(PngSuite, CorruptSuiteFile, testing::ValuesIn(SuiteFiles(true)), FileTestName);
+
+// A file that claims a huge image but holds a tiny one: refused from its
+// header, before anything of the claimed size is allocated.
+TBytes Claiming(uint32_t AWidth, uint32_t AHeight) {
+  return PngBytes({Ihdr(AWidth, AHeight, 8, 6), {"IDAT", Deflate({0, 1, 2, 3, 4})}, {"IEND", {}}});
+}
+
+struct TBadFile {
+  const char* Name;
+  std::function<void(const fs::path&)> Make;
+  std::string Before, After;  // the message around the quoted file name
+  friend void PrintTo(const TBadFile& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+auto Writing(TBytes ABytes) {
+  return [ABytes](const fs::path& AFile) { WriteBytes(AFile, ABytes); };
+}
+
+TBytes FirstBytes(const fs::path& AFile, size_t ACount) {
+  TBytes bytes = ReadBytes(AFile);
+  bytes.resize(ACount);
+  return bytes;
+}
+
+const std::string TooLarge = " pixels (at most 65536 pixels wide and 268435456 in all)";
+
+class BadFile : public testing::TestWithParam<TBadFile> {};
+
+TEST_P(BadFile, RaisesAClearError) {
+  TTempDir dir;
+  const fs::path file = dir / "map.png";
+  GetParam().Make(file);
+  EXPECT_EQ(LoadError(file), GetParam().Before + '"' + file.string() + '"' + GetParam().After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFile,
+    testing::Values(
+        TBadFile{"Missing", [](const fs::path&) {}, "Cannot open ", ": No such file or directory"},
+        TBadFile{"Folder", [](const fs::path& AFile) { fs::create_directory(AFile); }, "Cannot read ",
+                 ": Is a directory"},
+        TBadFile{"Empty", Writing({}), "", " is not a PNG file"},
+        TBadFile{"Text", Writing(Bytes("just some text, not an image")), "", " is not a PNG file"},
+        TBadFile{"Truncated", Writing(FirstBytes(Suite / "basn2c08.png", 100)), "",
+                 " is damaged: the file ends too early"},
+        TBadFile{"TooWide", Writing(Claiming(70000, 10)), "", " is too large: 70000 x 10" + TooLarge},
+        TBadFile{"TooManyPixels", Writing(Claiming(65536, 65536)), "", " is too large: 65536 x 65536" + TooLarge},
+        TBadFile{"LargestPngWidth", Writing(Claiming(0x7FFFFFFF, 1)), "", " is too large: 2147483647 x 1" + TooLarge}),
+    [](const testing::TestParamInfo<TBadFile>& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST(PngReader, FailedLoadLeavesTheImageAsItWas) {
+  TPngImage image;
+  image.LoadFromFile(Suite / "basn6a08.png");
+  EXPECT_THROW(image.LoadFromFile(Suite / "xcsn0g01.png"), Exception);
+  TPngImage reference;
+  reference.LoadFromFile(Suite / "basn6a08.png");
+  ExpectSamePlanes(image, reference);
+  EXPECT_EQ(image.Chunks(), reference.Chunks());
+}
+
+}  // namespace
