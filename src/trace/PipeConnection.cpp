@@ -45,14 +45,11 @@ TPipeConnection::TWrite TPipeConnection::Write(QByteArrayView ALine) {
   return Connected() ? TWrite::Queued : TWrite::NoViewer;
 }
 
-bool TPipeConnection::Connected() const {
-  return FSocket && FSocket->state() == QLocalSocket::ConnectedState;
-}
+bool TPipeConnection::Connected() const { return FSocket && FSocket->state() == QLocalSocket::ConnectedState; }
 
 bool TPipeConnection::EnsureConnected() {
   if (Connected()) return true;
-  const bool due = !FSinceAttempt.isValid() ||
-                   FSinceAttempt.elapsed() >= FReconnectInterval.count();
+  const bool due = !FSinceAttempt.isValid() || FSinceAttempt.elapsed() >= FReconnectInterval.count();
   if (due) Connect();
   return Connected();
 }

@@ -67,19 +67,21 @@ TTraceSession& TTraceClient::AddSession(std::string_view AName) {
 
 void TTraceClient::Send(const QString& ASession, TTraceKind AKind, std::string_view ATitle) {
   if (!FEnabled) return;
-  // The report of lost records takes a number only when it gets through, so
-  // on one connection its count equals the gap in the numbers before it.
-  if (FDropped > 0 && FConnection.Write(NextLine(ASession, TTraceKind::Dropped,
-                                                 QString("%1 records dropped").arg(FDropped))) ==
-                          TPipeConnection::TWrite::Queued) {
-    ++FSeq;
-    FDropped = 0;
-  }
+  if (FDropped > 0) ReportDropped(ASession);
   const TPipeConnection::TWrite result =
       FConnection.Write(NextLine(ASession, AKind, QString::fromUtf8(ATitle.data(), ATitle.size())));
   ++FSeq;
   if (result == TPipeConnection::TWrite::Full) ++FDropped;
   if (result == TPipeConnection::TWrite::NoViewer) FDropped = 0;
+}
+
+// The report takes a number only when it gets through, so on one connection
+// its count equals the gap in the numbers before it.
+void TTraceClient::ReportDropped(const QString& ASession) {
+  const QString title = QString("%1 records dropped").arg(FDropped);
+  if (FConnection.Write(NextLine(ASession, TTraceKind::Dropped, title)) != TPipeConnection::TWrite::Queued) return;
+  ++FSeq;
+  FDropped = 0;
 }
 
 QByteArray TTraceClient::NextLine(const QString& ASession, TTraceKind AKind, const QString& ATitle) const {

@@ -36,6 +36,7 @@ class TTraceClient {
   void Send(const QString& ASession, TTraceKind AKind, std::string_view ATitle);
 
  private:
+  void ReportDropped(const QString& ASession);
   // The record as a line, numbered as the next one.
   QByteArray NextLine(const QString& ASession, TTraceKind AKind, const QString& ATitle) const;
 

@@ -75,6 +75,10 @@ std::optional<TTraceRecord> TTraceRecord::FromJsonLine(QByteArrayView ALine) {
   const std::optional<TTraceKind> kind = KindFromName(object["kind"].toString().toStdString());
   const QDateTime time = QDateTime::fromString(object["time"].toString(), Qt::ISODateWithMs);
   if (!kind || !time.isValid()) return std::nullopt;
-  return TTraceRecord{object["seq"].toInteger(), time.toUTC(), object["app"].toString(),
-                      object["session"].toString(), *kind, object["title"].toString()};
+  return TTraceRecord{.Seq = object["seq"].toInteger(),
+                      .Time = time.toUTC(),
+                      .App = object["app"].toString(),
+                      .Session = object["session"].toString(),
+                      .Kind = *kind,
+                      .Title = object["title"].toString()};
 }
