@@ -79,9 +79,8 @@ TEST_F(PipeConnection, AViewerThatDoesNotReadCostsRecordsAndIsToldHowMany) {
 
   viewer.Settle();
   SiMain->EnterMethod("Sent.AfterReadingUp");
-  ASSERT_TRUE(viewer.WaitFor([&] { 
-    return !viewer.Records().empty() && viewer.Records().back().Title == "Sent.AfterReadingUp";
-  }));
+  ASSERT_TRUE(viewer.WaitFor(
+      [&] { return !viewer.Records().empty() && viewer.Records().back().Title == "Sent.AfterReadingUp"; }));
 
   const std::vector<TTraceRecord>& records = viewer.Records();
   const size_t kept = records.size() - 2;

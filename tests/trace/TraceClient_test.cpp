@@ -86,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TCaught{"OwnError", [] { throw EIntOverflow(); }, "UpdateBackground: Integer overflow"},
                     TCaught{"LineBreaks", [] { throw std::runtime_error("first\nsecond\r\nthird\r"); },
                             "UpdateBackground: first second third "},
-                    TCaught{"NotAStdException", [] { throw 42; },
-                            "UpdateBackground: an exception of an unknown type"}),
+                    TCaught{"NotAStdException", [] { throw 42; }, "UpdateBackground: an exception of an unknown type"}),
     [](const testing::TestParamInfo<TCaught>& AInfo) { return std::string(AInfo.param.Name); });
 
 void FailingCopy() {

@@ -8,8 +8,12 @@
 namespace {
 
 TTraceRecord Sample(QString ATitle) {
-  return TTraceRecord{42, QDateTime::fromString("2026-03-04T05:06:07.089Z", Qt::ISODateWithMs), "brixel.exe",
-                      "Main", TTraceKind::Value, std::move(ATitle)};
+  return TTraceRecord{42,
+                      QDateTime::fromString("2026-03-04T05:06:07.089Z", Qt::ISODateWithMs),
+                      "brixel.exe",
+                      "Main",
+                      TTraceKind::Value,
+                      std::move(ATitle)};
 }
 
 TEST(TraceRecord, WritesOneLineWithTheFieldsInOrder) {
@@ -34,8 +38,8 @@ TEST(TraceRecord, TitlesWithQuotesControlCharactersAndNonAsciiComeBackUnchanged)
 }
 
 TEST(TraceRecord, EveryKindKeepsItsName) {
-  for (const TTraceKind kind : {TTraceKind::EnterMethod, TTraceKind::LeaveMethod, TTraceKind::Value,
-                                TTraceKind::Error, TTraceKind::Dropped})
+  for (const TTraceKind kind :
+       {TTraceKind::EnterMethod, TTraceKind::LeaveMethod, TTraceKind::Value, TTraceKind::Error, TTraceKind::Dropped})
     EXPECT_EQ(KindFromName(KindName(kind)), kind) << KindName(kind);
 }
 
@@ -55,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRejected{"Empty", ""}, TRejected{"NotJson", "not json"}, TRejected{"NotAnObject", R"(["seq"])"},
         TRejected{"NoSeq",
                   R"({"time":"2026-03-04T05:06:07.089Z","app":"a","session":"Main","kind":"Value","title":"t"})"},
-        TRejected{"UnknownKind",
-                  R"({"seq":1,"time":"2026-03-04T05:06:07.089Z","app":"a","session":"Main","kind":"Shout","title":"t"})"},
+        TRejected{
+            "UnknownKind",
+            R"({"seq":1,"time":"2026-03-04T05:06:07.089Z","app":"a","session":"Main","kind":"Shout","title":"t"})"},
         TRejected{"BadTime", R"({"seq":1,"time":"yesterday","app":"a","session":"Main","kind":"Value","title":"t"})"}),
     [](const testing::TestParamInfo<TRejected>& AInfo) { return std::string(AInfo.param.Name); });
 
