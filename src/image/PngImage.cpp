@@ -71,6 +71,9 @@ void TPngImage::CreateAlpha() {
 
 void TPngImage::SetSize(int32_t AWidth, int32_t AHeight) {
   CheckSize(AWidth, AHeight);
+  if (AWidth == 0 || AHeight == 0)
+    throw Exception("An image cannot be resized to " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
+                    " pixels: it needs at least one pixel across and one down");
   std::vector<uint8_t> color(PixelCount(AWidth, AHeight) * 3, 0);
   std::vector<uint8_t> alpha(FHasAlpha ? PixelCount(AWidth, AHeight) : 0, 255);
   const int32_t keepW = std::min(FWidth, AWidth), keepH = std::min(FHeight, AHeight);
@@ -88,13 +91,16 @@ void TPngImage::SetSize(int32_t AWidth, int32_t AHeight) {
 
 void TPngImage::Assign(const TPngImage& ASource) {
   if (&ASource == this) return;
-  FWidth = ASource.FWidth;
-  FHeight = ASource.FHeight;
-  FHasAlpha = ASource.FHasAlpha;
-  FBitDepth = ASource.FBitDepth;
-  FColor = ASource.FColor;
-  FAlpha = ASource.FAlpha;
-  FChunks = ASource.FChunks;
+  // Copy first, then swap in: a copy that fails leaves this image as it was.
+  TPngImage copy;
+  copy.FWidth = ASource.FWidth;
+  copy.FHeight = ASource.FHeight;
+  copy.FHasAlpha = ASource.FHasAlpha;
+  copy.FBitDepth = ASource.FBitDepth;
+  copy.FColor = ASource.FColor;
+  copy.FAlpha = ASource.FAlpha;
+  copy.FChunks = ASource.FChunks;
+  SwapContent(copy);
 }
 
 void TPngImage::SwapContent(TPngImage& AOther) noexcept {

@@ -60,6 +60,7 @@ class TPngImage {
   // Gives an image without alpha an alpha plane of 255; nothing for one with.
   void CreateAlpha();
   // Keeps the top-left content; new colour pixels black, new alpha 255.
+  // Refuses a zero width or height, as well as the sizes CreateBlank refuses.
   void SetSize(int32_t AWidth, int32_t AHeight);
   // A full copy: size, colour type, bit depth, both planes, chunks.
   void Assign(const TPngImage& ASource);
