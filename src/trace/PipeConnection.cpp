@@ -32,7 +32,7 @@ void TPipeConnection::Open() {
 }
 
 TPipeConnection::TWrite TPipeConnection::Write(QByteArrayView ALine) {
-  if (!EnsureConnected()) return TWrite::NoViewer;
+  if (!Ready()) return TWrite::NoViewer;
   if (FSocket->bytesToWrite() + ALine.size() > FBufferLimit) {
     // The viewer may have read since the event loop last ran.
     FSocket->flush();
@@ -47,7 +47,7 @@ TPipeConnection::TWrite TPipeConnection::Write(QByteArrayView ALine) {
 
 bool TPipeConnection::Connected() const { return FSocket && FSocket->state() == QLocalSocket::ConnectedState; }
 
-bool TPipeConnection::EnsureConnected() {
+bool TPipeConnection::Ready() {
   if (Connected()) return true;
   const bool due = !FSinceAttempt.isValid() || FSinceAttempt.elapsed() >= FReconnectInterval.count();
   if (due) Connect();

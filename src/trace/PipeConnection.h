@@ -42,11 +42,13 @@ class TPipeConnection {
   // Tries to reach the viewer now (at switch-on). A failure is silent and
   // counts as an attempt.
   void Open();
+  // Whether a viewer is connected, trying to connect first if an attempt is
+  // due. A record for which this is false need not be made at all.
+  bool Ready();
   TWrite Write(QByteArrayView ALine);
   bool Connected() const;
 
  private:
-  bool EnsureConnected();
   void Connect();
   void Close();
 

@@ -67,9 +67,12 @@ TTraceSession& TTraceClient::AddSession(std::string_view AName) {
 
 void TTraceClient::Send(const QString& ASession, TTraceKind AKind, std::string_view ATitle) {
   if (!FEnabled) return;
-  if (FDropped > 0) ReportDropped(ASession);
-  const TPipeConnection::TWrite result =
-      FConnection.Write(NextLine(ASession, AKind, QString::fromUtf8(ATitle.data(), ATitle.size())));
+  // Without a viewer the record is lost before it is made.
+  TPipeConnection::TWrite result = TPipeConnection::TWrite::NoViewer;
+  if (FConnection.Ready()) {
+    if (FDropped > 0) ReportDropped(ASession);
+    result = FConnection.Write(NextLine(ASession, AKind, QString::fromUtf8(ATitle.data(), ATitle.size())));
+  }
   ++FSeq;
   if (result == TPipeConnection::TWrite::Full) ++FDropped;
   if (result == TPipeConnection::TWrite::NoViewer) FDropped = 0;
