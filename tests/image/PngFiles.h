@@ -14,8 +14,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "image/PngImage.h"
+#include "rtl/Errors.h"
+
+inline void PrintTo(const TPngChunk& AChunk, std::ostream* AOut) {
+  static const char* const places[] = {"before PLTE", "before IDAT", "after IDAT"};
+  *AOut << AChunk.Name << " of " << AChunk.Data.size() << " bytes " << places[static_cast<int>(AChunk.Place)];
+}
 
 namespace pngfiles {
 
@@ -97,6 +106,33 @@ inline TBytes Inflate(const TBytes& AData, size_t ASize) {
 
 inline std::string Text(const TBytes& ABytes) { return std::string(ABytes.begin(), ABytes.end()); }
 inline TBytes Bytes(const std::string& AText) { return TBytes(AText.begin(), AText.end()); }
+
+// The message of the Exception that AAction raises; "(no error)" when it raises none.
+template <class TAction>
+std::string ErrorOf(TAction&& AAction) {
+  try {
+    AAction();
+  } catch (const Exception& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+// Size, colour plane and alpha plane; not the colour type or depth.
+inline void ExpectSamePlanes(const TPngImage& AImage, const TPngImage& AReference) {
+  ASSERT_EQ(AImage.Width(), AReference.Width());
+  ASSERT_EQ(AImage.Height(), AReference.Height());
+  ASSERT_EQ(AImage.Transparent(), AReference.Transparent());
+  for (int32_t y = 0; y < AImage.Height(); ++y) {
+    ASSERT_TRUE(std::equal(AImage.Scanline(y), AImage.Scanline(y) + 3 * AImage.Width(), AReference.Scanline(y)))
+        << "colour row " << y;
+    if (AImage.Transparent()) {
+      ASSERT_TRUE(std::equal(AImage.AlphaScanline(y), AImage.AlphaScanline(y) + AImage.Width(),
+                             AReference.AlphaScanline(y)))
+          << "alpha row " << y;
+    }
+  }
+}
 
 inline bool PassesPngcheck(const fs::path& AFile) {
   return std::system(("pngcheck -q '" + AFile.string() + "' > /dev/null").c_str()) == 0;

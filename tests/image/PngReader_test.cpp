@@ -38,12 +38,7 @@ std::unique_ptr<TPngImage> Loaded(const fs::path& AFile) {
 
 std::string LoadError(const fs::path& AFile) {
   TPngImage image;
-  try {
-    image.LoadFromFile(AFile);
-  } catch (const Exception& error) {
-    return error.what();
-  }
-  return "(no error)";
+  return ErrorOf([&] { image.LoadFromFile(AFile); });
 }
 
 struct TRgba {
@@ -58,14 +53,6 @@ struct TRgba {
 TRgba At(const TPngImage& AImage, int32_t AX, int32_t AY) {
   const uint8_t* bgr = AImage.Scanline(AY) + 3 * AX;
   return {bgr[2], bgr[1], bgr[0], AImage.Transparent() ? AImage.AlphaScanline(AY)[AX] : 255};
-}
-
-void ExpectSamePlanes(const TPngImage& AImage, const TPngImage& AReference) {
-  ASSERT_EQ(AImage.Width(), AReference.Width());
-  ASSERT_EQ(AImage.Height(), AReference.Height());
-  ASSERT_EQ(AImage.Transparent(), AReference.Transparent());
-  for (int32_t y = 0; y < AImage.Height(); ++y)
-    for (int32_t x = 0; x < AImage.Width(); ++x) ASSERT_EQ(At(AImage, x, y), At(AReference, x, y)) << x << ", " << y;
 }
 
 // ---- every valid PngSuite file ----
