@@ -37,6 +37,29 @@ struct TGroupPattern {
   }
 };
 
+// The first x in [AX, ALimit) whose byte is not AValue; ALimit if none.
+int32_t SameByteRunEnd(const uint8_t* ABytes, int32_t AX, int32_t ALimit, uint8_t AValue) {
+  const uint64_t pattern = 0x0101010101010101u * AValue;
+  int32_t x = AX;
+  for (uint64_t word; x + 8 <= ALimit; x += 8) {
+    std::memcpy(&word, ABytes + x, 8);
+    if (word != pattern) break;
+  }
+  while (x < ALimit && ABytes[x] == AValue) ++x;
+  return x;
+}
+
+// Spread each alpha over its pixel's three bytes, then blend byte by byte:
+// two plain loops the compiler turns into vector code.
+void BlendMixed(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount, uint8_t* AScratch) {
+  for (int32_t i = 0; i < ACount; ++i) {
+    const uint32_t spread = AAlpha[i] * 0x010101u;  // four bytes: the next pixel overwrites the fourth
+    std::memcpy(AScratch + i * 3, &spread, 4);
+  }
+  const int32_t bytes = ACount * BytesPerPixel;
+  for (int32_t i = 0; i < bytes; ++i) ADst[i] = BlendChannel(ADst[i], ASrc[i], AScratch[i]);
+}
+
 }  // namespace
 
 void Fill(uint8_t* ARow, int32_t ALeft, int32_t ARight, TColor AColor) {
@@ -76,15 +99,21 @@ int32_t NextOf(const uint8_t* ARow, int32_t AX, int32_t ALimit, TColor AColor) {
 }
 
 void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount, uint8_t* AScratch) {
-  // Spread each alpha over its pixel's three bytes, then blend byte by byte:
-  // two plain loops the compiler turns into vector code.
-  for (int32_t i = 0; i < ACount; ++i) {
-    AScratch[i * 3] = AAlpha[i];
-    AScratch[i * 3 + 1] = AAlpha[i];
-    AScratch[i * 3 + 2] = AAlpha[i];
+  // Tile maps are mostly runs of alpha 0 (kept) and 255 (copied); only the
+  // pixels between are blended.
+  int32_t x = 0;
+  while (x < ACount) {
+    const uint8_t a = AAlpha[x];
+    int32_t end = x + 1;
+    if (a == 0 || a == 255) {
+      end = SameByteRunEnd(AAlpha, end, ACount, a);
+      if (a == 255) std::memcpy(ADst + x * 3, ASrc + x * 3, static_cast<size_t>(end - x) * 3);
+    } else {
+      while (end < ACount && AAlpha[end] != 0 && AAlpha[end] != 255) ++end;
+      BlendMixed(ADst + x * 3, ASrc + x * 3, AAlpha + x, end - x, AScratch);
+    }
+    x = end;
   }
-  const int32_t bytes = ACount * BytesPerPixel;
-  for (int32_t i = 0; i < bytes; ++i) ADst[i] = BlendChannel(ADst[i], ASrc[i], AScratch[i]);
 }
 
 }  // namespace PixelRows
