@@ -11,19 +11,6 @@ namespace composition {
 
 namespace {
 
-// One row of ACount pixels; AScratch holds 3 * ACount bytes. Rows wholly
-// transparent or wholly opaque, common in tile maps, skip the blend.
-void BlendRow(uint8_t* ADest, const uint8_t* ASource, const uint8_t* AAlpha, int32_t ACount, uint8_t* AScratch) {
-  uint8_t lowest = 255, highest = 0;
-  for (int32_t x = 0; x < ACount; ++x) {
-    lowest = std::min(lowest, AAlpha[x]);
-    highest = std::max(highest, AAlpha[x]);
-  }
-  if (highest == 0) return;
-  if (lowest == 255) return static_cast<void>(std::memcpy(ADest, ASource, size_t(ACount) * 3));
-  PixelRows::Blend(ADest, ASource, AAlpha, ACount, AScratch);
-}
-
 // The indices i in 1 .. ALastIndex whose line at ATileSize * i lies in
 // [AStart, AEnd), AStart >= 0, as First .. Last (none when Last < First). With
 // a tile size of 0 every line lies on 0 and one of them stands for all.
@@ -69,10 +56,10 @@ void BlendArea(TPngImage& ADest, const TPngImage& ASource, const TRect& AArea) {
   const TRect area = Intersect(Intersect(AArea, Bounds(ADest)), Bounds(ASource));
   if (IsEmpty(area)) return;
   const int32_t width = area.Right - area.Left;
-  std::vector<uint8_t> scratch(size_t(width) * 3);
+  std::vector<uint8_t> scratch(size_t(width) * 3 + 1);
   for (int32_t y = area.Top; y < area.Bottom; ++y)
-    BlendRow(ADest.Scanline(y) + size_t(area.Left) * 3, ASource.Scanline(y) + size_t(area.Left) * 3,
-             ASource.AlphaScanline(y) + area.Left, width, scratch.data());
+    PixelRows::Blend(ADest.Scanline(y) + size_t(area.Left) * 3, ASource.Scanline(y) + size_t(area.Left) * 3,
+                     ASource.AlphaScanline(y) + area.Left, width, scratch.data());
 }
 
 std::vector<TRect> GridLines(int32_t ATileSize, int32_t ACountX, int32_t ACountY, const TRect& ABounds,

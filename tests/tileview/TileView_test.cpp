@@ -1,0 +1,890 @@
+#include "tileview/TileView.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/Canvas.h"
+#include "rtl/Errors.h"
+#include "support/TraceCapture.h"
+
+using testing::ElementsAre;
+
+void PrintTo(const TRect& ARect, std::ostream* AOut) {
+  *AOut << "(" << ARect.Left << ", " << ARect.Top << ", " << ARect.Right << ", " << ARect.Bottom << ")";
+}
+void PrintTo(const TPoint& APoint, std::ostream* AOut) { *AOut << "(" << APoint.X << ", " << APoint.Y << ")"; }
+
+namespace {
+
+// ---- Helpers ----------------------------------------------------------------
+
+// The view with its protected part open to the tests.
+class TTestView : public TTileView {
+ public:
+  using TTileView::TTileView;
+  TPngImage& Map() { return *FTileMap; }
+  const TPngImage& Buffer() const { return *FBuffer; }
+  void Select(const TRect& ARect) { FSelectedTile = ARect; }
+  TPoint ScaledCursorPos() {
+    TPoint point;
+    GetScaledCursorPos(point);
+    return point;
+  }
+  using TTileView::Changed;
+};
+
+using TPixelRule = std::function<TColor(int32_t X, int32_t Y)>;
+using TAlphaRule = std::function<uint8_t(int32_t X, int32_t Y)>;
+
+// An RGBA image (RGB when AAlpha is empty) painted by the rules.
+std::unique_ptr<TPngImage> MakeImage(int32_t AWidth, int32_t AHeight, const TPixelRule& AColor,
+                                     const TAlphaRule& AAlpha = {}) {
+  auto image = std::make_unique<TPngImage>(AAlpha ? COLOR_RGBALPHA : COLOR_RGB, 8, AWidth, AHeight);
+  for (int32_t y = 0; y < AHeight; ++y)
+    for (int32_t x = 0; x < AWidth; ++x) {
+      image->SetPixel(x, y, AColor(x, y));
+      if (AAlpha) image->AlphaScanline(y)[x] = AAlpha(x, y);
+    }
+  return image;
+}
+
+// Each column's red and each row's green name them: what a screen pixel
+// shows says which map pixel it came from.
+TColor ColumnRow(int32_t X, int32_t Y) { return RGB(X & 255, Y & 255, 0); }
+uint8_t Opaque(int32_t, int32_t) { return 255; }
+
+// A map painted with mixed transparency, as tile sets have it.
+TColor Pattern(int32_t X, int32_t Y) { return RGB((X * 7) & 255, (Y * 5) & 255, (X * Y) & 255); }
+uint8_t MixedAlpha(int32_t X, int32_t Y) {
+  const int32_t kinds[] = {0, 255, 128, (X * 13 + Y * 3) & 255};
+  return static_cast<uint8_t>(kinds[(X / 9 + Y / 7) % 4]);
+}
+
+TColor At(const QImage& AImage, int32_t X, int32_t Y) {
+  const QRgb pixel = AImage.pixel(X, Y);
+  return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+// What a person sees of the widget.
+QImage Shown(QWidget& AWidget) { return AWidget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+std::string Hex(TColor AColor) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", AColor);
+  return text;
+}
+
+// The first pixel where two pictures differ, or "" when they are the same.
+std::string FirstDifference(const QImage& AActual, const QImage& AExpected) {
+  if (AActual.size() != AExpected.size())
+    return "size " + std::to_string(AActual.width()) + "x" + std::to_string(AActual.height()) + " instead of " +
+           std::to_string(AExpected.width()) + "x" + std::to_string(AExpected.height());
+  for (int y = 0; y < AActual.height(); ++y)
+    for (int x = 0; x < AActual.width(); ++x)
+      if (At(AActual, x, y) != At(AExpected, x, y))
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + Hex(At(AActual, x, y)) +
+               " instead of " + Hex(At(AExpected, x, y));
+  return "";
+}
+
+// Slow and literal: the whole buffer composed step by step with the canvas,
+// every grid line and cell, whatever is visible.
+std::unique_ptr<TPngImage> ReferenceBuffer(TTestView& AView) {
+  const TPngImage& map = AView.Map();
+  auto buffer = std::make_unique<TPngImage>(COLOR_RGB, 8, map.Width(), map.Height());
+  TCanvas& canvas = buffer->Canvas();
+  canvas.Brush = TBrush{clWhite, bsSolid};
+  canvas.FillRect(canvas.ClipRect());
+  canvas.Pen.Color = clGray;
+  canvas.Brush.Color = clGray;
+  const int32_t size = AView.TileSize(), half = size / 2;
+  for (int32_t i = 0; i <= AView.TileCountX(); ++i)
+    for (int32_t j = 0; j <= AView.TileCountY(); ++j) {
+      canvas.Rectangle(size * i, size * j, size * i + half, size * j + half);
+      canvas.Rectangle(size * i + half, size * j + half, size * (i + 1), size * (j + 1));
+    }
+  canvas.Draw(0, 0, map);
+  if (AView.UseGrid()) {
+    canvas.Pen.Color = clBlack;
+    for (int32_t i = 1; i < AView.TileCountY(); ++i) {
+      canvas.MoveTo(0, size * i);
+      canvas.LineTo(map.Width(), size * i);
+    }
+    for (int32_t i = 1; i < AView.TileCountX(); ++i) {
+      canvas.MoveTo(size * i, 0);
+      canvas.LineTo(size * i, map.Height());
+    }
+  }
+  if (AView.AllowSelecting()) {
+    const TRect selection = AView.SelectedTile();
+    canvas.Pen.Color = clRed;
+    canvas.Brush.Style = bsClear;
+    canvas.Rectangle(selection.Left, selection.Top, selection.Right + 1, selection.Bottom + 1);
+  }
+  return buffer;
+}
+
+// The control rectangle AClip as a stretching copy shows it: destination
+// pixel dx takes buffer column Trunc(Left / Scale) + dx * sw div w, with
+// sw = Trunc(w / Scale), and rows alike.
+QImage ReferenceScreen(const TPngImage& ABuffer, const QRect& AClip, float AScale) {
+  const auto source = [AScale](int AValue) { return static_cast<int>(static_cast<long double>(AValue) / AScale); };
+  const int sx = source(AClip.left()), sy = source(AClip.top());
+  const int sw = source(AClip.width()), sh = source(AClip.height());
+  QImage image(AClip.size(), QImage::Format_RGB32);
+  for (int dy = 0; dy < AClip.height(); ++dy)
+    for (int dx = 0; dx < AClip.width(); ++dx) {
+      const TColor color = ABuffer.Pixel(sx + int64_t{dx} * sw / AClip.width(), sy + int64_t{dy} * sh / AClip.height());
+      image.setPixel(dx, dy, qRgb(RedOf(color), GreenOf(color), BlueOf(color)));
+    }
+  return image;
+}
+
+// A picture laid out as characters, one per pixel.
+std::vector<std::string> Picture(const QImage& AImage, const std::function<char(TColor)>& ALetter) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < AImage.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < AImage.width(); ++x) row += ALetter(At(AImage, x, y));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+char Letter(TColor AColor) {
+  switch (AColor) {
+    case clWhite: return '.';
+    case clGray: return 'g';
+    case clBlack: return 'K';
+    case clRed: return 'R';
+    default: return '?';
+  }
+}
+
+// A test name from a case's Name: letters and digits, the rest '_'.
+template <typename TCase>
+std::string CaseName(const testing::TestParamInfo<TCase>& AInfo) {
+  std::string name;
+  for (const char letter : AInfo.param.Name) name += std::isalnum(static_cast<unsigned char>(letter)) ? letter : '_';
+  return name;
+}
+
+// A view shown in a window with room around it, as on a form.
+struct TShownView {
+  QWidget Window;
+  TTestView* View = new TTestView(&Window);
+
+  TShownView() {
+    Window.resize(400, 400);
+    View->move(20, 20);
+    View->NewTileMap(16, 16, 16);
+    Window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  }
+};
+
+// The left button as the window system reports it: the events enter through
+// the window, so QGuiApplication::mouseButtons() follows them, Qt grabs the
+// mouse for the pressed widget and makes double clicks from their timing.
+class TMouse {
+ public:
+  explicit TMouse(QWidget& AWidget) : FWidget(AWidget) {}
+  ~TMouse() {
+    if (FButtons) Release(QPoint(0, 0));
+  }
+
+  void Press(QPoint AAt) { Send(AAt, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }
+  void Move(QPoint AAt) { Send(AAt, QEvent::MouseMove, Qt::NoButton, FButtons); }
+  // A later press is a new click, not the second of a double click.
+  void Release(QPoint AAt) {
+    ReleaseQuickly(AAt);
+    Time += 1000;
+  }
+  void Click(QPoint AAt) {
+    Press(AAt);
+    Release(AAt);
+  }
+  void DoubleClick(QPoint AFirst, QPoint ASecond) {
+    Press(AFirst);
+    ReleaseQuickly(AFirst);
+    Press(ASecond);
+    Release(ASecond);
+  }
+
+ private:
+  void ReleaseQuickly(QPoint AAt) { Send(AAt, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); }
+  // AAt in the widget's pixels, also outside it.
+  void Send(QPoint AAt, QEvent::Type AType, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
+    FButtons = AButtons;
+    QWindow* window = FWidget.window()->windowHandle();
+    const QPointF local = window->mapFromGlobal(FWidget.mapToGlobal(QPointF(AAt)));
+    Time += 10;
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local), AButtons, AButton, AType, Qt::NoModifier, Time);
+    QApplication::processEvents();
+  }
+
+  static inline int Time = 1'000'000;
+  QWidget& FWidget;
+  Qt::MouseButtons FButtons;
+};
+
+}  // namespace
+
+// ---- Tile map operations ----------------------------------------------------
+
+TEST(TileViewModel, CreatedBlankAt105Pixels) {
+  TTileView view(nullptr);
+  EXPECT_EQ(view.width(), 105);
+  EXPECT_EQ(view.height(), 105);
+  EXPECT_EQ(view.TileMap().Width(), 105);
+  EXPECT_EQ(view.TileMap().AlphaScanline(104)[104], 0);
+  EXPECT_EQ(view.TileSize(), 16);
+  EXPECT_EQ(view.SelectedTile(), (TRect{0, 0, 0, 0}));
+  EXPECT_TRUE(view.UseGrid());
+  EXPECT_TRUE(view.AllowSelecting());
+  EXPECT_FALSE(view.AllowMultiSelect());
+  EXPECT_TRUE(view.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+TEST(TileViewModel, NewTileMapIsWhiteAndTransparentWithTheFirstTileSelected) {
+  TTileView view(nullptr);
+  view.SetScale(2);
+  view.NewTileMap(16, 16, 16);
+  const TPngImage& map = view.TileMap();
+  ASSERT_EQ(map.Width(), 256);
+  ASSERT_EQ(map.Height(), 256);
+  EXPECT_EQ(map.ColorType(), COLOR_RGBALPHA);
+  EXPECT_EQ(map.BitDepth(), 16);
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      ASSERT_EQ(map.Pixel(x, y), clWhite) << x << ", " << y;
+      ASSERT_EQ(map.AlphaScanline(y)[x], 0) << x << ", " << y;
+    }
+  EXPECT_EQ(view.TileSize(), 16);
+  EXPECT_EQ(view.TileCountX(), 16);
+  EXPECT_EQ(view.TileCountY(), 16);
+  EXPECT_EQ(view.SelectedTile(), (TRect{0, 0, 16, 16}));
+  EXPECT_EQ(view.Scale(), 1.0f);
+  EXPECT_EQ(view.size(), QSize(256, 256));
+
+  view.NewTileMap(64, 2, 2);
+  EXPECT_EQ(view.TileMap().Width(), 128);
+  EXPECT_EQ(view.TileSize(), 64);
+}
+
+TEST(TileViewModel, ImageWithoutAlphaGainsAnOpaqueAlphaPlaneAlsoForTheCaller) {
+  TTileView view(nullptr);
+  auto image = MakeImage(32, 16, Pattern);
+  view.SetTileMap(*image, 2, 1);
+  ASSERT_TRUE(image->Transparent());
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      EXPECT_EQ(image->AlphaScanline(y)[x], 255);
+      EXPECT_EQ(view.TileMap().AlphaScanline(y)[x], 255);
+      EXPECT_EQ(view.TileMap().Pixel(x, y), Pattern(x, y));
+    }
+}
+
+TEST(TileViewModel, ImageWithAlphaIsCopiedAndLeftAsItWas) {
+  TTileView view(nullptr);
+  auto image = MakeImage(32, 16, Pattern, MixedAlpha);
+  view.SetTileMap(*image, 2, 1);
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      ASSERT_EQ(image->AlphaScanline(y)[x], MixedAlpha(x, y));
+      ASSERT_EQ(view.TileMap().AlphaScanline(y)[x], MixedAlpha(x, y));
+    }
+  image->SetPixel(0, 0, clRed);  // the view keeps no reference
+  EXPECT_EQ(view.TileMap().Pixel(0, 0), Pattern(0, 0));
+}
+
+struct TTileMapCase {
+  int32_t Width, Height, CountX, CountY;
+  int32_t TileSize;
+};
+void PrintTo(const TTileMapCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Width << "x" << ACase.Height << " in " << ACase.CountX << "x" << ACase.CountY << " tiles";
+}
+
+class TileViewTileSize : public testing::TestWithParam<TTileMapCase> {};
+
+TEST_P(TileViewTileSize, IsTheWidthDividedByTheColumnsAndTheControlTheMapSize) {
+  const TTileMapCase& c = GetParam();
+  TTileView view(nullptr);
+  view.SetScale(2);
+  auto image = MakeImage(c.Width, c.Height, Pattern, Opaque);
+  view.SetTileMap(*image, c.CountX, c.CountY);
+  EXPECT_EQ(view.TileSize(), c.TileSize);
+  EXPECT_EQ(view.TileCountY(), c.CountY);
+  EXPECT_EQ(view.SelectedTile(), (TRect{0, 0, c.TileSize, c.TileSize}));
+  EXPECT_EQ(view.Scale(), 1.0f);
+  EXPECT_EQ(view.size(), QSize(c.Width, c.Height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, TileViewTileSize,
+                         testing::Values(TTileMapCase{100, 100, 16, 16, 6},  // 4 columns in no whole tile
+                                         TTileMapCase{128, 256, 8, 16, 16},
+                                         TTileMapCase{256, 256, 10, 16, 25},
+                                         TTileMapCase{8, 8, 16, 16, 0}));  // narrower than its columns
+
+TEST(TileViewModel, ScaleSizesTheControlByTruncationAndRefusesNoSize) {
+  TTileView view(nullptr);
+  view.NewTileMap(16, 16, 8);  // 256 x 128
+  view.SetScale(0.9f);         // 256 * 0.89999998 = 230.39999
+  EXPECT_EQ(view.size(), QSize(230, 115));
+  view.SetScale(1.5f);
+  EXPECT_EQ(view.size(), QSize(384, 192));
+  view.SetScale(2);
+  EXPECT_EQ(view.size(), QSize(512, 256));
+  for (const float refused : {0.0f, -0.1f}) {
+    view.SetScale(refused);
+    EXPECT_EQ(view.Scale(), 2.0f);
+    EXPECT_EQ(view.size(), QSize(512, 256));
+  }
+  view.NewTileMap(16, 16, 8);
+  EXPECT_EQ(view.Scale(), 1.0f);
+  EXPECT_EQ(view.size(), QSize(256, 128));
+}
+
+TEST(TileViewModel, ScaleBeyondTheIntegerRangeIsARangeErrorAfterTheScaleIsStored) {
+  TTileView view(nullptr);
+  view.NewTileMap(16, 16, 16);
+  EXPECT_THROW(view.SetScale(1e8f), ERangeError);
+  EXPECT_EQ(view.Scale(), 1e8f);
+  EXPECT_EQ(view.size(), QSize(256, 256));
+}
+
+TEST(TileViewModel, FailingNewMapChangesNothing) {
+  TTileView view(nullptr);
+  view.NewTileMap(8, 4, 2);
+  auto expectUnchanged = [&view] {
+    EXPECT_EQ(view.TileMap().Width(), 32);
+    EXPECT_EQ(view.TileMap().Height(), 16);
+    EXPECT_EQ(view.TileSize(), 8);
+    EXPECT_EQ(view.TileCountX(), 4);
+    EXPECT_EQ(view.TileCountY(), 2);
+    EXPECT_EQ(view.SelectedTile(), (TRect{0, 0, 8, 8}));
+  };
+  EXPECT_THROW(view.NewTileMap(65536, 65536, 1), EIntOverflow);
+  expectUnchanged();
+  EXPECT_THROW(view.NewTileMap(65536, 1, 65536), EIntOverflow);
+  expectUnchanged();
+  try {
+    view.NewTileMap(16, 0, 16);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), "Division by zero");
+  }
+  expectUnchanged();
+}
+
+// The count is checked first: the view keeps its map and the caller's image
+// is not given an alpha plane.
+TEST(TileViewModel, NoColumnsIsDivisionByZeroBeforeAnythingChanges) {
+  TTileView view(nullptr);
+  view.NewTileMap(8, 4, 2);
+  auto image = MakeImage(64, 64, Pattern);
+  EXPECT_THROW(view.SetTileMap(*image, 0, 4), EDivByZero);
+  EXPECT_FALSE(image->Transparent());
+  EXPECT_EQ(view.TileMap().Width(), 32);
+  EXPECT_EQ(view.TileCountX(), 4);
+  EXPECT_EQ(view.TileSize(), 8);
+  EXPECT_EQ(view.size(), QSize(32, 16));
+}
+
+TEST(TileViewModel, TileSizeIsStoredAlone) {
+  TTileView view(nullptr);
+  view.NewTileMap(16, 16, 16);
+  view.SetTileSize(32);
+  EXPECT_EQ(view.TileSize(), 32);
+  EXPECT_EQ(view.TileCountX(), 16);
+  EXPECT_EQ(view.SelectedTile(), (TRect{0, 0, 16, 16}));
+  EXPECT_EQ(view.size(), QSize(256, 256));
+}
+
+TEST(TileViewModel, SavesTheMapAsSixteenBitRgba) {
+  QTemporaryDir dir;
+  TTileView view(nullptr);
+  view.NewTileMap(16, 2, 1);
+  const QString file = dir.filePath("map.png");
+  view.SaveTileMap(file);
+  TPngImage loaded;
+  loaded.LoadFromFile(file.toStdString());
+  EXPECT_EQ(loaded.ColorType(), COLOR_RGBALPHA);
+  EXPECT_EQ(loaded.BitDepth(), 16);
+  ASSERT_EQ(loaded.Width(), 32);
+  EXPECT_EQ(loaded.Pixel(31, 15), clWhite);
+  EXPECT_EQ(loaded.AlphaScanline(15)[31], 0);
+  EXPECT_THROW(view.SaveTileMap(dir.filePath("missing/map.png")), Exception);
+}
+
+// ---- Rendering --------------------------------------------------------------
+
+// Each 16-pixel tile: 8 x 8 grey squares at its top-left and bottom-right,
+// black lines at 16, 32, ... 240, the red frame on columns 0 and 16 and rows
+// 0 and 16 (the right and bottom sides on the next tile's first pixels).
+TEST(TileViewRendering, NewMapShowsCheckerboardGridAndFrame) {
+  TTileView view(nullptr);
+  view.NewTileMap(16, 16, 16);
+  const QImage shown = Shown(view);
+  ASSERT_EQ(shown.size(), QSize(256, 256));
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      const bool frame = ((x == 0 || x == 16) && y <= 16) || ((y == 0 || y == 16) && x <= 16);
+      const bool grid = (x % 16 == 0 && x > 0) || (y % 16 == 0 && y > 0);
+      const bool grey = (x % 16 < 8) == (y % 16 < 8);
+      const TColor expected = frame ? clRed : grid ? clBlack : grey ? clGray : clWhite;
+      ASSERT_EQ(At(shown, x, y), expected) << x << ", " << y;
+    }
+}
+
+// Tile size 5: grey squares of 2 x 2 and 3 x 3; the cells go one column and
+// one row past the counts, and beyond them the checkerboard is white.
+TEST(TileViewRendering, CheckerboardOfOddTilesCoversOneCellPastTheCounts) {
+  TTileView view(nullptr);
+  auto image = MakeImage(11, 12, Pattern, [](int32_t, int32_t) -> uint8_t { return 0; });
+  view.SetTileMap(*image, 2, 1);
+  view.SetUseGrid(false);
+  view.SetAllowSelecting(false);
+  EXPECT_THAT(Picture(Shown(view), Letter), ElementsAre("gg...gg...g",  //
+                                                        "gg...gg...g",  //
+                                                        "..ggg..ggg.",  //
+                                                        "..ggg..ggg.",  //
+                                                        "..ggg..ggg.",  //
+                                                        "gg...gg...g",  //
+                                                        "gg...gg...g",  //
+                                                        "..ggg..ggg.",  //
+                                                        "..ggg..ggg.",  //
+                                                        "..ggg..ggg.",  //
+                                                        "...........",  //
+                                                        "..........."));
+}
+
+// A map narrower than its columns: no checkerboard, every grid line on the
+// first row or column, the frame of (0, 0, 0, 0) on the pixel (0, 0).
+TEST(TileViewRendering, TileSizeZeroShowsPlainWhiteLinesAtTheEdgeAndAOnePixelFrame) {
+  TTileView view(nullptr);
+  auto image = MakeImage(8, 4, Pattern, [](int32_t, int32_t) -> uint8_t { return 0; });
+  view.SetTileMap(*image, 16, 16);
+  EXPECT_THAT(Picture(Shown(view), Letter), ElementsAre("RKKKKKKK",  //
+                                                        "K.......",  //
+                                                        "K.......",  //
+                                                        "K......."));
+}
+
+TEST(TileViewRendering, MapIsBlendedOverTheCheckerboardByItsAlpha) {
+  TTileView view(nullptr);
+  const TColor colour = RGB(200, 100, 50);
+  // (2, 2) lies on a grey square, (12, 2) on a white one.
+  auto image = MakeImage(16, 16, [colour](int32_t, int32_t) { return colour; },
+                         [](int32_t X, int32_t Y) -> uint8_t {
+                           if (Y != 2) return 0;
+                           return X == 2 || X == 12 ? 128 : X == 13 ? 255 : 0;
+                         });
+  view.SetTileMap(*image, 1, 1);
+  view.SetAllowSelecting(false);
+  const QImage shown = Shown(view);
+  EXPECT_EQ(At(shown, 12, 2), RGB(227, 177, 152));  // (255 * 127 + v * 128 + 127) div 255
+  EXPECT_EQ(At(shown, 2, 2), RGB(164, 114, 89));    // (128 * 127 + v * 128 + 127) div 255
+  EXPECT_EQ(At(shown, 13, 2), colour);
+  EXPECT_EQ(At(shown, 14, 2), clWhite);
+  EXPECT_EQ(At(shown, 3, 2), clGray);
+}
+
+TEST(TileViewRendering, FrameSidesAtTheMapsEdgeAreNotSeen) {
+  TTestView view(nullptr);
+  view.NewTileMap(16, 2, 2);
+  view.SetUseGrid(false);
+  view.Select(TRect{16, 16, 32, 32});
+  EXPECT_THAT(Picture(Shown(view).copy(12, 12, 20, 20), Letter),
+              ElementsAre("gggg........gggggggg", "gggg........gggggggg", "gggg........gggggggg",
+                          "gggg........gggggggg", "....RRRRRRRRRRRRRRRR", "....Rggggggg........",
+                          "....Rggggggg........", "....Rggggggg........", "....Rggggggg........",
+                          "....Rggggggg........", "....Rggggggg........", "....Rggggggg........",
+                          "ggggR.......gggggggg", "ggggR.......gggggggg", "ggggR.......gggggggg",
+                          "ggggR.......gggggggg", "ggggR.......gggggggg", "ggggR.......gggggggg",
+                          "ggggR.......gggggggg", "ggggR.......gggggggg"));
+}
+
+struct TPictureCase {
+  std::string Name;
+  int32_t Width, Height, CountX, CountY;
+  TRect Selection;
+  float Scale;
+  bool Grid = true, Selecting = true;
+};
+void PrintTo(const TPictureCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TileViewPicture : public testing::TestWithParam<TPictureCase> {};
+
+// Whatever the configuration, the screen shows exactly the literal
+// composition of the whole map, stretched.
+TEST_P(TileViewPicture, IsTheFullCompositionStretched) {
+  const TPictureCase& c = GetParam();
+  TTestView view(nullptr);
+  auto image = MakeImage(c.Width, c.Height, Pattern, MixedAlpha);
+  view.SetTileMap(*image, c.CountX, c.CountY);
+  view.SetUseGrid(c.Grid);
+  view.SetAllowSelecting(c.Selecting);
+  view.Select(c.Selection);
+  view.SetScale(c.Scale);
+  const QImage expected = ReferenceScreen(*ReferenceBuffer(view), view.rect(), c.Scale);
+  EXPECT_EQ(FirstDifference(Shown(view), expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, TileViewPicture,
+    testing::Values(TPictureCase{"tiles of 16", 64, 48, 4, 3, {16, 16, 48, 32}, 1},
+                    TPictureCase{"remainder columns", 100, 60, 16, 10, {96, 54, 102, 60}, 1},
+                    TPictureCase{"grid lines down the whole height", 128, 256, 8, 16, {0, 0, 16, 16}, 1},
+                    TPictureCase{"selection at the right edge", 64, 48, 4, 3, {32, 0, 64, 16}, 1},
+                    TPictureCase{"no grid", 64, 48, 4, 3, {16, 16, 32, 32}, 1, false},
+                    TPictureCase{"no selecting", 64, 48, 4, 3, {16, 16, 32, 32}, 1, true, false},
+                    TPictureCase{"scale 2", 64, 48, 4, 3, {16, 16, 32, 32}, 2},
+                    TPictureCase{"scale 3", 50, 40, 5, 4, {10, 10, 30, 20}, 3},
+                    TPictureCase{"scale 1.5", 64, 48, 4, 3, {16, 16, 32, 32}, 1.5f},
+                    TPictureCase{"scale 0.9", 64, 48, 4, 3, {16, 16, 32, 32}, 0.9f},
+                    TPictureCase{"scale 0.5", 64, 48, 4, 3, {16, 16, 32, 32}, 0.5f}),
+    CaseName<TPictureCase>);
+
+// At Scale 0.9 the 256-pixel map fills a 230-pixel control with
+// Trunc(230 / 0.89999998) = 255 buffer columns: the last one is not shown.
+TEST(TileViewRendering, ReducedViewDropsTheLastColumn) {
+  TTileView view(nullptr);
+  auto image = MakeImage(256, 16, ColumnRow, Opaque);
+  view.SetTileMap(*image, 16, 1);
+  view.SetUseGrid(false);
+  view.SetAllowSelecting(false);
+  view.SetScale(0.9f);
+  const QImage shown = Shown(view);
+  ASSERT_EQ(shown.width(), 230);
+  for (int32_t x = 0; x < 230; ++x) ASSERT_EQ(RedOf(At(shown, x, 0)), x * 255 / 230) << x;
+}
+
+// A view in a scroll area, the way the main window holds its views.
+struct TScrolledView {
+  QScrollArea Area;
+  TTestView* View = new TTestView(nullptr);
+
+  explicit TScrolledView(int32_t AViewport) {
+    Area.setFrameShape(QFrame::NoFrame);
+    Area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Area.resize(AViewport, AViewport);
+    Area.setWidget(View);
+  }
+  void ShowAndScroll(int32_t AX, int32_t AY) {
+    Area.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Area));
+    Area.horizontalScrollBar()->setValue(AX);
+    Area.verticalScrollBar()->setValue(AY);
+    QApplication::processEvents();
+  }
+};
+
+// Scrolled 100 control pixels at Scale 2, the view shows buffer columns from 50 on.
+TEST(TileViewRendering, ScrolledViewShowsTheBufferFromItsVisiblePart) {
+  TScrolledView scrolled(120);
+  TTestView& view = *scrolled.View;
+  auto image = MakeImage(256, 256, ColumnRow, Opaque);
+  view.SetTileMap(*image, 16, 16);
+  view.SetUseGrid(false);
+  view.SetAllowSelecting(false);
+  view.SetScale(2);
+  scrolled.ShowAndScroll(100, 40);
+  const QImage shown = Shown(*scrolled.Area.viewport());
+  ASSERT_EQ(shown.size(), QSize(120, 120));
+  for (int32_t x = 0; x < 120; ++x) ASSERT_EQ(At(shown, x, 0), RGB(50 + x / 2, 20, 0)) << x;
+}
+
+// Only the visible part is composed, and it shows exactly what composing
+// everything would, at any scale and scroll position.
+TEST(TileViewRendering, VisiblePartAloneIsComposedAndMatchesTheFullComposition) {
+  for (const float scale : {1.0f, 2.0f, 1.5f, 0.9f}) {
+    SCOPED_TRACE(scale);
+    TScrolledView scrolled(90);
+    TTestView& view = *scrolled.View;
+    auto image = MakeImage(300, 200, Pattern, MixedAlpha);
+    view.SetTileMap(*image, 12, 8);
+    view.Select(TRect{100, 50, 150, 100});
+    view.SetScale(scale);
+    scrolled.ShowAndScroll(130, 70);
+    const QPoint offset = -view.pos();
+    const QImage expected = ReferenceScreen(*ReferenceBuffer(view), QRect(offset, QSize(90, 90)), scale);
+    EXPECT_EQ(FirstDifference(Shown(*scrolled.Area.viewport()), expected), "");
+    // Never visible, the buffer's last pixel still holds the map's own colour.
+    EXPECT_EQ(view.Buffer().Pixel(299, 199), Pattern(299, 199));
+  }
+}
+
+// Counts the paints a widget receives and remembers their rectangles.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget& AWidget) { AWidget.installEventFilter(this); }
+  std::vector<QRect> Rects;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Paint) Rects.push_back(static_cast<QPaintEvent*>(AEvent)->rect());
+    return false;
+  }
+};
+
+// In a scroll area a refresh paints what is visible, and only after a change.
+TEST(TileViewRendering, RefreshPaintsTheVisiblePartOnlyWhenSomethingChanged) {
+  TScrolledView scrolled(100);
+  TTestView& view = *scrolled.View;
+  view.NewTileMap(16, 16, 16);
+  scrolled.ShowAndScroll(50, 60);
+  view.Refresh();
+  TPaintCounter paints(view);
+  view.Refresh();
+  EXPECT_TRUE(paints.Rects.empty());
+  view.SetUseGrid(false);
+  view.Refresh();
+  EXPECT_THAT(paints.Rects, ElementsAre(QRect(50, 60, 100, 100)));
+}
+
+struct TChangeCase {
+  std::string Name;
+  std::function<void(TTestView&)> Change;
+};
+void PrintTo(const TChangeCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TileViewChange : public testing::TestWithParam<TChangeCase> {};
+
+// Each change is painted by the next refresh, once, and shows exactly. (The
+// map is opaque: a new tile size keeps the old checkerboard.)
+TEST_P(TileViewChange, ShowsAtTheNextRefreshOnly) {
+  TShownView shown;
+  TTestView& view = *shown.View;
+  auto image = MakeImage(64, 48, Pattern, Opaque);
+  view.SetTileMap(*image, 4, 3);
+  view.Refresh();
+  TPaintCounter paints(view);
+  GetParam().Change(view);
+  view.Refresh();
+  view.Refresh();
+  EXPECT_EQ(paints.Rects.size(), 1u);
+  const QImage expected = ReferenceScreen(*ReferenceBuffer(view), view.rect(), view.Scale());
+  EXPECT_EQ(FirstDifference(Shown(view), expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TileViewChange,
+    testing::Values(TChangeCase{"press", [](TTestView& AView) { TMouse(AView).Click(QPoint(40, 20)); }},
+                    TChangeCase{"drag",
+                                [](TTestView& AView) {
+                                  AView.SetAllowMultiSelect(true);
+                                  TMouse mouse(AView);
+                                  mouse.Press(QPoint(5, 5));
+                                  mouse.Move(QPoint(40, 40));
+                                }},
+                    TChangeCase{"grid", [](TTestView& AView) { AView.SetUseGrid(false); }},
+                    TChangeCase{"selecting", [](TTestView& AView) { AView.SetAllowSelecting(false); }},
+                    TChangeCase{"tile size", [](TTestView& AView) { AView.SetTileSize(8); }},
+                    TChangeCase{"scale", [](TTestView& AView) { AView.SetScale(1.5f); }},
+                    TChangeCase{"new map", [](TTestView& AView) { AView.NewTileMap(16, 4, 3); }},
+                    TChangeCase{"tile copy",
+                                [](TTestView& AView) {
+                                  TTestView source(nullptr);
+                                  auto tile = MakeImage(16, 16, ColumnRow, Opaque);
+                                  source.SetTileMap(*tile, 1, 1);
+                                  AView.Select(TRect{16, 16, 32, 32});
+                                  AView.CopySelectedTile(source);
+                                }},
+                    TChangeCase{"pixels by a derived view",
+                                [](TTestView& AView) {
+                                  AView.Map().SetPixel(20, 20, clBlack);
+                                  AView.Changed();
+                                }}),
+    CaseName<TChangeCase>);
+
+TEST(TileViewRendering, PaintFailureIsLoggedAndSwallowed) {
+  TTraceCapture capture;
+  TTileView view(nullptr);
+  view.NewTileMap(16, 4, 4);
+  view.SetScale(1e-10f);  // control pixels divided by it leave the integer range
+  view.resize(20, 20);
+  capture.Clear();
+  Shown(view);
+  EXPECT_THAT(capture.Lines(), ElementsAre("Error WMPaint: Range check error"));
+}
+
+// ---- Selection by mouse -----------------------------------------------------
+
+TEST(TileViewSelection, MouseButtonsFollowTheDriver) {
+  TShownView shown;
+  TMouse mouse(*shown.View);
+  mouse.Press(QPoint(5, 5));
+  EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton);
+  mouse.Release(QPoint(5, 5));
+  EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+}
+
+struct TPressCase {
+  float Scale;
+  QPoint At;  // control pixels
+  TRect Selected;
+};
+void PrintTo(const TPressCase& ACase, std::ostream* AOut) {
+  *AOut << "scale " << ACase.Scale << " at " << ACase.At.x() << ", " << ACase.At.y();
+}
+
+class TileViewPress : public testing::TestWithParam<TPressCase> {};
+
+// Control pixels divided by Scale, truncated, snapped to the tile.
+TEST_P(TileViewPress, SelectsTheTileUnderTheCursor) {
+  const TPressCase& c = GetParam();
+  TShownView shown;
+  shown.View->SetScale(c.Scale);
+  TMouse(*shown.View).Click(c.At);
+  EXPECT_EQ(shown.View->SelectedTile(), c.Selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TileViewPress,
+                         testing::Values(TPressCase{1, {37, 5}, {32, 0, 48, 16}},
+                                         TPressCase{2, {37, 5}, {16, 0, 32, 16}},     // map (18, 2)
+                                         TPressCase{0.5f, {37, 5}, {64, 0, 80, 16}},  // map (74, 10)
+                                         TPressCase{1.5f, {37, 5}, {16, 0, 32, 16}},  // map x 24.67 -> 24
+                                         TPressCase{1, {255, 255}, {240, 240, 256, 256}}));
+
+struct TDragCase {
+  std::string Name;
+  QPoint From;
+  std::vector<QPoint> Path;
+  TRect Selected;
+};
+void PrintTo(const TDragCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TileViewDrag : public testing::TestWithParam<TDragCase> {};
+
+// A drag spans from the pressed tile to the tile under the cursor, never
+// left of or above it, and no further than the map.
+TEST_P(TileViewDrag, ExtendsTheSelectionRightAndDown) {
+  const TDragCase& c = GetParam();
+  TShownView shown;
+  shown.View->SetAllowMultiSelect(true);
+  TMouse mouse(*shown.View);
+  mouse.Press(c.From);
+  for (const QPoint& point : c.Path) mouse.Move(point);
+  mouse.Release(c.Path.back());
+  EXPECT_EQ(shown.View->SelectedTile(), c.Selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, TileViewDrag,
+    testing::Values(TDragCase{"right and down", {20, 20}, {{50, 35}}, {16, 16, 64, 48}},
+                    TDragCase{"back onto the anchor", {20, 20}, {{50, 35}, {20, 20}}, {16, 16, 32, 32}},
+                    TDragCase{"left of the anchor", {40, 40}, {{10, 60}}, {32, 32, 48, 48}},
+                    TDragCase{"above the anchor", {40, 40}, {{60, 10}}, {32, 32, 48, 48}},
+                    TDragCase{"right but above", {40, 40}, {{70, 60}, {90, 20}}, {32, 32, 80, 64}},
+                    TDragCase{"past the right and bottom edges", {200, 200}, {{300, 350}}, {192, 192, 256, 256}}),
+    CaseName<TDragCase>);
+
+TEST(TileViewSelection, DragWithoutMultiSelectKeepsThePressedTile) {
+  TShownView shown;
+  TMouse mouse(*shown.View);
+  mouse.Press(QPoint(20, 20));
+  mouse.Move(QPoint(80, 80));
+  mouse.Release(QPoint(80, 80));
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{16, 16, 32, 32}));
+}
+
+// The move reads the button held now, not the event's own buttons.
+TEST(TileViewSelection, MoveWithoutTheButtonHeldChangesNothing) {
+  TShownView shown;
+  shown.View->SetAllowMultiSelect(true);
+  TMouse(*shown.View).Click(QPoint(20, 20));
+  QMouseEvent move(QEvent::MouseMove, QPointF(80, 80), QPointF(80, 80), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(shown.View, &move);
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{16, 16, 32, 32}));
+}
+
+// 100 pixels in tiles of 6: the press selects past the map, a drag stops at it.
+TEST(TileViewSelection, PartialLastTileReachesPastTheMapUntilDragged) {
+  TShownView shown;
+  auto image = MakeImage(100, 100, Pattern, Opaque);
+  shown.View->SetTileMap(*image, 16, 16);
+  shown.View->SetAllowMultiSelect(true);
+  TMouse mouse(*shown.View);
+  mouse.Press(QPoint(98, 3));
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{96, 0, 102, 6}));
+  mouse.Move(QPoint(99, 3));
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{96, 0, 100, 6}));
+}
+
+TEST(TileViewSelection, PressOnAMapWithoutTileSizeIsDivisionByZeroAndKeepsTheSelection) {
+  TTestView view(nullptr);
+  auto image = MakeImage(8, 8, Pattern, Opaque);
+  view.SetTileMap(*image, 16, 16);
+  view.Select(TRect{1, 2, 3, 4});
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  EXPECT_THROW(static_cast<QObject&>(view).event(&press), EDivByZero);
+  EXPECT_EQ(view.SelectedTile(), (TRect{1, 2, 3, 4}));
+}
+
+TEST(TileViewSelection, ReleaseOverTheViewClicksAfterThePressSelected) {
+  TShownView shown;
+  QSignalSpy clicks(shown.View, &TTileView::OnClick);
+  TRect selectedAtClick;
+  QObject::connect(shown.View, &TTileView::OnClick, [&] { selectedAtClick = shown.View->SelectedTile(); });
+  TMouse mouse(*shown.View);
+  mouse.Click(QPoint(37, 5));
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(selectedAtClick, (TRect{32, 0, 48, 16}));
+
+  mouse.Press(QPoint(37, 5));
+  mouse.Move(QPoint(300, 5));
+  mouse.Release(QPoint(300, 5));  // outside the view
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{32, 0, 48, 16}));
+}
+
+TEST(TileViewSelection, WithoutSelectingAPressChangesNothingButStillClicks) {
+  TShownView shown;
+  shown.View->SetAllowSelecting(false);
+  QSignalSpy clicks(shown.View, &TTileView::OnClick);
+  TMouse(*shown.View).Click(QPoint(37, 37));
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{0, 0, 16, 16}));
+  EXPECT_EQ(clicks.count(), 1);
+}
+
+// The second press of a double click selects nothing and its release does
+// not click: one selection, one click.
+TEST(TileViewSelection, DoubleClickSelectsAndClicksOnce) {
+  TShownView shown;
+  QSignalSpy clicks(shown.View, &TTileView::OnClick);
+  TMouse(*shown.View).DoubleClick(QPoint(15, 5), QPoint(17, 5));
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{0, 0, 16, 16}));
+  EXPECT_EQ(clicks.count(), 1);
+}
+
+// The editor's conversion rounds, halves to even; the selection truncates.
+TEST(TileViewSelection, ScaledCursorPositionRoundsHalvesToEven) {
+  TShownView shown;
+  TTestView& view = *shown.View;
+  TMouse mouse(view);
+  view.SetScale(2);
+  mouse.Click(QPoint(49, 51));
+  EXPECT_EQ(view.ScaledCursorPos(), (TPoint{24, 26}));
+  view.SetScale(1.5f);
+  mouse.Click(QPoint(37, 37));
+  EXPECT_EQ(view.ScaledCursorPos(), (TPoint{25, 25}));
+  EXPECT_EQ(view.SelectedTile(), (TRect{16, 16, 32, 32}));  // map 24.67, truncated
+}
