@@ -888,3 +888,246 @@ TEST(TileViewSelection, ScaledCursorPositionRoundsHalvesToEven) {
   EXPECT_EQ(view.ScaledCursorPos(), (TPoint{25, 25}));
   EXPECT_EQ(view.SelectedTile(), (TRect{16, 16, 32, 32}));  // map 24.67, truncated
 }
+
+// ---- Copying tiles between views --------------------------------------------
+
+namespace {
+
+// Two views: a source whose pixels name their column and row (red, green)
+// with alpha x ^ y, and a blank target.
+struct TCopyPair {
+  TTestView Source{nullptr};
+  TTestView Target{nullptr};
+
+  TCopyPair(int32_t ASourceWidth, int32_t ASourceTile, int32_t ATargetTile, int32_t ATargetTiles) {
+    auto image = MakeImage(ASourceWidth, ASourceWidth, ColumnRow,
+                           [](int32_t X, int32_t Y) -> uint8_t { return static_cast<uint8_t>(X ^ Y); });
+    Source.SetTileMap(*image, ASourceWidth / ASourceTile, ASourceWidth / ASourceTile);
+    Target.NewTileMap(ATargetTile, ATargetTiles, ATargetTiles);
+  }
+  // The source pixel that target pixel (X, Y) holds, by its colour; (-1, -1)
+  // for a pixel still blank.
+  TPoint Taken(int32_t X, int32_t Y) {
+    if (Target.Map().AlphaScanline(Y)[X] == 0 && Target.Map().Pixel(X, Y) == clWhite) return TPoint{-1, -1};
+    const TColor colour = Target.Map().Pixel(X, Y);
+    const TPoint from{RedOf(colour), GreenOf(colour)};
+    EXPECT_EQ(Target.Map().AlphaScanline(Y)[X], from.X ^ from.Y) << "alpha of " << X << ", " << Y;
+    return from;
+  }
+};
+
+}  // namespace
+
+struct TRatioCase {
+  int32_t SourceTile, TargetTile;
+  std::vector<int32_t> Offsets;  // source offset of each target offset of the block
+};
+void PrintTo(const TRatioCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.SourceTile << " into " << ACase.TargetTile;
+}
+
+class TileViewCopyRatio : public testing::TestWithParam<TRatioCase> {};
+
+// Target pixel (j, i) of the block takes source pixel (Trunc(j * r),
+// Trunc(i * r)), r the double nearest SourceTile / TargetTile.
+TEST_P(TileViewCopyRatio, SamplesTheSourceTowardTheTopLeft) {
+  const TRatioCase& c = GetParam();
+  TCopyPair pair(128, c.SourceTile, c.TargetTile, 4);
+  pair.Source.Select(TRect{c.SourceTile, c.SourceTile, 2 * c.SourceTile, 2 * c.SourceTile});
+  pair.Target.Select(TRect{c.TargetTile, 0, 2 * c.TargetTile, c.TargetTile});
+  pair.Target.CopySelectedTile(pair.Source);
+  ASSERT_EQ(pair.Target.SelectedTile(), (TRect{c.TargetTile, 0, 2 * c.TargetTile, c.TargetTile}));
+  const int32_t shown = static_cast<int32_t>(c.Offsets.size());
+  for (int32_t i = 0; i < shown; ++i)
+    for (int32_t j = 0; j < shown; ++j)
+      ASSERT_EQ(pair.Taken(c.TargetTile + j, i),
+                (TPoint{c.SourceTile + c.Offsets[j], c.SourceTile + c.Offsets[i]}))
+          << j << ", " << i;
+  EXPECT_EQ(pair.Taken(c.TargetTile - 1, 0), (TPoint{-1, -1}));
+  EXPECT_EQ(pair.Taken(2 * c.TargetTile, 0), (TPoint{-1, -1}));
+  EXPECT_EQ(pair.Taken(c.TargetTile, c.TargetTile), (TPoint{-1, -1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, TileViewCopyRatio,
+    testing::Values(TRatioCase{16, 16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+                    TRatioCase{32, 16, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}},
+                    TRatioCase{8, 16, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}},
+                    // r is just below 2/3: offset 3 takes 1, not 2; offset 6 takes 3, not 4.
+                    TRatioCase{16, 24, {0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 7}}));
+
+TEST(TileViewCopy, BlockPastTheTargetsEdgeIsCutAndOneEndingThereIsNot) {
+  TCopyPair pair(64, 16, 16, 4);  // target 64 x 64
+  pair.Source.Select(TRect{0, 0, 32, 32});
+  pair.Target.Select(TRect{48, 40, 64, 56});
+  pair.Target.CopySelectedTile(pair.Source);
+  EXPECT_EQ(pair.Target.SelectedTile(), (TRect{48, 40, 64, 64}));
+  EXPECT_EQ(pair.Taken(63, 63), (TPoint{15, 23}));
+
+  pair.Target.Select(TRect{32, 32, 48, 48});
+  pair.Target.CopySelectedTile(pair.Source);
+  EXPECT_EQ(pair.Target.SelectedTile(), (TRect{32, 32, 64, 64}));
+  EXPECT_EQ(pair.Taken(63, 63), (TPoint{31, 31}));
+}
+
+TEST(TileViewCopy, SelectionAtOrBeyondTheTargetsEdgeCopiesNothingAndEndsAtTheEdge) {
+  TCopyPair pair(64, 16, 16, 4);
+  pair.Source.Select(TRect{0, 0, 16, 16});
+  for (const TRect& selected : {TRect{64, 0, 80, 16}, TRect{80, 16, 96, 32}, TRect{0, 64, 16, 80}}) {
+    pair.Target.Select(selected);
+    pair.Target.CopySelectedTile(pair.Source);
+    EXPECT_EQ(pair.Target.SelectedTile().Right, std::min(selected.Right, 64));
+    EXPECT_EQ(pair.Target.SelectedTile().Bottom, std::min(selected.Bottom, 64));
+  }
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(pair.Taken(x, y), (TPoint{-1, -1}));
+}
+
+TEST(TileViewCopy, TransparentSourcePixelsReplaceColourAndAlpha) {
+  TTestView source(nullptr), target(nullptr);
+  auto clear = MakeImage(16, 16, [](int32_t, int32_t) { return RGB(1, 2, 3); },
+                         [](int32_t, int32_t) -> uint8_t { return 0; });
+  auto red = MakeImage(16, 16, [](int32_t, int32_t) { return clRed; }, Opaque);
+  source.SetTileMap(*clear, 1, 1);
+  target.SetTileMap(*red, 1, 1);
+  target.CopySelectedTile(source);
+  EXPECT_EQ(target.Map().Pixel(7, 7), RGB(1, 2, 3));
+  EXPECT_EQ(target.Map().AlphaScanline(7)[7], 0);
+}
+
+TEST(TileViewCopy, SourceStaysAsItWas) {
+  TCopyPair pair(64, 16, 16, 4);
+  pair.Source.Select(TRect{16, 16, 48, 48});
+  pair.Target.CopySelectedTile(pair.Source);
+  EXPECT_EQ(pair.Source.SelectedTile(), (TRect{16, 16, 48, 48}));
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      ASSERT_EQ(pair.Source.Map().Pixel(x, y), ColumnRow(x, y));
+      ASSERT_EQ(pair.Source.Map().AlphaScanline(y)[x], x ^ y);
+    }
+}
+
+// The last tile of a 100-pixel map in tiles of 6 is selected as 96..102:
+// only the map's four columns are taken.
+TEST(TileViewCopy, PartialLastSourceTileIsCutToTheSourceMap) {
+  TCopyPair pair(100, 6, 6, 16);
+  pair.Source.Select(TRect{96, 96, 102, 102});
+  pair.Target.Select(TRect{12, 12, 18, 18});
+  pair.Target.CopySelectedTile(pair.Source);
+  EXPECT_EQ(pair.Target.SelectedTile(), (TRect{12, 12, 16, 16}));
+  EXPECT_EQ(pair.Taken(15, 15), (TPoint{99, 99}));
+  EXPECT_EQ(pair.Taken(16, 15), (TPoint{-1, -1}));
+  EXPECT_EQ(pair.Taken(15, 16), (TPoint{-1, -1}));
+}
+
+struct TCopyErrorCase {
+  std::string Name;
+  int32_t SourceTile, TargetTile;
+  TRect SourceSelection;
+  std::string Message;
+};
+void PrintTo(const TCopyErrorCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TileViewCopyError : public testing::TestWithParam<TCopyErrorCase> {};
+
+// A tile size of 0 fails the division before anything changes.
+TEST_P(TileViewCopyError, LeavesTheTargetAsItWas) {
+  const TCopyErrorCase& c = GetParam();
+  TCopyPair pair(64, 16, 16, 4);
+  pair.Source.SetTileSize(c.SourceTile);
+  pair.Target.SetTileSize(c.TargetTile);
+  pair.Source.Select(c.SourceSelection);
+  pair.Target.Select(TRect{16, 16, 32, 32});
+  try {
+    pair.Target.CopySelectedTile(pair.Source);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), c.Message);
+  }
+  EXPECT_EQ(pair.Target.SelectedTile(), (TRect{16, 16, 32, 32}));
+  EXPECT_EQ(pair.Taken(16, 16), (TPoint{-1, -1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZeroTiles, TileViewCopyError,
+    testing::Values(TCopyErrorCase{"source", 0, 16, {0, 0, 16, 16}, "Floating point division by zero"},
+                    TCopyErrorCase{"source with an empty selection", 0, 16, {0, 0, 0, 0},
+                                   "Invalid floating point operation"},
+                    TCopyErrorCase{"target", 16, 0, {0, 0, 16, 16}, "Floating point division by zero"}),
+    CaseName<TCopyErrorCase>);
+
+// ---- Trace ------------------------------------------------------------------
+
+namespace {
+
+// A view that names itself as a derived class does.
+class TNamedView : public TTileView {
+ public:
+  TNamedView() : TTileView(nullptr, "TTileEdit") {}
+};
+
+}  // namespace
+
+TEST(TileViewTrace, NewTileMapRecordsItsStepsUnderTheRunTimeClassName) {
+  TTraceCapture capture;
+  for (const std::string name : {"TTileView", "TTileEdit"}) {
+    std::unique_ptr<TTileView> view =
+        name == "TTileView" ? std::make_unique<TTileView>(nullptr) : std::make_unique<TNamedView>();
+    view->NewTileMap(16, 2, 2);
+    view.reset();
+    EXPECT_THAT(capture.Lines(),
+                ElementsAre("EnterMethod " + name + ".Create", "LeaveMethod " + name + ".Create",
+                            "EnterMethod " + name + ".NewTileMap", "EnterMethod " + name + ".SetAlpha",
+                            "LeaveMethod " + name + ".SetAlpha", "EnterMethod " + name + ".SetTileMap",
+                            "EnterMethod " + name + ".UpdateBackground", "Value BG_Width = 105",
+                            "Value BG_Height = 105", "Value Buffer_Width = 32", "Value Buffer_Height = 32",
+                            "EnterMethod " + name + ".SetAlpha", "LeaveMethod " + name + ".SetAlpha",
+                            "LeaveMethod " + name + ".UpdateBackground", "LeaveMethod " + name + ".SetTileMap",
+                            "LeaveMethod " + name + ".NewTileMap", "EnterMethod TTileView.Destroy",
+                            "LeaveMethod TTileView.Destroy"));
+    capture.Clear();
+  }
+}
+
+TEST(TileViewTrace, UpdateBackgroundRecordsTheSizesBeforeTheRebuild) {
+  TTraceCapture capture;
+  TTileView view(nullptr);
+  view.NewTileMap(16, 3, 2);
+  capture.Clear();
+  view.UpdateBackground();
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre("EnterMethod TTileView.UpdateBackground", "Value BG_Width = 48", "Value BG_Height = 32",
+                          "Value Buffer_Width = 48", "Value Buffer_Height = 32", "EnterMethod TTileView.SetAlpha",
+                          "LeaveMethod TTileView.SetAlpha", "LeaveMethod TTileView.UpdateBackground"));
+}
+
+// A paint records its layers; a paint of nothing new composes nothing.
+TEST(TileViewTrace, PaintRecordsBackgroundAndGridOnlyWhenItComposes) {
+  TTraceCapture capture;
+  TTileView view(nullptr);
+  view.NewTileMap(16, 2, 2);
+  capture.Clear();
+  Shown(view);
+  Shown(view);
+  EXPECT_THAT(capture.Lines(), ElementsAre("EnterMethod TTileView.PaintBackground",
+                                           "LeaveMethod TTileView.PaintBackground", "EnterMethod TTileView.DrawGrid",
+                                           "LeaveMethod TTileView.DrawGrid"));
+}
+
+TEST(TileViewTrace, ClickRecordsEntryAndExitAlsoOnTheSelectedTile) {
+  TShownView shown;
+  TTraceCapture capture;
+  TMouse mouse(*shown.View);
+  mouse.Click(QPoint(5, 5));
+  EXPECT_THAT(capture.Lines(), ElementsAre("EnterMethod TTileView.WMClick", "LeaveMethod TTileView.WMClick"));
+}
+
+TEST(TileViewTrace, FailedCopyLeavesItsEntryWithoutExit) {
+  TTraceCapture capture;
+  TCopyPair pair(64, 16, 16, 4);
+  pair.Target.Select(TRect{0, INT32_MAX - 8, 16, INT32_MAX});
+  capture.Clear();
+  EXPECT_THROW(pair.Target.CopySelectedTile(pair.Source), EIntOverflow);
+  EXPECT_THAT(capture.Lines(), ElementsAre("EnterMethod TTileView.CopySelectedTile"));
+  EXPECT_EQ(pair.Target.SelectedTile(), (TRect{0, INT32_MAX - 8, 16, INT32_MAX}));
+}
