@@ -54,13 +54,12 @@ void TCanvas::Draw(int32_t X, int32_t Y, const TPngImage& ASource) {
   const int64_t top = std::max<int64_t>(Y, 0), bottom = std::min<int64_t>(int64_t{Y} + ASource.Height(), FImage.Height());
   if (right <= left || bottom <= top) return;
   const int32_t count = static_cast<int32_t>(right - left), sourceLeft = static_cast<int32_t>(left - X);
-  std::vector<uint8_t> scratch(ASource.Transparent() ? static_cast<size_t>(count) * 3 + 1 : 0);
   for (int64_t y = top; y < bottom; ++y) {
     const int32_t sourceRow = static_cast<int32_t>(y - Y);
     uint8_t* to = FImage.Scanline(static_cast<int32_t>(y)) + left * 3;
     const uint8_t* from = ASource.Scanline(sourceRow) + sourceLeft * 3;
     if (ASource.Transparent())
-      PixelRows::Blend(to, from, ASource.AlphaScanline(sourceRow) + sourceLeft, count, scratch.data());
+      PixelRows::Blend(to, from, ASource.AlphaScanline(sourceRow) + sourceLeft, count);
     else
       std::memcpy(to, from, static_cast<size_t>(count) * 3);
   }

@@ -37,27 +37,30 @@ struct TGroupPattern {
   }
 };
 
-// The first x in [AX, ALimit) whose byte is not AValue; ALimit if none.
-int32_t SameByteRunEnd(const uint8_t* ABytes, int32_t AX, int32_t ALimit, uint8_t AValue) {
-  const uint64_t pattern = 0x0101010101010101u * AValue;
-  int32_t x = AX;
-  for (uint64_t word; x + 8 <= ALimit; x += 8) {
-    std::memcpy(&word, ABytes + x, 8);
-    if (word != pattern) break;
+// Sixteen pixels take two 64-bit words of alpha and three 16-byte vectors of colour.
+constexpr int32_t BlendPixels = 16;
+
+// Blends ACount <= BlendPixels pixels: each alpha spread over its pixel's
+// three bytes, then one pass over the bytes that the compiler vectorises.
+inline void BlendFew(uint8_t* __restrict ADst, const uint8_t* __restrict ASrc, const uint8_t* __restrict AAlpha,
+                     int32_t ACount) {
+  uint8_t spread[BlendPixels * BytesPerPixel + 1];
+  for (int32_t i = 0; i < ACount; ++i) {
+    const uint32_t bytes = AAlpha[i] * 0x010101u;  // four bytes: the next pixel overwrites the fourth
+    std::memcpy(spread + i * BytesPerPixel, &bytes, 4);
   }
-  while (x < ALimit && ABytes[x] == AValue) ++x;
-  return x;
+  for (int32_t i = 0; i < ACount * BytesPerPixel; ++i) ADst[i] = BlendChannel(ADst[i], ASrc[i], spread[i]);
 }
 
-// Spread each alpha over its pixel's three bytes, then blend byte by byte:
-// two plain loops the compiler turns into vector code.
-void BlendMixed(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount, uint8_t* AScratch) {
-  for (int32_t i = 0; i < ACount; ++i) {
-    const uint32_t spread = AAlpha[i] * 0x010101u;  // four bytes: the next pixel overwrites the fourth
-    std::memcpy(AScratch + i * 3, &spread, 4);
-  }
-  const int32_t bytes = ACount * BytesPerPixel;
-  for (int32_t i = 0; i < bytes; ++i) ADst[i] = BlendChannel(ADst[i], ASrc[i], AScratch[i]);
+// Sixteen pixels: skipped when all are transparent, copied when all are opaque.
+inline void BlendSixteen(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha) {
+  uint64_t alpha[2];
+  std::memcpy(alpha, AAlpha, sizeof alpha);
+  if ((alpha[0] | alpha[1]) == 0) return;
+  if ((alpha[0] & alpha[1]) == ~uint64_t{0})
+    std::memcpy(ADst, ASrc, BlendPixels * BytesPerPixel);
+  else
+    BlendFew(ADst, ASrc, AAlpha, BlendPixels);
 }
 
 }  // namespace
@@ -98,22 +101,11 @@ int32_t NextOf(const uint8_t* ARow, int32_t AX, int32_t ALimit, TColor AColor) {
   return x;
 }
 
-void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount, uint8_t* AScratch) {
-  // Tile maps are mostly runs of alpha 0 (kept) and 255 (copied); only the
-  // pixels between are blended.
+void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount) {
   int32_t x = 0;
-  while (x < ACount) {
-    const uint8_t a = AAlpha[x];
-    int32_t end = x + 1;
-    if (a == 0 || a == 255) {
-      end = SameByteRunEnd(AAlpha, end, ACount, a);
-      if (a == 255) std::memcpy(ADst + x * 3, ASrc + x * 3, static_cast<size_t>(end - x) * 3);
-    } else {
-      while (end < ACount && AAlpha[end] != 0 && AAlpha[end] != 255) ++end;
-      BlendMixed(ADst + x * 3, ASrc + x * 3, AAlpha + x, end - x, AScratch);
-    }
-    x = end;
-  }
+  for (; x + BlendPixels <= ACount; x += BlendPixels)
+    BlendSixteen(ADst + x * BytesPerPixel, ASrc + x * BytesPerPixel, AAlpha + x);
+  BlendFew(ADst + x * BytesPerPixel, ASrc + x * BytesPerPixel, AAlpha + x, ACount - x);
 }
 
 }  // namespace PixelRows

@@ -27,8 +27,8 @@ constexpr uint8_t BlendChannel(uint8_t ADst, uint8_t ASrc, uint8_t AAlpha) {
   return static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8);
 }
 
-// ACount pixels of ASrc blended over ADst by AAlpha (one byte a pixel).
-// AScratch holds ACount * 3 + 1 bytes of working space.
-void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount, uint8_t* AScratch);
+// ACount pixels of ASrc blended over ADst by AAlpha (one byte a pixel). The
+// rows must not overlap.
+void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount);
 
 }  // namespace PixelRows
