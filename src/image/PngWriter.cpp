@@ -1,6 +1,7 @@
 #include "image/PngWriter.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,20 +76,39 @@ class TRowSource {
   explicit TRowSource(const TPngImage& AImage)
       : FImage(AImage),
         FJoin(AImage.BitDepth() == 16 ? JoinRow<2> : AImage.Transparent() ? JoinRow<1> : nullptr),
-        FBuffer(FJoin ? static_cast<size_t>(AImage.Width()) * (AImage.Transparent() ? 4 : 3) *
-                            (AImage.BitDepth() / 8)
-                      : 0) {}
+        FPixelBytes(static_cast<size_t>(AImage.Transparent() ? 4 : 3) * (AImage.BitDepth() / 8)),
+        FRowBytes(FPixelBytes * static_cast<size_t>(AImage.Width())),
+        FBuffer(FJoin ? FRowBytes : 0) {}
   const uint8_t* Row(int32_t AY) {
     if (!FJoin) return FImage.Scanline(AY);
     FJoin(FImage.Scanline(AY), FImage.AlphaScanline(AY), FImage.Width(), FBuffer.data());
     return FBuffer.data();
   }
+  size_t PixelBytes() const { return FPixelBytes; }
+  size_t RowBytes() const { return FRowBytes; }
 
  private:
   const TPngImage& FImage;
   void (*FJoin)(const uint8_t*, const uint8_t*, int32_t, uint8_t*);
+  size_t FPixelBytes, FRowBytes;
   std::vector<uint8_t> FBuffer;
 };
+
+// libpng's choice between None and Sub, made here in one pass that the
+// compiler vectorises: the filter whose bytes, taken as signed distances
+// from 0, sum to less; None on a tie. Blue-first rows give the sums of the
+// red-first file rows, as only the order within a pixel differs.
+int FilterFor(const uint8_t* ARow, size_t ARowBytes, size_t APixelBytes) {
+  const auto cost = [](uint8_t AByte) { return static_cast<uint32_t>(std::abs(static_cast<int8_t>(AByte))); };
+  uint32_t none = 0, sub = 0;
+  for (size_t i = 0; i < APixelBytes; ++i) none += cost(ARow[i]);
+  sub = none;
+  for (size_t i = APixelBytes; i < ARowBytes; ++i) {
+    none += cost(ARow[i]);
+    sub += cost(static_cast<uint8_t>(ARow[i] - ARow[i - APixelBytes]));
+  }
+  return sub < none ? PNG_FILTER_SUB : PNG_FILTER_NONE;
+}
 
 void WriteHeader(png_structp APng, png_infop AInfo, const TPngImage& AImage, std::FILE* AFile,
                  std::vector<png_unknown_chunk>& AChunks) {
@@ -105,8 +125,13 @@ void WriteHeader(png_structp APng, png_infop AInfo, const TPngImage& AImage, std
   png_set_bgr(APng);
 }
 
+// libpng takes a filter change between rows once every filter used was set before the first.
 void WriteRows(png_structp APng, png_infop AInfo, TRowSource& ASource, int32_t AHeight) {
-  for (int32_t y = 0; y < AHeight; ++y) png_write_row(APng, ASource.Row(y));
+  for (int32_t y = 0; y < AHeight; ++y) {
+    const uint8_t* row = ASource.Row(y);
+    png_set_filter(APng, PNG_FILTER_TYPE_BASE, FilterFor(row, ASource.RowBytes(), ASource.PixelBytes()));
+    png_write_row(APng, row);
+  }
   png_write_end(APng, AInfo);
 }
 

@@ -141,7 +141,26 @@ std::unique_ptr<TPngImage> MixedRows() {
   return image;
 }
 
-TEST(PngWriter, WritesBoundedIdatChunksOfLevel7DeflateWithNoneOrSubPerRow) {
+// The row's samples from its filter byte and filtered bytes (None or Sub).
+TBytes Unfiltered(const uint8_t* ARow, size_t ARowBytes, size_t APixelBytes) {
+  TBytes row(ARow + 1, ARow + ARowBytes);
+  if (ARow[0] == PNG_FILTER_VALUE_SUB)
+    for (size_t i = APixelBytes; i < row.size(); ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - APixelBytes]);
+  return row;
+}
+
+// The usual choice: the filter whose bytes, as signed distances from 0, sum to less; None on a tie.
+int SmallerFilter(const TBytes& ARow, size_t APixelBytes) {
+  const auto cost = [](int AByte) { return AByte < 128 ? AByte : 256 - AByte; };
+  long none = 0, sub = 0;
+  for (size_t i = 0; i < ARow.size(); ++i) {
+    none += cost(ARow[i]);
+    sub += cost(i < APixelBytes ? ARow[i] : (ARow[i] - ARow[i - APixelBytes]) & 0xFF);
+  }
+  return sub < none ? PNG_FILTER_VALUE_SUB : PNG_FILTER_VALUE_NONE;
+}
+
+TEST(PngWriter, WritesBoundedIdatChunksOfLevel7DeflateWithTheSmallerOfNoneOrSubPerRow) {
   const auto image = MixedRows();
   TTempDir dir;
   image->SaveToFile(dir / "map.png");
@@ -162,7 +181,11 @@ TEST(PngWriter, WritesBoundedIdatChunksOfLevel7DeflateWithNoneOrSubPerRow) {
   const size_t rowBytes = 1 + 8 * static_cast<size_t>(image->Width());
   const TBytes rows = Inflate(stream, rowBytes * static_cast<size_t>(image->Height()));
   std::map<int, int> filters;
-  for (int32_t y = 0; y < image->Height(); ++y) ++filters[rows[y * rowBytes]];
+  for (int32_t y = 0; y < image->Height(); ++y) {
+    const int filter = rows[y * rowBytes];
+    ++filters[filter];
+    EXPECT_EQ(filter, SmallerFilter(Unfiltered(&rows[y * rowBytes], rowBytes, 8), 8)) << "row " << y;
+  }
   EXPECT_EQ(filters.size(), 2u);
   EXPECT_GT(filters[PNG_FILTER_VALUE_NONE], 0);
   EXPECT_GT(filters[PNG_FILTER_VALUE_SUB], 0);
