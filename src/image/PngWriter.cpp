@@ -1,5 +1,7 @@
 #include "image/PngWriter.h"
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +120,9 @@ void WriteHeader(png_structp APng, png_infop AInfo, const TPngImage& AImage, std
                PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(APng, TPngWriter::CompressionLevel);
   png_set_filter(APng, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB);
+  // Set, or libpng picks it from the first row's filter. On tile maps the
+  // default beats Z_FILTERED in time and mostly in size too.
+  png_set_compression_strategy(APng, Z_DEFAULT_STRATEGY);
   png_set_compression_buffer_size(APng, TPngWriter::MaxIdatSize);  // each full buffer is one IDAT chunk
   png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
   png_set_unknown_chunks(APng, AInfo, AChunks.data(), static_cast<int>(AChunks.size()));
