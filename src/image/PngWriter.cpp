@@ -52,37 +52,37 @@ std::vector<png_unknown_chunk> UnknownChunks(const std::vector<TPngChunk>& AChun
   return chunks;
 }
 
-// Lays a row of the planes out as libpng takes it after png_set_bgr: blue,
-// green, red (and alpha) samples of ASampleBytes bytes, the plane's byte
-// first. The low byte of a 16-bit sample is never written: the row buffer
-// starts as zeros.
-template <int ASampleBytes>
+// Lays a row of the planes out as the file holds it: red, green, blue (and
+// alpha) samples of ASampleBytes bytes, the plane's byte first. The low byte
+// of a 16-bit sample is never written: the row buffer starts as zeros.
+template <int AChannels, int ASampleBytes>
 void JoinRow(const uint8_t* ABgr, const uint8_t* AAlpha, int32_t AWidth, uint8_t* ARow) {
   constexpr int S = ASampleBytes;
-  if (!AAlpha) {
-    for (int32_t i = 0; i < AWidth * 3; ++i) ARow[i * S] = ABgr[i];
-    return;
-  }
-  for (int32_t x = 0; x < AWidth; ++x, ABgr += 3, ARow += 4 * S) {
-    ARow[0] = ABgr[0];
+  for (int32_t x = 0; x < AWidth; ++x, ABgr += 3, ARow += AChannels * S) {
+    ARow[0] = ABgr[2];
     ARow[S] = ABgr[1];
-    ARow[2 * S] = ABgr[2];
-    ARow[3 * S] = AAlpha[x];
+    ARow[2 * S] = ABgr[0];
+    if constexpr (AChannels == 4) ARow[3 * S] = AAlpha[x];
   }
 }
 
-// Hands libpng each row in the file's layout: an 8-bit RGB row straight from
-// the colour plane, every other one joined into a buffer first.
+using TJoinRow = void (*)(const uint8_t*, const uint8_t*, int32_t, uint8_t*);
+
+TJoinRow JoinFor(const TPngImage& AImage) {
+  if (AImage.BitDepth() == 16) return AImage.Transparent() ? JoinRow<4, 2> : JoinRow<3, 2>;
+  return AImage.Transparent() ? JoinRow<4, 1> : JoinRow<3, 1>;
+}
+
+// Hands libpng each row of the image in the file's layout.
 class TRowSource {
  public:
   explicit TRowSource(const TPngImage& AImage)
       : FImage(AImage),
-        FJoin(AImage.BitDepth() == 16 ? JoinRow<2> : AImage.Transparent() ? JoinRow<1> : nullptr),
+        FJoin(JoinFor(AImage)),
         FPixelBytes(static_cast<size_t>(AImage.Transparent() ? 4 : 3) * (AImage.BitDepth() / 8)),
         FRowBytes(FPixelBytes * static_cast<size_t>(AImage.Width())),
-        FBuffer(FJoin ? FRowBytes : 0) {}
+        FBuffer(FRowBytes) {}
   const uint8_t* Row(int32_t AY) {
-    if (!FJoin) return FImage.Scanline(AY);
     FJoin(FImage.Scanline(AY), FImage.AlphaScanline(AY), FImage.Width(), FBuffer.data());
     return FBuffer.data();
   }
@@ -91,15 +91,14 @@ class TRowSource {
 
  private:
   const TPngImage& FImage;
-  void (*FJoin)(const uint8_t*, const uint8_t*, int32_t, uint8_t*);
+  TJoinRow FJoin;
   size_t FPixelBytes, FRowBytes;
   std::vector<uint8_t> FBuffer;
 };
 
 // libpng's choice between None and Sub, made here in one pass that the
 // compiler vectorises: the filter whose bytes, taken as signed distances
-// from 0, sum to less; None on a tie. Blue-first rows give the sums of the
-// red-first file rows, as only the order within a pixel differs.
+// from 0, sum to less; None on a tie.
 int FilterFor(const uint8_t* ARow, size_t ARowBytes, size_t APixelBytes) {
   const auto cost = [](uint8_t AByte) { return static_cast<uint32_t>(std::abs(static_cast<int8_t>(AByte))); };
   uint32_t none = 0, sub = 0;
@@ -127,7 +126,6 @@ void WriteHeader(png_structp APng, png_infop AInfo, const TPngImage& AImage, std
   png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
   png_set_unknown_chunks(APng, AInfo, AChunks.data(), static_cast<int>(AChunks.size()));
   png_write_info(APng, AInfo);
-  png_set_bgr(APng);
 }
 
 // libpng takes a filter change between rows once every filter used was set before the first.
