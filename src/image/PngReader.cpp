@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int SignatureSize = 8;
+
 // Known chunks whose meaning does not depend on colour type or bit depth,
 // five bytes each as libpng lists chunks. libpng hands them over raw, like
 // the unknown ones, instead of interpreting them.
@@ -48,9 +50,9 @@ void ReadData(png_structp APng, png_bytep AData, size_t ALength) {
     png_error(APng, std::ferror(file) ? std::strerror(errno) : "the file ends too early");
 }
 
-void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile, size_t ASignatureSize) {
+void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile) {
   png_set_read_fn(APng, AFile, ReadData);
-  png_set_sig_bytes(APng, static_cast<int>(ASignatureSize));
+  png_set_sig_bytes(APng, SignatureSize);
   png_set_user_limits(APng, MaxImageWidth, MaxImagePixels);
   png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_IF_SAFE, nullptr, 0);
   png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast<png_const_bytep>(KeptKnownChunks),
@@ -131,38 +133,49 @@ std::vector<TPngChunk> KeptChunks(png_const_structrp APng, png_inforp AInfo, int
 TPngReader::TPngReader(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 
 void TPngReader::Read(TPngImage& AImage) {
-  const TFileHandle file(std::fopen(FFile.c_str(), "rb"));
-  if (!file) throw Exception("Cannot open " + Quoted(FFile) + ": " + std::strerror(errno));
-  png_byte signature[8];
-  const size_t signatureSize = std::fread(signature, 1, sizeof signature, file.get());
-  if (std::ferror(file.get())) throw Exception("Cannot read " + Quoted(FFile) + ": " + std::strerror(errno));
-  if (png_sig_cmp(signature, 0, signatureSize) != 0 || signatureSize < sizeof signature)
-    throw Exception(Quoted(FFile) + " is not a PNG file");
-
+  const TFileHandle file = OpenPng();
   TPngStruct png(TPngStruct::TDirection::Read);
   png_structp p = png.Png();
   png_infop info = png.Info();
-  const auto fail = [&] {
-    const png_uint_32 width = png_get_image_width(p, info), height = png_get_image_height(p, info);
-    if (!ImageSizeAllowed(width, height))
-      return Exception(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
-                       std::to_string(MaxImagePixels) + " in all)");
-    if (std::ferror(file.get())) return Exception("Cannot read " + Quoted(FFile) + ": " + png.Error());
-    return Exception(Quoted(FFile) + " is damaged: " + png.Error());
+  const auto check = [&](bool ASucceeded) {
+    if (!ASucceeded) throw Failure(png, file.get());
   };
 
-  if (!png.Try([&] { StartReading(p, info, file.get(), signatureSize); })) throw fail();
-  if (!ImageSizeAllowed(png_get_image_width(p, info), png_get_image_height(p, info))) throw fail();
+  check(png.Try([&] { StartReading(p, info, file.get()); }));
+  check(ImageSizeAllowed(png_get_image_width(p, info), png_get_image_height(p, info)));
   const int sourceType = png_get_color_type(p, info), sourceDepth = png_get_bit_depth(p, info);
   int passes = 1;
-  if (!png.Try([&] { passes = ConvertToTruecolour(p, info); })) throw fail();
+  check(png.Try([&] { passes = ConvertToTruecolour(p, info); }));
 
   TPngImage decoded(png_get_color_type(p, info), sourceDepth == 16 ? 16 : 8,
                     static_cast<int32_t>(png_get_image_width(p, info)),
                     static_cast<int32_t>(png_get_image_height(p, info)));
   TRowTarget target(decoded, passes);
-  if (!png.Try([&] { ReadRows(p, info, target, passes, decoded.Height()); })) throw fail();
+  check(png.Try([&] { ReadRows(p, info, target, passes, decoded.Height()); }));
   decoded.SetChunks(KeptChunks(p, info, sourceType));
   AImage.SwapContent(decoded);
+}
+
+TFileHandle TPngReader::OpenPng() const {
+  TFileHandle file(std::fopen(FFile.c_str(), "rb"));
+  if (!file) throw Exception("Cannot open " + Quoted(FFile) + ": " + std::strerror(errno));
+  png_byte signature[SignatureSize];
+  const size_t read = std::fread(signature, 1, SignatureSize, file.get());
+  if (std::ferror(file.get())) throw Exception("Cannot read " + Quoted(FFile) + ": " + std::strerror(errno));
+  if (read < SignatureSize || png_sig_cmp(signature, 0, SignatureSize) != 0)
+    throw Exception(Quoted(FFile) + " is not a PNG file");
+  return file;
+}
+
+// The header's size is known once libpng has read it, also when libpng
+// refused it for its size.
+Exception TPngReader::Failure(const TPngStruct& APng, std::FILE* AFile) const {
+  const png_uint_32 width = png_get_image_width(APng.Png(), APng.Info()),
+                    height = png_get_image_height(APng.Png(), APng.Info());
+  if (!ImageSizeAllowed(width, height))
+    return Exception(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
+                     std::to_string(MaxImagePixels) + " in all)");
+  if (std::ferror(AFile)) return Exception("Cannot read " + Quoted(FFile) + ": " + APng.Error());
+  return Exception(Quoted(FFile) + " is damaged: " + APng.Error());
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 
+#include "image/FileHandle.h"
+
+class Exception;
 class TPngImage;
+class TPngStruct;
 
 // Decodes one PNG file through libpng into an image of colour type 2 or 6.
 //
@@ -25,5 +30,8 @@ class TPngReader {
   void Read(TPngImage& AImage);
 
  private:
+  TFileHandle OpenPng() const;  // positioned after the signature
+  Exception Failure(const TPngStruct& APng, std::FILE* AFile) const;
+
   std::filesystem::path FFile;
 };
