@@ -101,9 +101,9 @@ class TRowSource {
 // from 0, sum to less; None on a tie.
 int FilterFor(const uint8_t* ARow, size_t ARowBytes, size_t APixelBytes) {
   const auto cost = [](uint8_t AByte) { return static_cast<uint32_t>(std::abs(static_cast<int8_t>(AByte))); };
-  uint32_t none = 0, sub = 0;
+  uint32_t none = 0;
   for (size_t i = 0; i < APixelBytes; ++i) none += cost(ARow[i]);
-  sub = none;
+  uint32_t sub = none;
   for (size_t i = APixelBytes; i < ARowBytes; ++i) {
     none += cost(ARow[i]);
     sub += cost(static_cast<uint8_t>(ARow[i] - ARow[i - APixelBytes]));

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "image/PngFiles.h"
 #include "image/PngImage.h"
@@ -45,17 +47,30 @@ void ExpectSameImage(const TPngImage& AImage, const TPngImage& AReference) {
 
 // ---- round trips ----
 
+// A format and a size: one row or one column takes the filters' edge cases.
 struct TFormat {
   int ColorType, BitDepth;
-  friend void PrintTo(const TFormat& AFormat, std::ostream* AOut) {
-    *AOut << (AFormat.ColorType == COLOR_RGB ? "RGB" : "RGBA") << AFormat.BitDepth;
+  int32_t Width, Height;
+  std::string Name() const {
+    return (ColorType == COLOR_RGB ? "RGB" : "RGBA") + std::to_string(BitDepth) + "_" + std::to_string(Width) + "x" +
+           std::to_string(Height);
   }
+  friend void PrintTo(const TFormat& AFormat, std::ostream* AOut) { *AOut << AFormat.Name(); }
 };
+
+std::vector<TFormat> Formats() {
+  std::vector<TFormat> formats;
+  for (const int colorType : {COLOR_RGB, COLOR_RGBALPHA})
+    for (const int bitDepth : {8, 16})
+      for (const auto& [width, height] : {std::pair{37, 23}, std::pair{1, 5}, std::pair{5, 1}})
+        formats.push_back({colorType, bitDepth, width, height});
+  return formats;
+}
 
 class PngRoundTrip : public testing::TestWithParam<TFormat> {};
 
 TEST_P(PngRoundTrip, WritesAValidFileOfTheImagesFormatThatReadsBackTheSame) {
-  const auto image = Noise(GetParam().ColorType, GetParam().BitDepth, 37, 23);
+  const auto image = Noise(GetParam().ColorType, GetParam().BitDepth, GetParam().Width, GetParam().Height);
   TTempDir dir;
   image->SaveToFile(dir / "map.png");
 
@@ -68,13 +83,8 @@ TEST_P(PngRoundTrip, WritesAValidFileOfTheImagesFormatThatReadsBackTheSame) {
   ExpectSameImage(back, *image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PngRoundTrip,
-                         testing::Values(TFormat{COLOR_RGB, 8}, TFormat{COLOR_RGBALPHA, 8}, TFormat{COLOR_RGB, 16},
-                                         TFormat{COLOR_RGBALPHA, 16}),
-                         [](const testing::TestParamInfo<TFormat>& AInfo) {
-                           return std::string(AInfo.param.ColorType == COLOR_RGB ? "RGB" : "RGBA") +
-                                  std::to_string(AInfo.param.BitDepth);
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, PngRoundTrip, testing::ValuesIn(Formats()),
+                         [](const testing::TestParamInfo<TFormat>& AInfo) { return AInfo.param.Name(); });
 
 // ---- the bytes of the file ----
 
