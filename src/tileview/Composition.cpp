@@ -34,6 +34,13 @@ TRect Intersect(const TRect& A, const TRect& B) {
                std::min(A.Bottom, B.Bottom)};
 }
 
+TRect Union(const TRect& A, const TRect& B) {
+  if (IsEmpty(A)) return B;
+  if (IsEmpty(B)) return A;
+  return TRect{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+               std::max(A.Bottom, B.Bottom)};
+}
+
 bool IsEmpty(const TRect& ARect) { return ARect.Right <= ARect.Left || ARect.Bottom <= ARect.Top; }
 
 bool Contains(const TRect& AOuter, const TRect& AInner) {
@@ -56,10 +63,31 @@ void BlendArea(TPngImage& ADest, const TPngImage& ASource, const TRect& AArea) {
   const TRect area = Intersect(Intersect(AArea, Bounds(ADest)), Bounds(ASource));
   if (IsEmpty(area)) return;
   const int32_t width = area.Right - area.Left;
-  std::vector<uint8_t> scratch(size_t(width) * 3 + 1);
   for (int32_t y = area.Top; y < area.Bottom; ++y)
     PixelRows::Blend(ADest.Scanline(y) + size_t(area.Left) * 3, ASource.Scanline(y) + size_t(area.Left) * 3,
-                     ASource.AlphaScanline(y) + area.Left, width, scratch.data());
+                     ASource.AlphaScanline(y) + area.Left, width);
+}
+
+void FillRects(TPngImage& AImage, std::span<const TRect> ARects, TColor AColor) {
+  std::vector<TRect> parts;
+  TRect rows;
+  for (const TRect& rect : ARects) {
+    const TRect part = Intersect(rect, Bounds(AImage));
+    if (IsEmpty(part)) continue;
+    parts.push_back(part);
+    rows = Union(rows, part);
+  }
+  const uint8_t pixel[3] = {BlueOf(AColor), GreenOf(AColor), RedOf(AColor)};
+  for (int32_t y = rows.Top; y < rows.Bottom; ++y) {
+    uint8_t* row = AImage.Scanline(y);
+    for (const TRect& part : parts) {
+      if (y < part.Top || y >= part.Bottom) continue;
+      if (part.Right - part.Left == 1)  // a vertical line: one pixel a row
+        std::memcpy(row + size_t(part.Left) * 3, pixel, 3);
+      else
+        PixelRows::Fill(row, part.Left, part.Right, AColor);
+    }
+  }
 }
 
 std::vector<TRect> GridLines(int32_t ATileSize, int32_t ACountX, int32_t ACountY, const TRect& ABounds,

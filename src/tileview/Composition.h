@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "image/Types.h"
@@ -15,6 +16,8 @@ class TPngImage;
 namespace composition {
 
 TRect Intersect(const TRect& A, const TRect& B);
+// The bounding box of both; an empty rectangle adds nothing.
+TRect Union(const TRect& A, const TRect& B);
 bool IsEmpty(const TRect& ARect);
 bool Contains(const TRect& AOuter, const TRect& AInner);
 TRect Bounds(const TPngImage& AImage);
@@ -26,6 +29,10 @@ void CopyArea(TPngImage& ADest, const TPngImage& ASource, const TRect& AArea);
 // both images: alpha 0 keeps, 255 replaces, any other a gives
 // (dest * (255 - a) + source * a + 127) div 255 per channel.
 void BlendArea(TPngImage& ADest, const TPngImage& ASource, const TRect& AArea);
+
+// Every rectangle's pixels in AColor, cut to the image. Row by row: the
+// pixels of vertical lines lie a row apart, and a row is drawn at once.
+void FillRects(TPngImage& AImage, std::span<const TRect> ARects, TColor AColor);
 
 // The one-pixel rectangles of the grid lines of a map ABounds large that touch
 // AArea, cut to it: rows ATileSize * i for i in 1 .. ACountY - 1 across the

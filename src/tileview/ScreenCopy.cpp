@@ -20,9 +20,16 @@ int32_t InsideCount(const TAxisMap& AAxis, int32_t ALimit) {
   return low;
 }
 
-void ConvertRow(QRgb* ADest, const uint8_t* ASourceRow, const std::vector<int32_t>& AOffsets) {
-  const size_t count = AOffsets.size();
-  for (size_t x = 0; x < count; ++x) {
+// Each pixel read as four bytes, blue, green, red and one beyond, then made
+// opaque: one load a pixel. The AWholeReads leading pixels have a byte after
+// them; the rest, in the image's last column, are read bytewise.
+void ConvertRow(QRgb* ADest, const uint8_t* ASourceRow, const std::vector<int32_t>& AOffsets, size_t AWholeReads) {
+  for (size_t x = 0; x < AWholeReads; ++x) {
+    uint32_t bgrx;
+    std::memcpy(&bgrx, ASourceRow + AOffsets[x], 4);
+    ADest[x] = bgrx | 0xFF000000u;
+  }
+  for (size_t x = AWholeReads; x < AOffsets.size(); ++x) {
     const uint8_t* bgr = ASourceRow + AOffsets[x];
     ADest[x] = 0xFF000000u | uint32_t{bgr[2]} << 16 | uint32_t{bgr[1]} << 8 | bgr[0];
   }
@@ -30,16 +37,20 @@ void ConvertRow(QRgb* ADest, const uint8_t* ASourceRow, const std::vector<int32_
 
 }  // namespace
 
-QImage StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAxisMap& ARows, QRgb AOutside) {
-  QImage image(AColumns.Count(), ARows.Count(), QImage::Format_RGB32);
-  if (image.isNull()) return image;
+void StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAxisMap& ARows, QRgb AOutside,
+                 QImage& AImage) {
+  const QSize size(AColumns.Count(), ARows.Count());
+  if (AImage.size() != size || AImage.format() != QImage::Format_RGB32) AImage = QImage(size, QImage::Format_RGB32);
+  if (AImage.isNull()) return;
   const int32_t insideColumns = InsideCount(AColumns, ASource.Width());
   const int32_t insideRows = InsideCount(ARows, ASource.Height());
   std::vector<int32_t> offsets(static_cast<size_t>(insideColumns));
   for (int32_t x = 0; x < insideColumns; ++x) offsets[x] = AColumns[x] * 3;
+  // A pixel of the last column may end the plane: it has no fourth byte.
+  const size_t wholeReads = static_cast<size_t>(InsideCount(AColumns, ASource.Width() - 1));
 
-  const qsizetype stride = image.bytesPerLine();
-  uchar* bits = image.bits();
+  const qsizetype stride = AImage.bytesPerLine();
+  uchar* bits = AImage.bits();
   for (int32_t y = 0; y < ARows.Count(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
     if (y >= insideRows) {
@@ -49,9 +60,8 @@ QImage StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAx
     if (y > 0 && ARows[y] == ARows[y - 1])
       std::memcpy(line, bits + (y - 1) * stride, size_t(AColumns.Count()) * sizeof(QRgb));
     else {
-      ConvertRow(line, ASource.Scanline(ARows[y]), offsets);
+      ConvertRow(line, ASource.Scanline(ARows[y]), offsets, wholeReads);
       std::fill(line + insideColumns, line + AColumns.Count(), AOutside);
     }
   }
-  return image;
 }

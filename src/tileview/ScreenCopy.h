@@ -26,7 +26,9 @@ class TAxisMap {
   int32_t FStart, FSourceCount, FCount;
 };
 
-// The colour plane of ASource sampled through AColumns and ARows into an
-// opaque screen image of AColumns.Count() x ARows.Count() pixels. Destination
-// pixels whose source lies outside ASource become AOutside.
-QImage StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAxisMap& ARows, QRgb AOutside);
+// The colour plane of ASource sampled through AColumns and ARows into AImage,
+// an opaque screen image of AColumns.Count() x ARows.Count() pixels, made
+// anew only when it has another size, so that repeated paints reuse its
+// memory. Destination pixels whose source lies outside ASource become AOutside.
+void StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAxisMap& ARows, QRgb AOutside,
+                 QImage& AImage);

@@ -52,15 +52,6 @@ void CheckSpan(int32_t AFirst, int32_t ALast, int32_t ALength) {
   rtl::CheckRange(ALast, 0, int64_t{ALength} - 1);
 }
 
-void FillRects(TPngImage& AImage, const auto& ARects, TColor AColor, const TRect& AArea) {
-  TCanvas& canvas = AImage.Canvas();
-  canvas.Brush = TBrush{AColor, bsSolid};
-  for (const TRect& rect : ARects) {
-    const TRect part = composition::Intersect(rect, AArea);
-    if (!composition::IsEmpty(part)) canvas.FillRect(part);
-  }
-}
-
 }  // namespace
 
 TTileView::TTileView(QWidget* AOwner) : TTileView(AOwner, "TTileView") {}
@@ -121,7 +112,7 @@ void TTileView::SetScale(float Value) {
   TTraceMethod trace(*this, "SetScale");
   if (!(Value > 0)) return;
   FScale = Value;
-  Changed();
+  Changed(TRect{});
   const int32_t newWidth = rtl::Trunc(static_cast<long double>(FTileMap->Width()) * Value);
   resize(newWidth, height());
   resize(newWidth, rtl::Trunc(static_cast<long double>(FTileMap->Height()) * Value));
@@ -141,7 +132,7 @@ void TTileView::SetUseGrid(bool Value) {
 
 void TTileView::SetAllowSelecting(bool Value) {
   FAllowSelecting = Value;
-  Changed();
+  Changed(FrameArea());
 }
 
 void TTileView::SetAlpha(TPngImage& AImage, uint8_t AValue) {
@@ -206,28 +197,55 @@ void TTileView::PaintBackground(const TRect& AArea) {
 void TTileView::DrawGrid(const TRect& AArea) {
   TTraceMethod trace(*this, "DrawGrid");
   const TRect bounds = composition::Bounds(*FBuffer);
-  FillRects(*FBuffer, composition::GridLines(FTileSize, FTileCountX, FTileCountY, bounds, AArea), clBlack,
-            AArea);
+  composition::FillRects(*FBuffer, composition::GridLines(FTileSize, FTileCountX, FTileCountY, bounds, AArea),
+                         clBlack);
 }
 
 // The outline of (Left, Top)-(Right + 1, Bottom + 1): the frame lies on the
 // grid lines around the selection, its right and bottom sides on the first
 // column and row after it.
 void TTileView::DrawFrame(const TRect& AArea) {
-  const auto sides = composition::OutlineSides(FSelectedTile.Left, FSelectedTile.Top,
-                                               rtl::Add(FSelectedTile.Right, 1), rtl::Add(FSelectedTile.Bottom, 1));
-  FillRects(*FBuffer, sides, clRed, composition::Intersect(AArea, composition::Bounds(*FBuffer)));
+  auto sides = composition::OutlineSides(FSelectedTile.Left, FSelectedTile.Top, rtl::Add(FSelectedTile.Right, 1),
+                                         rtl::Add(FSelectedTile.Bottom, 1));
+  for (TRect& side : sides) side = composition::Intersect(side, AArea);
+  composition::FillRects(*FBuffer, sides, clRed);
 }
 
-void TTileView::Compose(const TRect& AArea) {
-  if (FComposedCount == FChangeCount && composition::Contains(FComposedArea, AArea)) return;
+void TTileView::Changed() {
+  ++FChangeCount;
   FComposedArea = TRect{};
+  FStale = TRect{};
+}
+
+void TTileView::Changed(const TRect& AArea) {
+  ++FChangeCount;
+  FStale = composition::Union(FStale, composition::Intersect(AArea, FComposedArea));
+}
+
+// A paint after a small change (a click, a tile exchange) composes the few
+// pixels it touched; one after a scroll, what came into view.
+void TTileView::Compose(const TRect& AArea) {
+  const TRect composed = FComposedArea;
+  const bool cached = composition::Contains(composed, AArea);
+  const TRect stale = cached ? composition::Intersect(FStale, AArea) : AArea;
+  FComposedArea = TRect{};  // nothing is known composed while the buffer is drawn on
+  if (!composition::IsEmpty(stale)) ComposeLayers(stale);
+  FComposedArea = cached && composition::Contains(AArea, FStale) ? composed : AArea;
+  FStale = TRect{};
+}
+
+void TTileView::ComposeLayers(const TRect& AArea) {
   PaintBackground(AArea);
   composition::BlendArea(*FBuffer, *FTileMap, AArea);
   if (FUseGrid) DrawGrid(AArea);
   if (FAllowSelecting) DrawFrame(AArea);
-  FComposedCount = FChangeCount;
-  FComposedArea = AArea;
+}
+
+TRect TTileView::FrameArea() const {
+  const TRect& s = FSelectedTile;
+  const auto pastEnd = [](int32_t AValue) { return AValue < INT32_MAX ? AValue + 1 : AValue; };
+  return TRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), pastEnd(std::max(s.Left, s.Right)),
+               pastEnd(std::max(s.Top, s.Bottom))};
 }
 
 // The event's rectangle C (control pixels) shows buffer columns from
@@ -243,8 +261,8 @@ void TTileView::paintEvent(QPaintEvent* AEvent) {
                         clip.height());
     const TRect sampled{columns.First(), rows.First(), rtl::Add(columns.Last(), 1), rtl::Add(rows.Last(), 1)};
     Compose(composition::Intersect(sampled, composition::Bounds(*FBuffer)));
-    const QImage shown = StretchCopy(*FBuffer, columns, rows, palette().color(QPalette::Window).rgb());
-    QPainter(this).drawImage(clip.topLeft(), shown);
+    StretchCopy(*FBuffer, columns, rows, palette().color(QPalette::Window).rgb(), FShown);
+    QPainter(this).drawImage(clip.topLeft(), FShown);
     FPaintedCount = FChangeCount;
   } catch (...) {
     SiMain->LogException("WMPaint");
@@ -295,8 +313,10 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
   const TPoint point = MapPoint(FCursorPos);
   const int32_t left = rtl::Mul(rtl::Div(point.X, FTileSize), FTileSize);
   const int32_t top = rtl::Mul(rtl::Div(point.Y, FTileSize), FTileSize);
-  FSelectedTile = TRect{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)};
-  Changed();
+  const TRect selected{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)};
+  Changed(FrameArea());
+  FSelectedTile = selected;
+  Changed(FrameArea());
 }
 
 // While the left button is held, the selection's right and bottom follow the
@@ -310,9 +330,10 @@ void TTileView::mouseMoveEvent(QMouseEvent*) {
   const int32_t bottom = std::min(rtl::Add(rtl::Mul(rtl::Div(point.Y, FTileSize), FTileSize), FTileSize),
                                   FTileMap->Height());
   if (right > FSelectedTile.Left && bottom > FSelectedTile.Top) {
+    Changed(FrameArea());
     FSelectedTile.Right = right;
     FSelectedTile.Bottom = bottom;
-    Changed();
+    Changed(FrameArea());
   }
 }
 
@@ -346,9 +367,11 @@ void TTileView::CopySelectedTile(TTileView& AView) {
 
   if (rtl::Add(FSelectedTile.Top, height) > target.Height()) height = rtl::Sub(target.Height(), FSelectedTile.Top);
   if (rtl::Add(FSelectedTile.Left, width) > target.Width()) width = rtl::Sub(target.Width(), FSelectedTile.Left);
-  FSelectedTile.Bottom = rtl::Add(FSelectedTile.Top, height);
-  FSelectedTile.Right = rtl::Add(FSelectedTile.Left, width);
-  Changed();
+  const int32_t bottom = rtl::Add(FSelectedTile.Top, height), right = rtl::Add(FSelectedTile.Left, width);
+  Changed(FrameArea());
+  FSelectedTile.Bottom = bottom;
+  FSelectedTile.Right = right;
+  Changed(FrameArea());  // the frame of the block holds the block
   if (width <= 0 || height <= 0) return;
 
   std::vector<int32_t> columns(static_cast<size_t>(width));

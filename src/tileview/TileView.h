@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -88,9 +89,12 @@ class TTileView : public QWidget {
   // Layers of the paint, over AArea of the buffer only.
   void PaintBackground(const TRect& AArea);
   void DrawGrid(const TRect& AArea);
-  // To be called after anything shown changed, FTileMap's pixels included,
-  // so that the next Refresh() paints.
-  void Changed() { ++FChangeCount; }
+  // To be called after anything shown changed, so that the next Refresh()
+  // paints: Changed() for anything at all, FTileMap's pixels included;
+  // Changed(AArea) when only the map pixels in AArea did, or no pixel (an
+  // empty AArea) when only the way the buffer is shown did.
+  void Changed();
+  void Changed(const TRect& AArea);
 
   bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
@@ -113,9 +117,12 @@ class TTileView : public QWidget {
 
  private:
   void DrawCheckerboard(TPngImage& AImage) const;
-  // FBuffer's AArea composed for the current change count, unless it is already.
+  // FBuffer's AArea made up to date, composing only what is not.
   void Compose(const TRect& AArea);
+  void ComposeLayers(const TRect& AArea);
   void DrawFrame(const TRect& AArea);
+  // The buffer pixels the selection frame may cover.
+  TRect FrameArea() const;
   // The control point under APosition.
   static TPoint ControlPoint(const QPointF& APosition);
   // A control point divided by Scale, truncated.
@@ -126,6 +133,7 @@ class TTileView : public QWidget {
   bool FPressed = false;  // a left press began here; its release may click
   uint64_t FChangeCount = 0;
   uint64_t FPaintedCount = ~uint64_t{0};
-  uint64_t FComposedCount = ~uint64_t{0};
-  TRect FComposedArea;  // of FBuffer, valid for FComposedCount
+  TRect FComposedArea;  // of FBuffer: composed and up to date but for FStale
+  TRect FStale;         // bounding box of the changes inside FComposedArea
+  QImage FShown;        // the latest paint's screen pixels, kept for the next
 };

@@ -37,7 +37,10 @@ class TTestView : public TTileView {
   using TTileView::TTileView;
   TPngImage& Map() { return *FTileMap; }
   const TPngImage& Buffer() const { return *FBuffer; }
-  void Select(const TRect& ARect) { FSelectedTile = ARect; }
+  void Select(const TRect& ARect) {
+    FSelectedTile = ARect;
+    Changed();
+  }
   TPoint ScaledCursorPos() {
     TPoint point;
     GetScaledCursorPos(point);
@@ -630,6 +633,30 @@ TEST(TileViewRendering, VisiblePartAloneIsComposedAndMatchesTheFullComposition) 
   }
 }
 
+// The old frame of a click lies out of sight: scrolled there, it is gone,
+// and every picture on the way is the full composition.
+TEST(TileViewRendering, ChangesOutOfSightShowWhenScrolledThere) {
+  TScrolledView scrolled(90);
+  TTestView& view = *scrolled.View;
+  auto image = MakeImage(300, 200, Pattern, MixedAlpha);
+  view.SetTileMap(*image, 12, 8);
+  TMouse mouse(view);
+  const auto expectFullComposition = [&] {
+    view.Refresh();
+    const QImage expected =
+        ReferenceScreen(*ReferenceBuffer(view), QRect(-view.pos(), scrolled.Area.viewport()->size()), 1);
+    EXPECT_EQ(FirstDifference(Shown(*scrolled.Area.viewport()), expected), "");
+  };
+  scrolled.ShowAndScroll(150, 100);
+  mouse.Click(QPoint(180, 120));
+  Shown(view);  // the whole buffer composed
+  scrolled.ShowAndScroll(0, 0);
+  mouse.Click(QPoint(30, 30));
+  expectFullComposition();
+  scrolled.ShowAndScroll(150, 100);
+  expectFullComposition();
+}
+
 // Counts the paints a widget receives and remembers their rectangles.
 class TPaintCounter : public QObject {
  public:
@@ -703,7 +730,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   TTestView source(nullptr);
                                   auto tile = MakeImage(16, 16, ColumnRow, Opaque);
                                   source.SetTileMap(*tile, 1, 1);
-                                  AView.Select(TRect{16, 16, 32, 32});
+                                  TMouse(AView).Click(QPoint(20, 20));
                                   AView.CopySelectedTile(source);
                                 }},
                     TChangeCase{"pixels by a derived view",
