@@ -60,48 +60,47 @@ void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile) {
   png_read_info(APng, AInfo);
 }
 
-// Asks libpng for 8-bit blue, green, red (and alpha) rows; returns the number
+// Asks libpng for 8-bit red, green, blue (and alpha) rows; returns the number
 // of passes over the rows.
 int ConvertToTruecolour(png_structp APng, png_infop AInfo) {
   png_set_expand(APng);     // palette to RGB, grey to 8 bits, transparency chunk to alpha
   png_set_gray_to_rgb(APng);
   png_set_strip_16(APng);   // the planes keep the high byte of a 16-bit sample
-  png_set_bgr(APng);
   const int passes = png_set_interlace_handling(APng);
   png_read_update_info(APng, AInfo);
   return passes;
 }
 
-// Splits libpng's blue, green, red, alpha row into the two planes.
-void SplitRow(const uint8_t* ABgra, int32_t AWidth, uint8_t* ABgr, uint8_t* AAlpha) {
-  for (int32_t x = 0; x < AWidth; ++x, ABgra += 4, ABgr += 3) {
-    ABgr[0] = ABgra[0];
-    ABgr[1] = ABgra[1];
-    ABgr[2] = ABgra[2];
-    AAlpha[x] = ABgra[3];
+// Splits libpng's red, green, blue (and alpha) row into the two planes.
+template <int AChannels>
+void SplitRow(const uint8_t* ARow, int32_t AWidth, uint8_t* ABgr, uint8_t* AAlpha) {
+  for (int32_t x = 0; x < AWidth; ++x, ARow += AChannels, ABgr += 3) {
+    ABgr[0] = ARow[2];
+    ABgr[1] = ARow[1];
+    ABgr[2] = ARow[0];
+    if constexpr (AChannels == 4) AAlpha[x] = ARow[3];
   }
 }
 
-// Where libpng puts each decoded row. Rows without alpha go straight into
-// the colour plane; rows with alpha go to a buffer and are split from there
-// once complete. An interlaced image is complete only in the last pass, so
-// its buffer holds every row.
+// Where libpng puts each decoded row: a buffer, split into the planes once
+// the row is complete. An interlaced image is complete only in the last
+// pass, so its buffer holds every row.
 class TRowTarget {
  public:
   TRowTarget(TPngImage& AImage, int APasses)
-      : FImage(AImage), FRowBytes(size_t{4} * static_cast<size_t>(AImage.Width())), FWholeImage(APasses > 1) {
-    if (AImage.Transparent()) FBuffer.resize(FRowBytes * (FWholeImage ? static_cast<size_t>(AImage.Height()) : 1));
-  }
-  uint8_t* Row(int32_t AY) {
-    if (FBuffer.empty()) return FImage.Scanline(AY);
-    return FBuffer.data() + (FWholeImage ? static_cast<size_t>(AY) * FRowBytes : 0);
-  }
+      : FImage(AImage),
+        FSplit(AImage.Transparent() ? SplitRow<4> : SplitRow<3>),
+        FRowBytes(static_cast<size_t>(AImage.Transparent() ? 4 : 3) * static_cast<size_t>(AImage.Width())),
+        FWholeImage(APasses > 1),
+        FBuffer(FRowBytes * (FWholeImage ? static_cast<size_t>(AImage.Height()) : 1)) {}
+  uint8_t* Row(int32_t AY) { return FBuffer.data() + (FWholeImage ? static_cast<size_t>(AY) * FRowBytes : 0); }
   void Complete(int32_t AY, const uint8_t* ARow) {
-    if (!FBuffer.empty()) SplitRow(ARow, FImage.Width(), FImage.Scanline(AY), FImage.AlphaScanline(AY));
+    FSplit(ARow, FImage.Width(), FImage.Scanline(AY), FImage.AlphaScanline(AY));
   }
 
  private:
   TPngImage& FImage;
+  void (*FSplit)(const uint8_t*, int32_t, uint8_t*, uint8_t*);
   size_t FRowBytes;
   bool FWholeImage;
   std::vector<uint8_t> FBuffer;
