@@ -52,6 +52,36 @@ void CheckSpan(int32_t AFirst, int32_t ALast, int32_t ALength) {
   rtl::CheckRange(ALast, 0, int64_t{ALength} - 1);
 }
 
+// The pixels of ATo (not empty) in ATarget, colour and alpha, := those of
+// ASource sampled from AFrom on at ARatio source pixels a target pixel. Every
+// index is checked before the first pixel is written; then rows are copied
+// whole, alpha first, through their row pointers.
+void CopyBlock(const TPngImage& ASource, TPoint AFrom, double ARatio, TPngImage& ATarget, const TRect& ATo) {
+  const int32_t width = ATo.Right - ATo.Left, height = ATo.Bottom - ATo.Top;
+  std::vector<int32_t> columns(static_cast<size_t>(width));
+  for (int32_t j = 0; j < width; ++j) columns[j] = SamplePosition(AFrom.X, j, ARatio);
+  CheckSpan(columns.front(), columns.back(), ASource.Width());
+  CheckSpan(AFrom.Y, SamplePosition(AFrom.Y, height - 1, ARatio), ASource.Height());
+  CheckSpan(ATo.Left, ATo.Right - 1, ATarget.Width());
+  CheckSpan(ATo.Top, ATo.Bottom - 1, ATarget.Height());
+
+  const bool straight = ARatio == 1.0;
+  for (int32_t i = 0; i < height; ++i) {
+    const int32_t sourceRow = SamplePosition(AFrom.Y, i, ARatio);
+    const uint8_t* sourceAlpha = ASource.AlphaScanline(sourceRow);
+    const uint8_t* sourceColour = ASource.Scanline(sourceRow);
+    uint8_t* targetAlpha = ATarget.AlphaScanline(ATo.Top + i) + ATo.Left;
+    uint8_t* targetColour = ATarget.Scanline(ATo.Top + i) + size_t(ATo.Left) * 3;
+    if (straight) {  // rows may overlap when a view copies from itself
+      std::memmove(targetAlpha, sourceAlpha + AFrom.X, size_t(width));
+      std::memmove(targetColour, sourceColour + size_t(AFrom.X) * 3, size_t(width) * 3);
+      continue;
+    }
+    for (int32_t j = 0; j < width; ++j) targetAlpha[j] = sourceAlpha[columns[j]];
+    for (int32_t j = 0; j < width; ++j) std::memcpy(targetColour + size_t(j) * 3, sourceColour + size_t(columns[j]) * 3, 3);
+  }
+}
+
 }  // namespace
 
 TTileView::TTileView(QWidget* AOwner) : TTileView(AOwner, "TTileView") {}
@@ -84,6 +114,7 @@ void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATile
 
 void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATileCountY) {
   TTraceMethod trace(*this, "SetTileMap");
+  // A count of 0 fails here, before anything has changed.
   const int32_t tileSize = rtl::Div(ABitmap.Width(), ATileCountX);
   if (!ABitmap.Transparent()) {
     ABitmap.CreateAlpha();
@@ -241,6 +272,16 @@ void TTileView::ComposeLayers(const TRect& AArea) {
   if (FAllowSelecting) DrawFrame(AArea);
 }
 
+int32_t TTileView::TileStart(int32_t AMapCoordinate) const {
+  return rtl::Mul(rtl::Div(AMapCoordinate, FTileSize), FTileSize);
+}
+
+void TTileView::SetSelectedTile(const TRect& ASelection) {
+  Changed(FrameArea());
+  FSelectedTile = ASelection;
+  Changed(FrameArea());  // the frame holds the selection
+}
+
 TRect TTileView::FrameArea() const {
   const TRect& s = FSelectedTile;
   const auto pastEnd = [](int32_t AValue) { return AValue < INT32_MAX ? AValue + 1 : AValue; };
@@ -311,12 +352,8 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
   FPressed = true;
   if (!FAllowSelecting) return;
   const TPoint point = MapPoint(FCursorPos);
-  const int32_t left = rtl::Mul(rtl::Div(point.X, FTileSize), FTileSize);
-  const int32_t top = rtl::Mul(rtl::Div(point.Y, FTileSize), FTileSize);
-  const TRect selected{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)};
-  Changed(FrameArea());
-  FSelectedTile = selected;
-  Changed(FrameArea());
+  const int32_t left = TileStart(point.X), top = TileStart(point.Y);
+  SetSelectedTile(TRect{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)});
 }
 
 // While the left button is held, the selection's right and bottom follow the
@@ -325,16 +362,10 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
 void TTileView::mouseMoveEvent(QMouseEvent*) {
   if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !FAllowSelecting || !FAllowMultiSelect) return;
   const TPoint point = MapPoint(FCursorPos);
-  const int32_t right = std::min(rtl::Add(rtl::Mul(rtl::Div(point.X, FTileSize), FTileSize), FTileSize),
-                                 FTileMap->Width());
-  const int32_t bottom = std::min(rtl::Add(rtl::Mul(rtl::Div(point.Y, FTileSize), FTileSize), FTileSize),
-                                  FTileMap->Height());
-  if (right > FSelectedTile.Left && bottom > FSelectedTile.Top) {
-    Changed(FrameArea());
-    FSelectedTile.Right = right;
-    FSelectedTile.Bottom = bottom;
-    Changed(FrameArea());
-  }
+  const int32_t right = std::min(rtl::Add(TileStart(point.X), FTileSize), FTileMap->Width());
+  const int32_t bottom = std::min(rtl::Add(TileStart(point.Y), FTileSize), FTileMap->Height());
+  if (right > FSelectedTile.Left && bottom > FSelectedTile.Top)
+    SetSelectedTile(TRect{FSelectedTile.Left, FSelectedTile.Top, right, bottom});
 }
 
 void TTileView::mouseReleaseEvent(QMouseEvent* AEvent) {
@@ -354,7 +385,6 @@ void TTileView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 void TTileView::CopySelectedTile(TTileView& AView) {
   TTraceMethod trace(*this, "CopySelectedTile");
   const TPngImage& source = *AView.FTileMap;
-  TPngImage& target = *FTileMap;
   // A press on the last, partial tile selects past the map: only the map's
   // part of the block is taken, so nothing is read outside it.
   TRect block = AView.FSelectedTile;
@@ -365,37 +395,9 @@ void TTileView::CopySelectedTile(TTileView& AView) {
   const double ratio = static_cast<double>(
       rtl::Quot(static_cast<long double>(AView.FTileSize), static_cast<long double>(FTileSize)));
 
-  if (rtl::Add(FSelectedTile.Top, height) > target.Height()) height = rtl::Sub(target.Height(), FSelectedTile.Top);
-  if (rtl::Add(FSelectedTile.Left, width) > target.Width()) width = rtl::Sub(target.Width(), FSelectedTile.Left);
-  const int32_t bottom = rtl::Add(FSelectedTile.Top, height), right = rtl::Add(FSelectedTile.Left, width);
-  Changed(FrameArea());
-  FSelectedTile.Bottom = bottom;
-  FSelectedTile.Right = right;
-  Changed(FrameArea());  // the frame of the block holds the block
-  if (width <= 0 || height <= 0) return;
-
-  std::vector<int32_t> columns(static_cast<size_t>(width));
-  for (int32_t j = 0; j < width; ++j) columns[j] = SamplePosition(block.Left, j, ratio);
-  CheckSpan(columns.front(), columns.back(), source.Width());
-  CheckSpan(FSelectedTile.Left, FSelectedTile.Right - 1, target.Width());
-  CheckSpan(block.Top, SamplePosition(block.Top, height - 1, ratio), source.Height());
-  CheckSpan(FSelectedTile.Top, FSelectedTile.Bottom - 1, target.Height());
-
-  const bool straight = ratio == 1.0;
-  const int32_t left = FSelectedTile.Left;
-  for (int32_t i = 0; i < height; ++i) {
-    const int32_t sourceRow = SamplePosition(block.Top, i, ratio), targetRow = FSelectedTile.Top + i;
-    const uint8_t* sourceAlpha = source.AlphaScanline(sourceRow);
-    uint8_t* targetAlpha = target.AlphaScanline(targetRow);
-    const uint8_t* sourceColour = source.Scanline(sourceRow);
-    uint8_t* targetColour = target.Scanline(targetRow);
-    if (straight) {
-      std::memmove(targetAlpha + left, sourceAlpha + block.Left, size_t(width));
-      std::memmove(targetColour + size_t(left) * 3, sourceColour + size_t(block.Left) * 3, size_t(width) * 3);
-      continue;
-    }
-    for (int32_t j = 0; j < width; ++j) targetAlpha[left + j] = sourceAlpha[columns[j]];
-    for (int32_t j = 0; j < width; ++j)
-      std::memcpy(targetColour + size_t(left + j) * 3, sourceColour + size_t(columns[j]) * 3, 3);
-  }
+  const TRect& at = FSelectedTile;
+  if (rtl::Add(at.Top, height) > FTileMap->Height()) height = rtl::Sub(FTileMap->Height(), at.Top);
+  if (rtl::Add(at.Left, width) > FTileMap->Width()) width = rtl::Sub(FTileMap->Width(), at.Left);
+  SetSelectedTile(TRect{at.Left, at.Top, rtl::Add(at.Left, width), rtl::Add(at.Top, height)});
+  if (width > 0 && height > 0) CopyBlock(source, TPoint{block.Left, block.Top}, ratio, *FTileMap, FSelectedTile);
 }

@@ -123,6 +123,10 @@ class TTileView : public QWidget {
   void DrawFrame(const TRect& AArea);
   // The buffer pixels the selection frame may cover.
   TRect FrameArea() const;
+  // The selection := ASelection, its old and new frames marked changed.
+  void SetSelectedTile(const TRect& ASelection);
+  // The first map column (or row) of the tile holding AMapCoordinate.
+  int32_t TileStart(int32_t AMapCoordinate) const;
   // The control point under APosition.
   static TPoint ControlPoint(const QPointF& APosition);
   // A control point divided by Scale, truncated.
