@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,16 +114,41 @@ void PngSave(benchmark::State& AState) {
   AState.counters["bytes"] = static_cast<double>(fs::file_size(Folder() / "saved.png"));
 }
 
-void ZlibCompress2(benchmark::State& AState) {
-  const std::vector<uint8_t> rows = RawRows(Map(static_cast<int>(AState.range(0))));
-  std::vector<uint8_t> out(compressBound(static_cast<uLong>(rows.size())));
+// The rows as the saved file holds them, filter bytes and filtered samples:
+// its IDAT chunks, inflated.
+std::vector<uint8_t> FilteredRows(const fs::path& AFile, size_t ASize) {
+  std::ifstream in(AFile, std::ios::binary);
+  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+  std::vector<uint8_t> stream;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const size_t length = size_t{file[at]} << 24 | size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
+    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+      stream.insert(stream.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
+    at += 12 + length;
+  }
+  std::vector<uint8_t> rows(ASize);
+  uLongf size = static_cast<uLongf>(ASize);
+  uncompress(rows.data(), &size, stream.data(), static_cast<uLong>(stream.size()));
+  return rows;
+}
+
+void Compress2(benchmark::State& AState, const std::vector<uint8_t>& ARows) {
+  std::vector<uint8_t> out(compressBound(static_cast<uLong>(ARows.size())));
   uLongf size = 0;
   for (auto _ : AState) {
     size = static_cast<uLongf>(out.size());
-    compress2(out.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 7);
+    compress2(out.data(), &size, ARows.data(), static_cast<uLong>(ARows.size()), 7);
     benchmark::DoNotOptimize(out.data());
   }
   AState.counters["bytes"] = static_cast<double>(size);
+}
+
+void ZlibCompress2(benchmark::State& AState) { Compress2(AState, RawRows(Map(static_cast<int>(AState.range(0))))); }
+
+// Tells how much of a save is zlib's work on the filtered rows.
+void ZlibCompress2Filtered(benchmark::State& AState) {
+  const std::vector<uint8_t> raw = RawRows(Map(8));
+  Compress2(AState, FilteredRows(MapFile(), raw.size()));
 }
 
 void PngLoad(benchmark::State& AState) {
@@ -150,6 +177,7 @@ void SimplifiedRead(benchmark::State& AState) {
 constexpr double MinTime = 3;
 BENCHMARK(PngSave)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
 BENCHMARK(ZlibCompress2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
+BENCHMARK(ZlibCompress2Filtered)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
 BENCHMARK(PngLoad)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
 BENCHMARK(SimplifiedRead)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
 
@@ -163,6 +191,8 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"PNG save 8-bit vs zlib compress2", Named("PngSave/8"), Named("ZlibCompress2/8"), 1.3},
        {"PNG save 16-bit vs zlib compress2", Named("PngSave/16"), Named("ZlibCompress2/16"), 1.3},
+       {"PNG save 8-bit vs zlib compress2 of its filtered rows", Named("PngSave/8"), Named("ZlibCompress2Filtered"),
+        1.3},
        {"PNG load vs libpng simplified read", Named("PngLoad"), Named("SimplifiedRead"), 1.2}});
   fs::remove_all(Folder());
   return result;
