@@ -44,7 +44,9 @@ class TTileView : public QWidget {
   void UpdateBackground();
   // Copies the block selected in AView (another view) to this view's
   // selected tile, resampled from AView's tile size to this one's, colour
-  // and alpha; the selection becomes the written block, cut to the map.
+  // and alpha; the selection becomes the written block, cut to the map. The
+  // part of AView's block past AView's map (its last, partial tile) is not
+  // taken.
   void CopySelectedTile(TTileView& AView);
   // Repaints at once when anything shown changed since the last paint;
   // costs nothing otherwise. For the owner's refresh timer.
