@@ -7,6 +7,14 @@
 
 #include "rtl/Errors.h"
 
+#ifdef _WIN32
+#include <io.h>
+#define fsync _commit
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 TReplacementFile::TReplacementFile(fs::path ATarget) : FTarget(std::move(ATarget)) {
@@ -31,6 +39,9 @@ TReplacementFile::~TReplacementFile() {
 }
 
 void TReplacementFile::Commit() {
+  // On the disk before it takes the target's name: a crash right after the
+  // rename must not leave an empty map where the old one was.
+  if (std::fflush(FFile.get()) != 0 || fsync(fileno(FFile.get())) != 0) Fail(std::strerror(errno));
   if (std::fclose(FFile.release()) != 0) Fail(std::strerror(errno));
   std::error_code error;
   const fs::file_status target = fs::status(FTarget, error);

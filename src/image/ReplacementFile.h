@@ -17,7 +17,7 @@ class TReplacementFile {
   TReplacementFile& operator=(const TReplacementFile&) = delete;
 
   std::FILE* Handle() const { return FFile.get(); }
-  // Closes the file, gives it the mode of the file it replaces (a new file
+  // Flushes the file to the disk, closes it, gives it the mode of the file it replaces (a new file
   // keeps the default mode of the process) and renames it over the target.
   void Commit();
 
