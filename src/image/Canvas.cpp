@@ -8,11 +8,14 @@
 #include "image/LineSpans.h"
 #include "image/PixelRows.h"
 #include "image/PngImage.h"
+#include "image/Rects.h"
 #include "image/Spans.h"
 
 TCanvas::TCanvas(TPngImage& AImage) : FImage(AImage) {}
 
-TRect TCanvas::ClipRect() const { return TRect{0, 0, FImage.Width(), FImage.Height()}; }
+void TCanvas::SetClipRect(const TRect& ARect) { FClip = ARect; }
+
+TRect TCanvas::ClipRect() const { return Intersect(FClip, TRect{0, 0, FImage.Width(), FImage.Height()}); }
 
 void TCanvas::MoveTo(int32_t X, int32_t Y) { FPenPos = {X, Y}; }
 
@@ -39,7 +42,7 @@ void TCanvas::FillRect(const TRect& ARect) {
 }
 
 void TCanvas::FloodFill(int32_t X, int32_t Y, TColor AColor) {
-  if (Brush.Style == bsSolid) ::FloodFill(FImage, X, Y, AColor, Brush.Color);
+  if (Brush.Style == bsSolid) ::FloodFill(FImage, X, Y, AColor, Brush.Color, ClipRect());
 }
 
 void TCanvas::Draw(int32_t X, int32_t Y, const TPngImage& ASource) {
@@ -50,8 +53,10 @@ void TCanvas::Draw(int32_t X, int32_t Y, const TPngImage& ASource) {
     Draw(X, Y, copy);
     return;
   }
-  const int64_t left = std::max<int64_t>(X, 0), right = std::min<int64_t>(int64_t{X} + ASource.Width(), FImage.Width());
-  const int64_t top = std::max<int64_t>(Y, 0), bottom = std::min<int64_t>(int64_t{Y} + ASource.Height(), FImage.Height());
+  // The source's place cut to the clip, in 64 bits: X + width may pass the int32 range.
+  const TRect clip = ClipRect();
+  const int64_t left = std::max<int64_t>(X, clip.Left), right = std::min<int64_t>(int64_t{X} + ASource.Width(), clip.Right);
+  const int64_t top = std::max<int64_t>(Y, clip.Top), bottom = std::min<int64_t>(int64_t{Y} + ASource.Height(), clip.Bottom);
   if (right <= left || bottom <= top) return;
   const int32_t count = static_cast<int32_t>(right - left), sourceLeft = static_cast<int32_t>(left - X);
   for (int64_t y = top; y < bottom; ++y) {
@@ -70,10 +75,11 @@ void TCanvas::PaintSpan(const TSpan& ASpan, TColor AColor) {
 }
 
 void TCanvas::PaintArea(int64_t ALeft, int64_t ATop, int64_t ARight, int64_t ABottom, TColor AColor) {
-  const int32_t left = static_cast<int32_t>(std::max<int64_t>(ALeft, 0));
-  const int32_t right = static_cast<int32_t>(std::min<int64_t>(ARight, FImage.Width()));
-  const int32_t top = static_cast<int32_t>(std::max<int64_t>(ATop, 0));
-  const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(ABottom, FImage.Height()));
+  const TRect clip = ClipRect();
+  const int32_t left = static_cast<int32_t>(std::max<int64_t>(ALeft, clip.Left));
+  const int32_t right = static_cast<int32_t>(std::min<int64_t>(ARight, clip.Right));
+  const int32_t top = static_cast<int32_t>(std::max<int64_t>(ATop, clip.Top));
+  const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(ABottom, clip.Bottom));
   if (right <= left) return;
   for (int32_t y = top; y < bottom; ++y) PixelRows::Fill(FImage.Scanline(y), left, right, AColor);
 }

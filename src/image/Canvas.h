@@ -20,8 +20,8 @@ struct TBrush {
 };
 
 // The drawing surface of one TPngImage, which owns it. Every operation
-// changes the colour plane only, never the alpha plane, and is clipped to the
-// image. Coordinates are image pixels; any int32 value is allowed.
+// changes the colour plane only, never the alpha plane, and only within
+// ClipRect(). Coordinates are image pixels; any int32 value is allowed.
 class TCanvas {
  public:
   explicit TCanvas(TPngImage& AImage);
@@ -46,22 +46,30 @@ class TCanvas {
   // nothing when Right <= Left or Bottom <= Top, or the brush is clear.
   void FillRect(const TRect& ARect);
   // Surface fill: the 4-connected area around (X, Y) of pixels whose colour
-  // is exactly AColor becomes the brush colour. Nothing when (X, Y) lies
-  // outside the image or is not of AColor, or the brush is clear.
+  // is exactly AColor becomes the brush colour. The area ends at the clip
+  // rectangle as at a border: it does not reach round the clip to pixels
+  // connected only outside it. Nothing when (X, Y) lies outside the clip or
+  // is not of AColor, or the brush is clear.
   void FloodFill(int32_t X, int32_t Y, TColor AColor);
   // ASource's colour drawn with its top-left corner at (X, Y), blended by
   // ASource's alpha plane: alpha 0 keeps the pixel, 255 replaces it, any other
   // a gives (dst * (255 - a) + src * a + 127) / 255 per channel. A source
   // without alpha is copied.
   void Draw(int32_t X, int32_t Y, const TPngImage& ASource);
-  // The whole image.
+
+  // Confines every later operation to ARect, which is kept as given and cut
+  // to the image as it is at each operation.
+  void SetClipRect(const TRect& ARect);
+  // The pixels operations may change: the clip cut to the image. Initially
+  // the whole image.
   TRect ClipRect() const;
 
  private:
   void PaintSpan(const TSpan& ASpan, TColor AColor);
-  // Pixels ALeft <= x < ARight, ATop <= y < ABottom, clipped to the image.
+  // Pixels ALeft <= x < ARight, ATop <= y < ABottom, within the clip.
   void PaintArea(int64_t ALeft, int64_t ATop, int64_t ARight, int64_t ABottom, TColor AColor);
 
   TPngImage& FImage;
   TPoint FPenPos;
+  TRect FClip{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 };

@@ -4,6 +4,7 @@
 
 #include "image/PixelRows.h"
 #include "image/PngImage.h"
+#include "image/Rects.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ struct TPending {
 
 class TFloodFill {
  public:
-  TFloodFill(TPngImage& AImage, TColor ATarget, TColor AFill, const TSpanSink& AOnSpan)
-      : FImage(AImage), FTarget(ATarget), FFill(AFill), FOnSpan(AOnSpan) {}
+  TFloodFill(TPngImage& AImage, TColor ATarget, TColor AFill, const TRect& AClip, const TSpanSink& AOnSpan)
+      : FImage(AImage), FTarget(ATarget), FFill(AFill), FClip(AClip), FOnSpan(AOnSpan) {}
 
   void Run(int32_t AX, int32_t AY) {
     const uint8_t* row = FImage.Scanline(AY);
-    const int32_t left = PixelRows::RunStart(row, AX, 0, FTarget);
-    const int32_t right = PixelRows::RunEnd(row, AX, FImage.Width(), FTarget);
+    const int32_t left = PixelRows::RunStart(row, AX, FClip.Left, FTarget);
+    const int32_t right = PixelRows::RunEnd(row, AX, FClip.Right, FTarget);
     Paint(AY, left, right);
     Push(AY - 1, left, right, -1);
     Push(AY + 1, left, right, 1);
@@ -34,7 +35,7 @@ class TFloodFill {
 
  private:
   void Push(int32_t AY, int32_t ALeft, int32_t ARight, int32_t ADy) {
-    if (AY >= 0 && AY < FImage.Height() && ALeft < ARight) FPending.push_back({AY, ALeft, ARight, ADy});
+    if (AY >= FClip.Top && AY < FClip.Bottom && ALeft < ARight) FPending.push_back({AY, ALeft, ARight, ADy});
   }
 
   void Paint(int32_t AY, int32_t ALeft, int32_t ARight) {
@@ -49,8 +50,8 @@ class TFloodFill {
     const uint8_t* row = FImage.Scanline(AParent.Y);
     int32_t x = PixelRows::NextOf(row, AParent.Left, AParent.Right, FTarget);
     while (x < AParent.Right) {
-      const int32_t left = PixelRows::RunStart(row, x, 0, FTarget);
-      const int32_t right = PixelRows::RunEnd(row, x, FImage.Width(), FTarget);
+      const int32_t left = PixelRows::RunStart(row, x, FClip.Left, FTarget);
+      const int32_t right = PixelRows::RunEnd(row, x, FClip.Right, FTarget);
       Paint(AParent.Y, left, right);
       Push(AParent.Y + AParent.Dy, left, right, AParent.Dy);
       Push(AParent.Y - AParent.Dy, left, AParent.Left, -AParent.Dy);
@@ -61,17 +62,20 @@ class TFloodFill {
 
   TPngImage& FImage;
   const TColor FTarget, FFill;
+  const TRect FClip;  // within the image
   const TSpanSink& FOnSpan;
   std::vector<TPending> FPending;
 };
 
 }  // namespace
 
-void FloodFill(TPngImage& AImage, int32_t AX, int32_t AY, TColor ATarget, TColor AFill, const TSpanSink& AOnSpan) {
+void FloodFill(TPngImage& AImage, int32_t AX, int32_t AY, TColor ATarget, TColor AFill, const TRect& AClip,
+               const TSpanSink& AOnSpan) {
   // Pixels hold 24 bits; the top byte of a TColor means nothing here.
   ATarget &= 0xFFFFFF;
   AFill &= 0xFFFFFF;
-  if (AFill == ATarget || AX < 0 || AY < 0 || AX >= AImage.Width() || AY >= AImage.Height()) return;
+  const TRect clip = Intersect(AClip, TRect{0, 0, AImage.Width(), AImage.Height()});
+  if (AFill == ATarget || !Contains(clip, TPoint{AX, AY})) return;
   if (AImage.Pixel(AX, AY) != ATarget) return;
-  TFloodFill(AImage, ATarget, AFill, AOnSpan).Run(AX, AY);
+  TFloodFill(AImage, ATarget, AFill, clip, AOnSpan).Run(AX, AY);
 }

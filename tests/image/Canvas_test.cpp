@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -227,6 +228,84 @@ TEST(CanvasDraw, OntoItselfReadsTheOriginal) {
   auto image = ImageOf({"#r..", "gb.."});
   image->Canvas().Draw(1, 0, *image);
   EXPECT_EQ(PictureOf(*image), (TPicture{"##r.", "ggb."}));
+}
+
+// Every operation under the clip (1, 1)-(6, 4) of a picture with a wall
+// that the clip cuts off at both ends.
+struct TClipCase {
+  const char* Name;
+  std::function<void(TCanvas&)> Operation;
+  TPicture Expected;
+  friend void PrintTo(const TClipCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class CanvasClip : public testing::TestWithParam<TClipCase> {};
+
+TEST_P(CanvasClip, ChangesNoPixelOutsideIt) {
+  auto image = ImageOf({".......",
+                        "...#...",
+                        "...#...",
+                        "...#...",
+                        "......."});
+  TCanvas& canvas = PenAndBrush(*image);
+  canvas.SetClipRect({1, 1, 6, 4});
+  GetParam().Operation(canvas);
+  EXPECT_EQ(PictureOf(*image), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, CanvasClip, testing::Values(
+    TClipCase{"Lines",
+              [](TCanvas& ACanvas) {
+                ACanvas.MoveTo(0, 2);
+                ACanvas.LineTo(7, 2);
+                ACanvas.MoveTo(5, 0);
+                ACanvas.LineTo(5, 5);
+              },
+              {".......",
+               "...#.r.",
+               ".rrrrr.",
+               "...#.r.",
+               "......."}},
+    TClipCase{"RectangleKeepsItsOwnRing",
+              [](TCanvas& ACanvas) { ACanvas.Rectangle(2, 0, 7, 3); },
+              {".......",
+               "..rggg.",
+               "..rrrr.",
+               "...#...",
+               "......."}},
+    TClipCase{"FillRect",
+              [](TCanvas& ACanvas) { ACanvas.FillRect({-1, 2, 3, 9}); },
+              {".......",
+               "...#...",
+               ".gg#...",
+               ".gg#...",
+               "......."}},
+    TClipCase{"Draw",
+              [](TCanvas& ACanvas) { ACanvas.Draw(4, 3, *ImageOf({"yyy", "yyy", "yyy"})); },
+              {".......",
+               "...#...",
+               "...#...",
+               "...#yy.",
+               "......."}},
+    TClipCase{"FloodFillEndsAtTheClip",
+              [](TCanvas& ACanvas) {
+                ACanvas.FloodFill(0, 0, clWhite);  // outside the clip: nothing
+                ACanvas.FloodFill(2, 2, clWhite);  // the white beyond the wall joins only outside
+              },
+              {".......",
+               ".gg#...",
+               ".gg#...",
+               ".gg#...",
+               "......."}}));
+
+TEST(CanvasClip, IsTheWholeImageUntilSetAndIsCutToTheImageAtEachUse) {
+  auto image = Blank(7, 5);
+  TCanvas& canvas = image->Canvas();
+  EXPECT_EQ(canvas.ClipRect(), (TRect{0, 0, 7, 5}));
+  canvas.SetClipRect({-5, 2, 100, 3});
+  EXPECT_EQ(canvas.ClipRect(), (TRect{0, 2, 7, 3}));
+  image->SetSize(200, 10);
+  EXPECT_EQ(canvas.ClipRect(), (TRect{0, 2, 100, 3}));
 }
 
 TEST(Canvas, NoOperationChangesTheAlphaPlane) {

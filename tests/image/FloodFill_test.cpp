@@ -13,7 +13,8 @@ namespace {
 
 std::vector<TSpan> Fill(TPngImage& AImage, int32_t AX, int32_t AY, TColor ATarget, TColor AFill) {
   std::vector<TSpan> spans;
-  FloodFill(AImage, AX, AY, ATarget, AFill, [&](const TSpan& ASpan) { spans.push_back(ASpan); });
+  const TRect whole{0, 0, AImage.Width(), AImage.Height()};
+  FloodFill(AImage, AX, AY, ATarget, AFill, whole, [&](const TSpan& ASpan) { spans.push_back(ASpan); });
   return spans;
 }
 
