@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "image/Canvas.h"
+#include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/Errors.h"
-#include "tileview/Composition.h"
 #include "tileview/ScreenCopy.h"
 #include "trace/Trace.h"
 
@@ -216,30 +216,40 @@ void TTileView::DrawCheckerboard(TPngImage& AImage) const {
     std::memcpy(AImage.Scanline(y), AImage.Scanline(y % FTileSize), rowBytes);
 }
 
-void TTileView::PaintBackground(const TRect& AArea) {
+void TTileView::PaintBackground() {
   TTraceMethod trace(*this, "PaintBackground");
   try {
-    composition::CopyArea(*FBuffer, *FBackground, AArea);
+    FBuffer->Canvas().Draw(0, 0, *FBackground);
   } catch (...) {
     SiMain->LogException("PaintBackground");
   }
 }
 
-void TTileView::DrawGrid(const TRect& AArea) {
+// No lines along the map's border: line i lies on the first pixel row (or
+// column) of tile row (or column) i.
+void TTileView::DrawGrid() {
   TTraceMethod trace(*this, "DrawGrid");
-  const TRect bounds = composition::Bounds(*FBuffer);
-  composition::FillRects(*FBuffer, composition::GridLines(FTileSize, FTileCountX, FTileCountY, bounds, AArea),
-                         clBlack);
+  TCanvas& canvas = FBuffer->Canvas();
+  canvas.Pen.Color = clBlack;
+  for (int32_t i = 1; i <= rtl::Sub(FTileCountY, 1); ++i) {
+    canvas.MoveTo(0, rtl::Mul(FTileSize, i));
+    canvas.LineTo(FBuffer->Width(), rtl::Mul(FTileSize, i));
+  }
+  for (int32_t i = 1; i <= rtl::Sub(FTileCountX, 1); ++i) {
+    canvas.MoveTo(rtl::Mul(FTileSize, i), 0);
+    canvas.LineTo(rtl::Mul(FTileSize, i), FBuffer->Height());
+  }
 }
 
 // The outline of (Left, Top)-(Right + 1, Bottom + 1): the frame lies on the
 // grid lines around the selection, its right and bottom sides on the first
 // column and row after it.
-void TTileView::DrawFrame(const TRect& AArea) {
-  auto sides = composition::OutlineSides(FSelectedTile.Left, FSelectedTile.Top, rtl::Add(FSelectedTile.Right, 1),
-                                         rtl::Add(FSelectedTile.Bottom, 1));
-  for (TRect& side : sides) side = composition::Intersect(side, AArea);
-  composition::FillRects(*FBuffer, sides, clRed);
+void TTileView::DrawFrame() {
+  TCanvas& canvas = FBuffer->Canvas();
+  canvas.Pen.Color = clRed;
+  canvas.Brush.Style = bsClear;
+  canvas.Rectangle(FSelectedTile.Left, FSelectedTile.Top, rtl::Add(FSelectedTile.Right, 1),
+                   rtl::Add(FSelectedTile.Bottom, 1));
 }
 
 void TTileView::Changed() {
@@ -250,26 +260,28 @@ void TTileView::Changed() {
 
 void TTileView::Changed(const TRect& AArea) {
   ++FChangeCount;
-  FStale = composition::Union(FStale, composition::Intersect(AArea, FComposedArea));
+  FStale = Union(FStale, Intersect(AArea, FComposedArea));
 }
 
 // A paint after a small change (a click, a tile exchange) composes the few
 // pixels it touched; one after a scroll, what came into view.
 void TTileView::Compose(const TRect& AArea) {
   const TRect composed = FComposedArea;
-  const bool cached = composition::Contains(composed, AArea);
-  const TRect stale = cached ? composition::Intersect(FStale, AArea) : AArea;
+  const bool cached = Contains(composed, AArea);
+  const TRect stale = cached ? Intersect(FStale, AArea) : AArea;
   FComposedArea = TRect{};  // nothing is known composed while the buffer is drawn on
-  if (!composition::IsEmpty(stale)) ComposeLayers(stale);
-  FComposedArea = cached && composition::Contains(AArea, FStale) ? composed : AArea;
+  if (!IsEmpty(stale)) ComposeLayers(stale);
+  FComposedArea = cached && Contains(AArea, FStale) ? composed : AArea;
   FStale = TRect{};
 }
 
 void TTileView::ComposeLayers(const TRect& AArea) {
-  PaintBackground(AArea);
-  composition::BlendArea(*FBuffer, *FTileMap, AArea);
-  if (FUseGrid) DrawGrid(AArea);
-  if (FAllowSelecting) DrawFrame(AArea);
+  TCanvas& canvas = FBuffer->Canvas();
+  canvas.SetClipRect(AArea);
+  PaintBackground();
+  canvas.Draw(0, 0, *FTileMap);
+  if (FUseGrid) DrawGrid();
+  if (FAllowSelecting) DrawFrame();
 }
 
 int32_t TTileView::TileStart(int32_t AMapCoordinate) const {
@@ -301,7 +313,7 @@ void TTileView::paintEvent(QPaintEvent* AEvent) {
     const TAxisMap rows(rtl::Trunc(rtl::Quot(clip.top(), FScale)), rtl::Trunc(rtl::Quot(clip.height(), FScale)),
                         clip.height());
     const TRect sampled{columns.First(), rows.First(), rtl::Add(columns.Last(), 1), rtl::Add(rows.Last(), 1)};
-    Compose(composition::Intersect(sampled, composition::Bounds(*FBuffer)));
+    Compose(Intersect(sampled, TRect{0, 0, FBuffer->Width(), FBuffer->Height()}));
     StretchCopy(*FBuffer, columns, rows, palette().color(QPalette::Window).rgb(), FShown);
     QPainter(this).drawImage(clip.topLeft(), FShown);
     FPaintedCount = FChangeCount;

@@ -88,9 +88,9 @@ class TTileView : public QWidget {
   // The position of the mouse event being handled, in map pixels, rounded
   // (ties to even).
   void GetScaledCursorPos(TPoint& APoint);
-  // Layers of the paint, over AArea of the buffer only.
-  void PaintBackground(const TRect& AArea);
-  void DrawGrid(const TRect& AArea);
+  // Layers of the paint, drawn on FBuffer within its canvas's clip.
+  void PaintBackground();
+  void DrawGrid();
   // To be called after anything shown changed, so that the next Refresh()
   // paints: Changed() for anything at all, FTileMap's pixels included;
   // Changed(AArea) when only the map pixels in AArea did, or no pixel (an
@@ -105,7 +105,9 @@ class TTileView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
 
-  std::unique_ptr<TPngImage> FBuffer;      // composition, as large as the map
+  // The composition, as large as the map; its canvas keeps the clip of the
+  // area composed last.
+  std::unique_ptr<TPngImage> FBuffer;
   std::unique_ptr<TPngImage> FBackground;  // the checkerboard, as large as the map, opaque
   std::unique_ptr<TPngImage> FTileMap;
   int32_t FTileSize = 16;
@@ -121,8 +123,9 @@ class TTileView : public QWidget {
   void DrawCheckerboard(TPngImage& AImage) const;
   // FBuffer's AArea made up to date, composing only what is not.
   void Compose(const TRect& AArea);
+  // Every layer over AArea alone: it becomes the buffer canvas's clip.
   void ComposeLayers(const TRect& AArea);
-  void DrawFrame(const TRect& AArea);
+  void DrawFrame();
   // The buffer pixels the selection frame may cover.
   TRect FrameArea() const;
   // The selection := ASelection, its old and new frames marked changed.
