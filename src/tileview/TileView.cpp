@@ -82,6 +82,26 @@ void CopyBlock(const TPngImage& ASource, TPoint AFrom, double ARatio, TPngImage&
   }
 }
 
+// Grid lines i = First .. Last (none when Last < First).
+struct TLineIndices {
+  int32_t First = 1, Last = 0;
+};
+
+// The grid lines i in 1 .. ACount - 1, at ATileSize * i, that lie in
+// [AStart, AEnd) (AStart >= 0). Fails as the lines' products for all of
+// them would: the product of the last is the largest in size. A tile size
+// of 0 puts every line on 0, and one of them stands for all.
+TLineIndices LinesWithin(int32_t ATileSize, int32_t ACount, int32_t AStart, int32_t AEnd) {
+  const int32_t last = rtl::Sub(ACount, 1);
+  if (last < 1) return {};
+  rtl::Mul(ATileSize, last);
+  if (ATileSize == 0) return AStart == 0 && AEnd > 0 ? TLineIndices{1, 1} : TLineIndices{};
+  if (ATileSize < 0) return {};  // every line lies left of or above the map
+  const int64_t first = std::max<int64_t>(1, (int64_t{AStart} + ATileSize - 1) / ATileSize);
+  const int64_t lastWithin = std::min<int64_t>(last, (int64_t{AEnd} - 1) / ATileSize);
+  return {static_cast<int32_t>(first), static_cast<int32_t>(lastWithin)};
+}
+
 }  // namespace
 
 TTileView::TTileView(QWidget* AOwner) : TTileView(AOwner, "TTileView") {}
@@ -226,16 +246,20 @@ void TTileView::PaintBackground() {
 }
 
 // No lines along the map's border: line i lies on the first pixel row (or
-// column) of tile row (or column) i.
+// column) of tile row (or column) i. Only the lines that can meet the clip
+// are drawn, so a paint costs what it shows also for absurd tile counts.
 void TTileView::DrawGrid() {
   TTraceMethod trace(*this, "DrawGrid");
   TCanvas& canvas = FBuffer->Canvas();
   canvas.Pen.Color = clBlack;
-  for (int32_t i = 1; i <= rtl::Sub(FTileCountY, 1); ++i) {
+  const TRect clip = canvas.ClipRect();
+  const TLineIndices rows = LinesWithin(FTileSize, FTileCountY, clip.Top, clip.Bottom);
+  for (int32_t i = rows.First; i <= rows.Last; ++i) {
     canvas.MoveTo(0, rtl::Mul(FTileSize, i));
     canvas.LineTo(FBuffer->Width(), rtl::Mul(FTileSize, i));
   }
-  for (int32_t i = 1; i <= rtl::Sub(FTileCountX, 1); ++i) {
+  const TLineIndices columns = LinesWithin(FTileSize, FTileCountX, clip.Left, clip.Right);
+  for (int32_t i = columns.First; i <= columns.Last; ++i) {
     canvas.MoveTo(rtl::Mul(FTileSize, i), 0);
     canvas.LineTo(rtl::Mul(FTileSize, i), FBuffer->Height());
   }
