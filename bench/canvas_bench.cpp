@@ -5,32 +5,14 @@
 #include <memory>
 
 #include "BenchRatios.h"
+#include "TileMapPicture.h"
 #include "image/Canvas.h"
 #include "image/PngImage.h"
 
 namespace {
 
-constexpr int32_t Size = 4096, Tile = 16;
+constexpr int32_t Size = TileMapPictureSize, Tile = 16;
 constexpr size_t PlaneBytes = size_t{Size} * Size * 3;
-
-// Tiles of varied colours: some opaque, some fully transparent, the rest
-// with alpha changing from pixel to pixel, as edges and shadows do.
-std::unique_ptr<TPngImage> TileMap() {
-  auto map = std::make_unique<TPngImage>(COLOR_RGBALPHA, 8, Size, Size);
-  for (int32_t y = 0; y < Size; ++y) {
-    uint8_t* color = map->Scanline(y);
-    uint8_t* alpha = map->AlphaScanline(y);
-    for (int32_t x = 0; x < Size; ++x) {
-      const uint32_t tile = static_cast<uint32_t>(x / Tile) * 7919u + static_cast<uint32_t>(y / Tile) * 104729u;
-      const uint32_t kind = (tile >> 3) % 10;
-      color[x * 3] = static_cast<uint8_t>(tile * 31);
-      color[x * 3 + 1] = static_cast<uint8_t>(tile * 17 + y);
-      color[x * 3 + 2] = static_cast<uint8_t>(tile * 5 + x);
-      alpha[x] = kind < 4 ? 255 : kind < 7 ? 0 : static_cast<uint8_t>((x % Tile) * 16 + (y % Tile) * 3);
-    }
-  }
-  return map;
-}
 
 void FloodFillPlane(benchmark::State& AState) {
   TPngImage image(COLOR_RGBALPHA, 8, Size, Size);
@@ -57,7 +39,7 @@ void MemsetPlane(benchmark::State& AState) {
 }
 
 void DrawTileMap(benchmark::State& AState) {
-  const auto map = TileMap();
+  const auto map = TileMapPicture(Tile);
   TPngImage target(COLOR_RGBALPHA, 8, Size, Size);
   target.Canvas().Brush.Color = clGray;
   target.Canvas().FillRect(target.Canvas().ClipRect());
@@ -68,7 +50,7 @@ void DrawTileMap(benchmark::State& AState) {
 }
 
 void MemcpyPlane(benchmark::State& AState) {
-  const auto map = TileMap();
+  const auto map = TileMapPicture(Tile);
   TPngImage target(COLOR_RGBALPHA, 8, Size, Size);
   for (auto _ : AState) {
     std::memcpy(target.Scanline(0), map->Scanline(0), PlaneBytes);

@@ -9,17 +9,17 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "BenchRatios.h"
+#include "TileMapPicture.h"
 #include "image/PngImage.h"
 #include "tileview/TileView.h"
 
 namespace {
 
-constexpr int32_t MapSize = 4096, Tile = 16, Visible = 512;
+constexpr int32_t MapSize = TileMapPictureSize, Tile = 16, Visible = 512;
 
 // The view with its change notice and selection open to the benchmark.
 class TBenchView : public TTileView {
@@ -28,29 +28,6 @@ class TBenchView : public TTileView {
   using TTileView::Changed;
   void Select(const TRect& ARect) { FSelectedTile = ARect; }
 };
-
-// Tiles as tile sets have them: opaque, fully transparent, or with soft
-// alpha edges, in colours that vary from tile to tile.
-std::unique_ptr<TPngImage> TileSetLikeMap() {
-  auto map = std::make_unique<TPngImage>(COLOR_RGBALPHA, 8, MapSize, MapSize);
-  for (int32_t y = 0; y < MapSize; ++y) {
-    uint8_t* colour = map->Scanline(y);
-    uint8_t* alpha = map->AlphaScanline(y);
-    for (int32_t x = 0; x < MapSize; ++x) {
-      const uint32_t tile = static_cast<uint32_t>((x / Tile) * 131 + (y / Tile) * 61);
-      const int32_t edge = std::min({x % Tile, y % Tile, Tile - 1 - x % Tile, Tile - 1 - y % Tile});
-      colour[3 * x] = static_cast<uint8_t>(tile);
-      colour[3 * x + 1] = static_cast<uint8_t>(tile * 3 + x);
-      colour[3 * x + 2] = static_cast<uint8_t>(tile * 7 + y);
-      switch (tile % 3) {
-        case 0: alpha[x] = 255; break;
-        case 1: alpha[x] = 0; break;
-        default: alpha[x] = edge < 3 ? static_cast<uint8_t>(64 * edge + 40) : 255;
-      }
-    }
-  }
-  return map;
-}
 
 // A view of the map in a scroll area showing 512 x 512 of it, scrolled
 // into the middle, shown and painted once.
@@ -63,7 +40,7 @@ struct TScrolledMap {
     Area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Area.resize(Visible, Visible);
-    View->SetTileMap(*TileSetLikeMap(), MapSize / Tile, MapSize / Tile);
+    View->SetTileMap(*TileMapPicture(Tile), MapSize / Tile, MapSize / Tile);
     View->Select(TRect{1808, 1808, 1840, 1840});
     Area.setWidget(View);
     Area.show();
@@ -113,7 +90,7 @@ void RefreshUnchanged(benchmark::State& AState) {
 
 // The colour and alpha bytes of the visible 512 x 512 pixels, row by row.
 void MemcpyVisiblePixels(benchmark::State& AState) {
-  const auto map = TileSetLikeMap();
+  const auto map = TileMapPicture(Tile);
   TPngImage target(COLOR_RGBALPHA, 8, Visible, Visible);
   for (auto _ : AState) {
     for (int32_t y = 0; y < Visible; ++y) {
@@ -126,7 +103,7 @@ void MemcpyVisiblePixels(benchmark::State& AState) {
 
 void CopyWholeMap(benchmark::State& AState) {
   TBenchView source(nullptr), target(nullptr);
-  source.SetTileMap(*TileSetLikeMap(), MapSize / Tile, MapSize / Tile);
+  source.SetTileMap(*TileMapPicture(Tile), MapSize / Tile, MapSize / Tile);
   target.NewTileMap(Tile, MapSize / Tile, MapSize / Tile);
   source.Select(TRect{0, 0, MapSize, MapSize});
   for (auto _ : AState) {
@@ -137,7 +114,7 @@ void CopyWholeMap(benchmark::State& AState) {
 }
 
 void MemcpyMapPlanes(benchmark::State& AState) {
-  const auto map = TileSetLikeMap();
+  const auto map = TileMapPicture(Tile);
   TPngImage target(COLOR_RGBALPHA, 8, MapSize, MapSize);
   for (auto _ : AState) {
     std::memcpy(target.Scanline(0), map->Scanline(0), size_t{MapSize} * MapSize * 3);
