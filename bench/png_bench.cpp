@@ -14,58 +14,14 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "TileMapPicture.h"
 #include "image/PngImage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t MapSize = 4096, TileSize = 32, TileCount = 48;
-
-// A tile set as pixel art has it: flat tiles, gradients, checks, textures of
-// a few shades, tiles with soft alpha edges and see-through holes.
-struct TTile {
-  uint8_t Bgr[TileSize][TileSize][3];
-  uint8_t Alpha[TileSize][TileSize];
-};
-
-std::vector<TTile> TileSet() {
-  std::vector<TTile> tiles(TileCount);
-  uint32_t state = 12345;
-  const auto random = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return state >> 24;
-  };
-  for (int t = 0; t < TileCount; ++t)
-    for (int v = 0; v < TileSize; ++v)
-      for (int u = 0; u < TileSize; ++u) {
-        int blue = t * 37 % 200, green = t * 91 % 200, red = t * 53 % 200, alpha = 255;
-        switch (t % 6) {
-          case 0: break;
-          case 1: blue += u * 2, green += v * 2; break;
-          case 2: if ((u / 4 + v / 4) % 2) blue = green = red = 40; break;
-          case 3: { const int shade = static_cast<int>(random() % 4) * 12; green += shade, red += shade; } break;
-          case 4: alpha = u < 3 || v < 3 ? 128 : 255; break;
-          case 5: alpha = (u - 16) * (u - 16) + (v - 16) * (v - 16) < 64 ? 0 : 255; break;
-        }
-        tiles[t].Bgr[v][u][0] = static_cast<uint8_t>(blue), tiles[t].Bgr[v][u][1] = static_cast<uint8_t>(green);
-        tiles[t].Bgr[v][u][2] = static_cast<uint8_t>(red), tiles[t].Alpha[v][u] = static_cast<uint8_t>(alpha);
-      }
-  return tiles;
-}
-
-// Tiles of the set laid out as a level: each place picks one, many repeat.
-std::unique_ptr<TPngImage> TileMap(int ABitDepth) {
-  const std::vector<TTile> tiles = TileSet();
-  auto image = std::make_unique<TPngImage>(COLOR_RGBALPHA, ABitDepth, MapSize, MapSize);
-  for (int32_t y = 0; y < MapSize; ++y)
-    for (int32_t x = 0; x < MapSize; x += TileSize) {
-      const TTile& tile = tiles[static_cast<uint32_t>((y / TileSize) * 131 + (x / TileSize) * 71) % 97 % TileCount];
-      std::memcpy(image->Scanline(y) + 3 * x, tile.Bgr[y % TileSize], sizeof tile.Bgr[0]);
-      std::memcpy(image->AlphaScanline(y) + x, tile.Alpha[y % TileSize], sizeof tile.Alpha[0]);
-    }
-  return image;
-}
+constexpr int32_t TileSize = 32;
 
 // The rows as the file holds them before filtering: a filter byte, then
 // red, green, blue, alpha samples.
@@ -95,7 +51,7 @@ const fs::path& Folder() {
 }
 
 const TPngImage& Map(int ABitDepth) {
-  static const std::unique_ptr<TPngImage> map8 = TileMap(8), map16 = TileMap(16);
+  static const std::unique_ptr<TPngImage> map8 = TileMapPicture(TileSize, 8), map16 = TileMapPicture(TileSize, 16);
   return ABitDepth == 8 ? *map8 : *map16;
 }
 
