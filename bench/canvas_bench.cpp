@@ -1,5 +1,7 @@
 // Canvas speed on a 4096 x 4096 tile map: a flood fill of a uniform plane
-// against memset of the same bytes, and an alpha-blended draw against memcpy.
+// against memset of the same bytes; an alpha-blended draw, and a draw of an
+// opaque picture that has an alpha plane (as the views' checkerboard has),
+// against memcpy.
 
 #include <cstring>
 #include <memory>
@@ -49,6 +51,17 @@ void DrawTileMap(benchmark::State& AState) {
   }
 }
 
+// The view's checkerboard case: a source whose alpha plane is all 255.
+void DrawOpaquePicture(benchmark::State& AState) {
+  const auto map = TileMapPicture(Tile);
+  for (int32_t y = 0; y < Size; ++y) std::memset(map->AlphaScanline(y), 255, Size);
+  TPngImage target(COLOR_RGBALPHA, 8, Size, Size);
+  for (auto _ : AState) {
+    target.Canvas().Draw(0, 0, *map);
+    benchmark::ClobberMemory();
+  }
+}
+
 void MemcpyPlane(benchmark::State& AState) {
   const auto map = TileMapPicture(Tile);
   TPngImage target(COLOR_RGBALPHA, 8, Size, Size);
@@ -63,10 +76,13 @@ void MemcpyPlane(benchmark::State& AState) {
 BENCHMARK(FloodFillPlane)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemsetPlane)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawTileMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawOpaquePicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyPlane)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
                        {{"flood fill of a 4096 x 4096 plane vs memset", "FloodFillPlane", "MemsetPlane", 8},
-                        {"alpha-blended draw of a 4096 x 4096 tile map vs memcpy", "DrawTileMap", "MemcpyPlane", 4}});
+                        {"alpha-blended draw of a 4096 x 4096 tile map vs memcpy", "DrawTileMap", "MemcpyPlane", 4},
+                        {"draw of an opaque 4096 x 4096 picture with alpha vs memcpy", "DrawOpaquePicture",
+                         "MemcpyPlane", 1.5}});
 }
