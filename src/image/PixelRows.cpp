@@ -52,15 +52,33 @@ inline void BlendFew(uint8_t* __restrict ADst, const uint8_t* __restrict ASrc, c
   for (int32_t i = 0; i < ACount * BytesPerPixel; ++i) ADst[i] = BlendChannel(ADst[i], ASrc[i], spread[i]);
 }
 
-// Sixteen pixels: skipped when all are transparent, copied when all are opaque.
-inline void BlendSixteen(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha) {
-  uint64_t alpha[2];
-  std::memcpy(alpha, AAlpha, sizeof alpha);
-  if ((alpha[0] | alpha[1]) == 0) return;
-  if ((alpha[0] & alpha[1]) == ~uint64_t{0})
-    std::memcpy(ADst, ASrc, BlendPixels * BytesPerPixel);
-  else
-    BlendFew(ADst, ASrc, AAlpha, BlendPixels);
+enum class TGroupKind { Clear, Opaque, Mixed };
+
+inline TGroupKind KindOf(const uint8_t* AAlpha, int32_t ACount) {
+  bool clear, opaque;
+  if (ACount == BlendPixels) {
+    uint64_t alpha[2];
+    std::memcpy(alpha, AAlpha, sizeof alpha);
+    clear = (alpha[0] | alpha[1]) == 0;
+    opaque = (alpha[0] & alpha[1]) == ~uint64_t{0};
+  } else {
+    uint8_t any = 0, all = 0xFF;
+    for (int32_t i = 0; i < ACount; ++i) any |= AAlpha[i], all &= AAlpha[i];
+    clear = any == 0;
+    opaque = all == 0xFF;
+  }
+  return clear ? TGroupKind::Clear : opaque ? TGroupKind::Opaque : TGroupKind::Mixed;
+}
+
+// ACount <= BlendPixels pixels: skipped when all are clear, copied when all
+// are opaque, blended otherwise. Whole groups pass the constant BlendPixels,
+// for which the compiler unrolls every step.
+inline void BlendGroup(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount) {
+  switch (KindOf(AAlpha, ACount)) {
+    case TGroupKind::Clear: break;
+    case TGroupKind::Opaque: std::memcpy(ADst, ASrc, size_t(ACount) * BytesPerPixel); break;
+    case TGroupKind::Mixed: BlendFew(ADst, ASrc, AAlpha, ACount);
+  }
 }
 
 }  // namespace
@@ -101,11 +119,16 @@ int32_t NextOf(const uint8_t* ARow, int32_t AX, int32_t ALimit, TColor AColor) {
   return x;
 }
 
+// Groups begin where the alpha row's address is a multiple of sixteen: in a
+// plane whose rows are, groups line up with tiles of 16, 32, ... pixels, which
+// are wholly opaque or clear far more often than groups straddling two tiles.
 void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount) {
-  int32_t x = 0;
+  const uintptr_t toBoundary = -reinterpret_cast<uintptr_t>(AAlpha) % BlendPixels;
+  int32_t x = std::min(ACount, static_cast<int32_t>(toBoundary));
+  BlendGroup(ADst, ASrc, AAlpha, x);
   for (; x + BlendPixels <= ACount; x += BlendPixels)
-    BlendSixteen(ADst + x * BytesPerPixel, ASrc + x * BytesPerPixel, AAlpha + x);
-  BlendFew(ADst + x * BytesPerPixel, ASrc + x * BytesPerPixel, AAlpha + x, ACount - x);
+    BlendGroup(ADst + x * BytesPerPixel, ASrc + x * BytesPerPixel, AAlpha + x, BlendPixels);
+  BlendGroup(ADst + x * BytesPerPixel, ASrc + x * BytesPerPixel, AAlpha + x, ACount - x);
 }
 
 }  // namespace PixelRows

@@ -22,25 +22,28 @@ TEST(PixelRowsBlend, ChannelIsExactForEveryInput) {
       }
 }
 
-// Runs of alpha 0, of 255 and of values between, as tile maps have them.
+// Runs of alpha 0, of 255 and of values between, as tile maps have them,
+// from every place of a row relative to the groups of sixteen.
 TEST(PixelRowsBlend, RowBlendsEachPixelByItsOwnAlpha) {
   std::mt19937 random(7);
   std::vector<int32_t> counts{0, 1, 2, 15, 16, 17, 33, 100};
   counts.insert(counts.end(), 8, 300);  // long rows: many groups of sixteen pixels of each kind
-  for (int32_t count : counts) {
-    std::vector<uint8_t> dst(count * 3), src(count * 3), alpha(count);
-    for (uint8_t& byte : dst) byte = random();
-    for (uint8_t& byte : src) byte = random();
-    for (int32_t x = 0; x < count;) {
-      const int kind = random() % 3;
-      for (int32_t end = std::min<int32_t>(count, x + 1 + random() % 40); x < end; ++x)
-        alpha[x] = kind == 0 ? 0 : kind == 1 ? 255 : random();
+  for (int32_t count : counts)
+    for (int32_t start = 0; start < 16; ++start) {
+      std::vector<uint8_t> dst((start + count) * 3), src((start + count) * 3), alpha(start + count);
+      for (uint8_t& byte : dst) byte = random();
+      for (uint8_t& byte : src) byte = random();
+      for (int32_t x = 0; x < start + count;) {
+        const int kind = random() % 3;
+        for (int32_t end = std::min<int32_t>(start + count, x + 1 + random() % 40); x < end; ++x)
+          alpha[x] = kind == 0 ? 0 : kind == 1 ? 255 : random();
+      }
+      std::vector<uint8_t> expected = dst;
+      for (int32_t i = start * 3; i < (start + count) * 3; ++i)
+        expected[i] = PixelRows::BlendChannel(dst[i], src[i], alpha[i / 3]);
+      PixelRows::Blend(dst.data() + start * 3, src.data() + start * 3, alpha.data() + start, count);
+      ASSERT_EQ(dst, expected) << count << " pixels from " << start;
     }
-    std::vector<uint8_t> expected = dst;
-    for (int32_t i = 0; i < count * 3; ++i) expected[i] = PixelRows::BlendChannel(dst[i], src[i], alpha[i / 3]);
-    PixelRows::Blend(dst.data(), src.data(), alpha.data(), count);
-    EXPECT_EQ(dst, expected) << count << " pixels";
-  }
 }
 
 TEST(PixelRowsFill, PaintsExactlyTheSpan) {
