@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "image/FloodFill.h"
 #include "image/LineSpans.h"
