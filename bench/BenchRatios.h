@@ -6,7 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,12 +44,15 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<TBenchRatio>& 
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // The reporter writes through std::cout and may leave its last line open.
+  std::cout << std::endl;
   for (const TBenchRatio& ratio : ARatios) {
     const double measured = reporter.Time(ratio.Measured), baseline = reporter.Time(ratio.Baseline);
     if (measured <= 0 || baseline <= 0) continue;
     const double value = measured / baseline;
-    std::printf("ratio %s: %.3f (goal <= %.3g)%s\n", ratio.Title.c_str(), value, ratio.Goal,
-                value <= ratio.Goal ? "" : "  MISSED");
+    std::cout << "ratio " << ratio.Title << ": " << std::fixed << std::setprecision(3) << value
+              << " (goal <= " << std::defaultfloat << ratio.Goal << ")" << (value <= ratio.Goal ? "" : "  MISSED")
+              << '\n';
   }
   return 0;
 }
