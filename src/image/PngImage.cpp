@@ -132,10 +132,7 @@ TCanvas& TPngImage::Canvas() {
   return *FCanvas;
 }
 
-void TPngImage::LoadFromFile(const std::filesystem::path& AFile) {
-  TPngImage decoded;
-  TPngReader(AFile).Read(decoded);
-  SwapContent(decoded);
-}
+// The reader swaps a complete image in, or leaves this one as it was.
+void TPngImage::LoadFromFile(const std::filesystem::path& AFile) { TPngReader(AFile).Read(*this); }
 
 void TPngImage::SaveToFile(const std::filesystem::path& AFile) const { TPngWriter(AFile).Write(*this); }
