@@ -1,13 +1,22 @@
 #include "forms/Application.h"
 
 #include <QMessageBox>
+#include <QMetaObject>
+#include <stdexcept>
 
 const char* const ApplicationTitle = "ZezaRurod - Brixel";
 
 TBrixelApplication::TBrixelApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(ApplicationTitle);
   setApplicationDisplayName(ApplicationTitle);
+  // Queued: the box's own event loop must not run inside the delivery of
+  // the event whose handler failed.
+  FPreviousHandler = SetErrorHandler([this](std::exception_ptr AError) {
+    QMetaObject::invokeMethod(this, [AError] { ShowException(AError); }, Qt::QueuedConnection);
+  });
 }
+
+TBrixelApplication::~TBrixelApplication() { SetErrorHandler(std::move(FPreviousHandler)); }
 
 bool TBrixelApplication::notify(QObject* AReceiver, QEvent* AEvent) {
   try {
@@ -37,4 +46,14 @@ QString TBrixelApplication::ErrorText(const std::exception& AError) {
 void TBrixelApplication::ShowException(const std::exception& AError) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle, ErrorText(AError), QMessageBox::Ok);
   box.exec();
+}
+
+void TBrixelApplication::ShowException(std::exception_ptr AError) {
+  try {
+    std::rethrow_exception(AError);
+  } catch (const std::exception& error) {
+    ShowException(error);
+  } catch (...) {
+    ShowException(std::runtime_error("Unknown error"));
+  }
 }

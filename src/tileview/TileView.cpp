@@ -13,6 +13,7 @@
 #include "image/Canvas.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
+#include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "tileview/ScreenCopy.h"
 #include "trace/Trace.h"
@@ -382,14 +383,19 @@ bool TTileView::event(QEvent* AEvent) {
 }
 
 // The press selects the one tile under the cursor, not limited to the map.
+// A press that fails (a tile size of 0) changes nothing, so its release
+// does not click either.
 void TTileView::mousePressEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return QWidget::mousePressEvent(AEvent);
-  TTraceMethod trace(*this, "WMClick");
-  FPressed = true;
-  if (!FAllowSelecting) return;
-  const TPoint point = MapPoint(FCursorPos);
-  const int32_t left = TileStart(point.X), top = TileStart(point.Y);
-  SetSelectedTile(TRect{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)});
+  Guarded([&] {
+    TTraceMethod trace(*this, "WMClick");
+    if (FAllowSelecting) {
+      const TPoint point = MapPoint(FCursorPos);
+      const int32_t left = TileStart(point.X), top = TileStart(point.Y);
+      SetSelectedTile(TRect{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)});
+    }
+    FPressed = true;
+  });
 }
 
 // While the left button is held, the selection's right and bottom follow the
@@ -397,11 +403,13 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
 // the anchor.
 void TTileView::mouseMoveEvent(QMouseEvent*) {
   if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !FAllowSelecting || !FAllowMultiSelect) return;
-  const TPoint point = MapPoint(FCursorPos);
-  const int32_t right = std::min(rtl::Add(TileStart(point.X), FTileSize), FTileMap->Width());
-  const int32_t bottom = std::min(rtl::Add(TileStart(point.Y), FTileSize), FTileMap->Height());
-  if (right > FSelectedTile.Left && bottom > FSelectedTile.Top)
-    SetSelectedTile(TRect{FSelectedTile.Left, FSelectedTile.Top, right, bottom});
+  Guarded([&] {
+    const TPoint point = MapPoint(FCursorPos);
+    const int32_t right = std::min(rtl::Add(TileStart(point.X), FTileSize), FTileMap->Width());
+    const int32_t bottom = std::min(rtl::Add(TileStart(point.Y), FTileSize), FTileMap->Height());
+    if (right > FSelectedTile.Left && bottom > FSelectedTile.Top)
+      SetSelectedTile(TRect{FSelectedTile.Left, FSelectedTile.Top, right, bottom});
+  });
 }
 
 void TTileView::mouseReleaseEvent(QMouseEvent* AEvent) {

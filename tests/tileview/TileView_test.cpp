@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "image/Canvas.h"
+#include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "support/TraceCapture.h"
 
@@ -855,15 +856,27 @@ TEST(TileViewSelection, PartialLastTileReachesPastTheMapUntilDragged) {
   EXPECT_EQ(shown.View->SelectedTile(), (TRect{96, 0, 100, 6}));
 }
 
-TEST(TileViewSelection, PressOnAMapWithoutTileSizeIsDivisionByZeroAndKeepsTheSelection) {
-  TTestView view(nullptr);
+// The error reaches the installed handler instead of Qt's event delivery;
+// the failed press changes nothing, so its release does not click.
+TEST(TileViewSelection, FailingPressHandsItsErrorOnKeepsTheSelectionAndDoesNotClick) {
+  TShownView shown;
   auto image = MakeImage(8, 8, Pattern, Opaque);
-  view.SetTileMap(*image, 16, 16);
-  view.Select(TRect{1, 2, 3, 4});
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  EXPECT_THROW(static_cast<QObject&>(view).event(&press), EDivByZero);
-  EXPECT_EQ(view.SelectedTile(), (TRect{1, 2, 3, 4}));
+  shown.View->SetTileMap(*image, 16, 16);
+  shown.View->Select(TRect{1, 2, 3, 4});
+  std::vector<std::string> errors;
+  const TErrorHandler previous = SetErrorHandler([&](std::exception_ptr AError) {
+    try {
+      std::rethrow_exception(AError);
+    } catch (const std::exception& error) {
+      errors.push_back(error.what());
+    }
+  });
+  QSignalSpy clicks(shown.View, &TTileView::OnClick);
+  TMouse(*shown.View).Click(QPoint(3, 3));
+  SetErrorHandler(previous);
+  EXPECT_EQ(errors, std::vector<std::string>{"Division by zero"});
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{1, 2, 3, 4}));
+  EXPECT_EQ(clicks.count(), 0);
 }
 
 TEST(TileViewSelection, ReleaseOverTheViewClicksAfterThePressSelected) {
