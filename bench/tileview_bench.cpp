@@ -26,7 +26,7 @@ class TBenchView : public TTileView {
  public:
   using TTileView::TTileView;
   using TTileView::Changed;
-  void Select(const TRect& ARect) { FSelectedTile = ARect; }
+  void Select(const TRect& ARect) { SetSelectedTile(ARect); }
 };
 
 // A view of the map in a scroll area showing 512 x 512 of it, scrolled

@@ -83,45 +83,19 @@ void CopyBlock(const TPngImage& ASource, TPoint AFrom, double ARatio, TPngImage&
   }
 }
 
-// Grid lines i = First .. Last (none when Last < First).
-struct TLineIndices {
-  int32_t First = 1, Last = 0;
-};
-
-// The grid lines i in 1 .. ACount - 1, at ATileSize * i, that lie in
-// [AStart, AEnd) (AStart >= 0). Fails as the lines' products for all of
-// them would: the product of the last is the largest in size. A tile size
-// of 0 puts every line on 0, and one of them stands for all.
-TLineIndices LinesWithin(int32_t ATileSize, int32_t ACount, int32_t AStart, int32_t AEnd) {
-  const int32_t last = rtl::Sub(ACount, 1);
-  if (last < 1) return {};
-  rtl::Mul(ATileSize, last);
-  if (ATileSize == 0) return AStart == 0 && AEnd > 0 ? TLineIndices{1, 1} : TLineIndices{};
-  if (ATileSize < 0) return {};  // every line lies left of or above the map
-  const int64_t first = std::max<int64_t>(1, (int64_t{AStart} + ATileSize - 1) / ATileSize);
-  const int64_t lastWithin = std::min<int64_t>(last, (int64_t{AEnd} - 1) / ATileSize);
-  return {static_cast<int32_t>(first), static_cast<int32_t>(lastWithin)};
-}
-
 }  // namespace
 
 TTileView::TTileView(QWidget* AOwner) : TTileView(AOwner, "TTileView") {}
 
-TTileView::TTileView(QWidget* AOwner, const char* AClassName) : QWidget(AOwner), FClassName(AClassName) {
+TTileView::TTileView(QWidget* AOwner, const char* AClassName)
+    : QWidget(AOwner), FClassName(AClassName), FRenderer(AClassName, InitialSize, InitialSize) {
   TTraceMethod trace(*this, "Create");
   resize(InitialSize, InitialSize);
-  FBuffer = BlankImage(width(), height());
   FTileMap = BlankImage(width(), height());
-  FBackground = BlankImage(width(), height());
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TTileView::~TTileView() {
-  TTraceMethod trace("TTileView.Destroy");
-  FBuffer.reset();
-  FTileMap.reset();
-  FBackground.reset();
-}
+TTileView::~TTileView() { TTraceMethod trace("TTileView.Destroy"); }
 
 void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
   TTraceMethod trace(*this, "NewTileMap");
@@ -142,16 +116,14 @@ void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATil
     SetAlpha(ABitmap, 255);
   }
   auto map = CopyOf(ABitmap);
-  auto buffer = CopyOf(ABitmap);
+  FRenderer.NewMap(ABitmap);
   FTileMap = std::move(map);
-  FBuffer = std::move(buffer);
   FTileCountX = ATileCountX;
   FTileCountY = ATileCountY;
   FTileSize = tileSize;
   resize(FTileMap->Width(), FTileMap->Height());
   FSelectedTile = TRect{0, 0, FTileSize, FTileSize};
   FScale = 1.0f;
-  Changed();
   UpdateBackground();
 }
 
@@ -184,146 +156,26 @@ void TTileView::SetUseGrid(bool Value) {
 
 void TTileView::SetAllowSelecting(bool Value) {
   FAllowSelecting = Value;
-  Changed(FrameArea());
+  Changed(TMapRenderer::FrameArea(FSelectedTile));
 }
 
 void TTileView::SetAlpha(TPngImage& AImage, uint8_t AValue) {
   TTraceMethod trace(*this, "SetAlpha");
-  if (!AImage.Transparent()) throw Exception("The image has no alpha plane to set");
-  if (AImage.Width() > 0) rtl::CheckColumn(AImage.Width() - 1);
-  for (int32_t y = 0; y < AImage.Height(); ++y) std::memset(AImage.AlphaScanline(y), AValue, AImage.Width());
+  FillAlpha(AImage, AValue);
 }
 
 // ---- Rendering ----
 
-void TTileView::UpdateBackground() {
-  TTraceMethod trace(*this, "UpdateBackground");
-  SiMain->LogInteger("BG_Width", FBackground->Width());
-  SiMain->LogInteger("BG_Height", FBackground->Height());
-  SiMain->LogInteger("Buffer_Width", FBuffer->Width());
-  SiMain->LogInteger("Buffer_Height", FBuffer->Height());
-  try {
-    auto board = BlankImage(FBuffer->Width(), FBuffer->Height());
-    SetAlpha(*board, 255);
-    TCanvas& canvas = board->Canvas();
-    canvas.Brush = TBrush{clWhite, bsSolid};
-    canvas.FillRect(canvas.ClipRect());
-    DrawCheckerboard(*board);
-    FBackground = std::move(board);
-    Changed();
-  } catch (...) {
-    SiMain->LogException("UpdateBackground");
-  }
-}
-
-// Each tile cell has a grey square of TileSize div 2 at its top-left corner
-// and one of the rest at its bottom-right; cells run one column and one row
-// past the counts, to cover a remainder of the map. Cells are the same in
-// every row of cells, so the first row is drawn and repeated.
-void TTileView::DrawCheckerboard(TPngImage& AImage) const {
-  if (FTileSize <= 0 || FTileCountX < 0 || FTileCountY < 0) return;  // no cell reaches into the image
-  TCanvas& canvas = AImage.Canvas();
-  canvas.Pen.Color = clGray;
-  canvas.Brush = TBrush{clGray, bsSolid};
-  const int32_t half = FTileSize / 2;
-  for (int32_t i = 0; i <= FTileCountX && int64_t{FTileSize} * i < AImage.Width(); ++i) {
-    const int32_t x = rtl::Mul(FTileSize, i);
-    canvas.Rectangle(x, 0, rtl::Add(x, half), half);
-    canvas.Rectangle(rtl::Add(x, half), half, rtl::Mul(FTileSize, rtl::Add(i, 1)), FTileSize);
-  }
-  const int64_t cellRows = std::min<int64_t>(AImage.Height(), int64_t{FTileSize} * (int64_t{FTileCountY} + 1));
-  const size_t rowBytes = size_t(AImage.Width()) * 3;
-  for (int32_t y = FTileSize; y < cellRows; ++y)
-    std::memcpy(AImage.Scanline(y), AImage.Scanline(y % FTileSize), rowBytes);
-}
-
-void TTileView::PaintBackground() {
-  TTraceMethod trace(*this, "PaintBackground");
-  try {
-    FBuffer->Canvas().Draw(0, 0, *FBackground);
-  } catch (...) {
-    SiMain->LogException("PaintBackground");
-  }
-}
-
-// No lines along the map's border: line i lies on the first pixel row (or
-// column) of tile row (or column) i. Only the lines that can meet the clip
-// are drawn, so a paint costs what it shows also for absurd tile counts.
-void TTileView::DrawGrid() {
-  TTraceMethod trace(*this, "DrawGrid");
-  TCanvas& canvas = FBuffer->Canvas();
-  canvas.Pen.Color = clBlack;
-  const TRect clip = canvas.ClipRect();
-  const TLineIndices rows = LinesWithin(FTileSize, FTileCountY, clip.Top, clip.Bottom);
-  for (int32_t i = rows.First; i <= rows.Last; ++i) {
-    canvas.MoveTo(0, rtl::Mul(FTileSize, i));
-    canvas.LineTo(FBuffer->Width(), rtl::Mul(FTileSize, i));
-  }
-  const TLineIndices columns = LinesWithin(FTileSize, FTileCountX, clip.Left, clip.Right);
-  for (int32_t i = columns.First; i <= columns.Last; ++i) {
-    canvas.MoveTo(rtl::Mul(FTileSize, i), 0);
-    canvas.LineTo(rtl::Mul(FTileSize, i), FBuffer->Height());
-  }
-}
-
-// The outline of (Left, Top)-(Right + 1, Bottom + 1): the frame lies on the
-// grid lines around the selection, its right and bottom sides on the first
-// column and row after it.
-void TTileView::DrawFrame() {
-  TCanvas& canvas = FBuffer->Canvas();
-  canvas.Pen.Color = clRed;
-  canvas.Brush.Style = bsClear;
-  canvas.Rectangle(FSelectedTile.Left, FSelectedTile.Top, rtl::Add(FSelectedTile.Right, 1),
-                   rtl::Add(FSelectedTile.Bottom, 1));
-}
-
-void TTileView::Changed() {
-  ++FChangeCount;
-  FComposedArea = TRect{};
-  FStale = TRect{};
-}
-
-void TTileView::Changed(const TRect& AArea) {
-  ++FChangeCount;
-  FStale = Union(FStale, Intersect(AArea, FComposedArea));
-}
-
-// A paint after a small change (a click, a tile exchange) composes the few
-// pixels it touched; one after a scroll, what came into view.
-void TTileView::Compose(const TRect& AArea) {
-  const TRect composed = FComposedArea;
-  const bool cached = Contains(composed, AArea);
-  const TRect stale = cached ? Intersect(FStale, AArea) : AArea;
-  FComposedArea = TRect{};  // nothing is known composed while the buffer is drawn on
-  if (!IsEmpty(stale)) ComposeLayers(stale);
-  FComposedArea = cached && Contains(AArea, FStale) ? composed : AArea;
-  FStale = TRect{};
-}
-
-void TTileView::ComposeLayers(const TRect& AArea) {
-  TCanvas& canvas = FBuffer->Canvas();
-  canvas.SetClipRect(AArea);
-  PaintBackground();
-  canvas.Draw(0, 0, *FTileMap);
-  if (FUseGrid) DrawGrid();
-  if (FAllowSelecting) DrawFrame();
-}
+void TTileView::UpdateBackground() { FRenderer.UpdateBackground(Grid()); }
 
 int32_t TTileView::TileStart(int32_t AMapCoordinate) const {
   return rtl::Mul(rtl::Div(AMapCoordinate, FTileSize), FTileSize);
 }
 
 void TTileView::SetSelectedTile(const TRect& ASelection) {
-  Changed(FrameArea());
+  Changed(TMapRenderer::FrameArea(FSelectedTile));
   FSelectedTile = ASelection;
-  Changed(FrameArea());  // the frame holds the selection
-}
-
-TRect TTileView::FrameArea() const {
-  const TRect& s = FSelectedTile;
-  const auto pastEnd = [](int32_t AValue) { return AValue < INT32_MAX ? AValue + 1 : AValue; };
-  return TRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), pastEnd(std::max(s.Left, s.Right)),
-               pastEnd(std::max(s.Top, s.Bottom))};
+  Changed(TMapRenderer::FrameArea(FSelectedTile));  // the frame holds the selection
 }
 
 // The event's rectangle C (control pixels) shows buffer columns from
@@ -338,17 +190,17 @@ void TTileView::paintEvent(QPaintEvent* AEvent) {
     const TAxisMap rows(rtl::Trunc(rtl::Quot(clip.top(), FScale)), rtl::Trunc(rtl::Quot(clip.height(), FScale)),
                         clip.height());
     const TRect sampled{columns.First(), rows.First(), rtl::Add(columns.Last(), 1), rtl::Add(rows.Last(), 1)};
-    Compose(Intersect(sampled, TRect{0, 0, FBuffer->Width(), FBuffer->Height()}));
-    StretchCopy(*FBuffer, columns, rows, palette().color(QPalette::Window).rgb(), FShown);
+    FRenderer.Compose(TMapScene{*FTileMap, Grid(), FUseGrid, FAllowSelecting ? &FSelectedTile : nullptr}, sampled);
+    StretchCopy(FRenderer.Buffer(), columns, rows, palette().color(QPalette::Window).rgb(), FShown);
     QPainter(this).drawImage(clip.topLeft(), FShown);
-    FPaintedCount = FChangeCount;
+    FPaintedChanges = FRenderer.Changes();
   } catch (...) {
     SiMain->LogException("WMPaint");
   }
 }
 
 void TTileView::Refresh() {
-  if (FPaintedCount != FChangeCount) repaint();
+  if (FPaintedChanges != FRenderer.Changes()) repaint();
 }
 
 // ---- Selection by mouse ----

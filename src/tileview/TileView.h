@@ -9,10 +9,11 @@
 #include "image/PngImage.h"
 #include "image/Types.h"
 #include "tileview/MapContainer.h"
+#include "tileview/MapRenderer.h"
 
 // The tile view: one RGBA tile map divided into square tiles, shown scaled
 // over a grey and white checkerboard with a black tile grid and a red frame
-// around the selected tiles; the left mouse button selects a tile, a drag a
+// around the selected tiles (drawn by its TMapRenderer); the left mouse button selects a tile, a drag a
 // block of tiles; CopySelectedTile takes a block from another view.
 //
 // Coordinates are map pixels unless said otherwise; control pixels are map
@@ -83,20 +84,22 @@ class TTileView : public QWidget {
   // from the constructor on.
   TTileView(QWidget* AOwner, const char* AClassName);
 
+  // The map for a derived view to draw on; it reports what it changed.
+  TPngImage& MutableTileMap() { return *FTileMap; }
   // Every alpha byte of AImage, which must have an alpha plane, := AValue.
   void SetAlpha(TPngImage& AImage, uint8_t AValue);
   // The position of the mouse event being handled, in map pixels, rounded
   // (ties to even).
   void GetScaledCursorPos(TPoint& APoint);
-  // Layers of the paint, drawn on FBuffer within its canvas's clip.
-  void PaintBackground();
-  void DrawGrid();
   // To be called after anything shown changed, so that the next Refresh()
-  // paints: Changed() for anything at all, FTileMap's pixels included;
+  // paints: Changed() for anything at all, the map's pixels included;
   // Changed(AArea) when only the map pixels in AArea did, or no pixel (an
-  // empty AArea) when only the way the buffer is shown did.
-  void Changed();
-  void Changed(const TRect& AArea);
+  // empty AArea) when only the way the map is shown did.
+  void Changed() { FRenderer.Changed(); }
+  void Changed(const TRect& AArea) { FRenderer.Changed(AArea); }
+  // The selection := ASelection, its old and new frames marked changed.
+  void SetSelectedTile(const TRect& ASelection);
+  const TMapRenderer& Renderer() const { return FRenderer; }
 
   bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
@@ -105,10 +108,17 @@ class TTileView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
 
-  // The composition, as large as the map; its canvas keeps the clip of the
-  // area composed last.
-  std::unique_ptr<TPngImage> FBuffer;
-  std::unique_ptr<TPngImage> FBackground;  // the checkerboard, as large as the map, opaque
+ private:
+  TTileGrid Grid() const { return TTileGrid{FTileSize, FTileCountX, FTileCountY}; }
+  // The first map column (or row) of the tile holding AMapCoordinate.
+  int32_t TileStart(int32_t AMapCoordinate) const;
+  // The control point under APosition.
+  static TPoint ControlPoint(const QPointF& APosition);
+  // A control point divided by Scale, truncated.
+  TPoint MapPoint(const TPoint& AControlPoint) const;
+
+  const char* FClassName;
+  TMapRenderer FRenderer;
   std::unique_ptr<TPngImage> FTileMap;
   int32_t FTileSize = 16;
   int32_t FTileCountX = 16;
@@ -118,31 +128,8 @@ class TTileView : public QWidget {
   bool FUseGrid = true;
   bool FAllowMultiSelect = false;
   bool FAllowSelecting = true;
-
- private:
-  void DrawCheckerboard(TPngImage& AImage) const;
-  // FBuffer's AArea made up to date, composing only what is not.
-  void Compose(const TRect& AArea);
-  // Every layer over AArea alone: it becomes the buffer canvas's clip.
-  void ComposeLayers(const TRect& AArea);
-  void DrawFrame();
-  // The buffer pixels the selection frame may cover.
-  TRect FrameArea() const;
-  // The selection := ASelection, its old and new frames marked changed.
-  void SetSelectedTile(const TRect& ASelection);
-  // The first map column (or row) of the tile holding AMapCoordinate.
-  int32_t TileStart(int32_t AMapCoordinate) const;
-  // The control point under APosition.
-  static TPoint ControlPoint(const QPointF& APosition);
-  // A control point divided by Scale, truncated.
-  TPoint MapPoint(const TPoint& AControlPoint) const;
-
-  const char* FClassName;
   TPoint FCursorPos;  // control pixels, of the latest mouse event
   bool FPressed = false;  // a left press began here; its release may click
-  uint64_t FChangeCount = 0;
-  uint64_t FPaintedCount = ~uint64_t{0};
-  TRect FComposedArea;  // of FBuffer: composed and up to date but for FStale
-  TRect FStale;         // bounding box of the changes inside FComposedArea
-  QImage FShown;        // the latest paint's screen pixels, kept for the next
+  uint64_t FPaintedChanges = ~uint64_t{0};  // the renderer's Changes() at the latest paint
+  QImage FShown;  // the latest paint's screen pixels, kept for the next
 };

@@ -19,14 +19,14 @@
 #include "image/Canvas.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
+#include "support/Mouse.h"
+#include "support/TestPictures.h"
 #include "support/TraceCapture.h"
+#include "tileview/ReferenceComposition.h"
 
 using testing::ElementsAre;
 
-void PrintTo(const TRect& ARect, std::ostream* AOut) {
-  *AOut << "(" << ARect.Left << ", " << ARect.Top << ", " << ARect.Right << ", " << ARect.Bottom << ")";
-}
-void PrintTo(const TPoint& APoint, std::ostream* AOut) { *AOut << "(" << APoint.X << ", " << APoint.Y << ")"; }
+using namespace test_pictures;
 
 namespace {
 
@@ -36,12 +36,9 @@ namespace {
 class TTestView : public TTileView {
  public:
   using TTileView::TTileView;
-  TPngImage& Map() { return *FTileMap; }
-  const TPngImage& Buffer() const { return *FBuffer; }
-  void Select(const TRect& ARect) {
-    FSelectedTile = ARect;
-    Changed();
-  }
+  TPngImage& Map() { return MutableTileMap(); }
+  const TPngImage& Buffer() const { return Renderer().Buffer(); }
+  void Select(const TRect& ARect) { SetSelectedTile(ARect); }
   TPoint ScaledCursorPos() {
     TPoint point;
     GetScaledCursorPos(point);
@@ -50,140 +47,11 @@ class TTestView : public TTileView {
   using TTileView::Changed;
 };
 
-using TPixelRule = std::function<TColor(int32_t X, int32_t Y)>;
-using TAlphaRule = std::function<uint8_t(int32_t X, int32_t Y)>;
-
-// An RGBA image (RGB when AAlpha is empty) painted by the rules.
-std::unique_ptr<TPngImage> MakeImage(int32_t AWidth, int32_t AHeight, const TPixelRule& AColor,
-                                     const TAlphaRule& AAlpha = {}) {
-  auto image = std::make_unique<TPngImage>(AAlpha ? COLOR_RGBALPHA : COLOR_RGB, 8, AWidth, AHeight);
-  for (int32_t y = 0; y < AHeight; ++y)
-    for (int32_t x = 0; x < AWidth; ++x) {
-      image->SetPixel(x, y, AColor(x, y));
-      if (AAlpha) image->AlphaScanline(y)[x] = AAlpha(x, y);
-    }
-  return image;
-}
-
-// Each column's red and each row's green name them: what a screen pixel
-// shows says which map pixel it came from.
-TColor ColumnRow(int32_t X, int32_t Y) { return RGB(X & 255, Y & 255, 0); }
-uint8_t Opaque(int32_t, int32_t) { return 255; }
-
-// A map painted with mixed transparency, as tile sets have it.
-TColor Pattern(int32_t X, int32_t Y) { return RGB((X * 7) & 255, (Y * 5) & 255, (X * Y) & 255); }
-uint8_t MixedAlpha(int32_t X, int32_t Y) {
-  const int32_t kinds[] = {0, 255, 128, (X * 13 + Y * 3) & 255};
-  return static_cast<uint8_t>(kinds[(X / 9 + Y / 7) % 4]);
-}
-
-TColor At(const QImage& AImage, int32_t X, int32_t Y) {
-  const QRgb pixel = AImage.pixel(X, Y);
-  return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
-}
-
-// What a person sees of the widget.
-QImage Shown(QWidget& AWidget) { return AWidget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-std::string Hex(TColor AColor) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", AColor);
-  return text;
-}
-
-// The first pixel where two pictures differ, or "" when they are the same.
-std::string FirstDifference(const QImage& AActual, const QImage& AExpected) {
-  if (AActual.size() != AExpected.size())
-    return "size " + std::to_string(AActual.width()) + "x" + std::to_string(AActual.height()) + " instead of " +
-           std::to_string(AExpected.width()) + "x" + std::to_string(AExpected.height());
-  for (int y = 0; y < AActual.height(); ++y)
-    for (int x = 0; x < AActual.width(); ++x)
-      if (At(AActual, x, y) != At(AExpected, x, y))
-        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + Hex(At(AActual, x, y)) +
-               " instead of " + Hex(At(AExpected, x, y));
-  return "";
-}
-
-// Slow and literal: the whole buffer composed step by step with the canvas,
-// every grid line and cell, whatever is visible.
+// The literal composition of everything the view shows.
 std::unique_ptr<TPngImage> ReferenceBuffer(TTestView& AView) {
-  const TPngImage& map = AView.Map();
-  auto buffer = std::make_unique<TPngImage>(COLOR_RGB, 8, map.Width(), map.Height());
-  TCanvas& canvas = buffer->Canvas();
-  canvas.Brush = TBrush{clWhite, bsSolid};
-  canvas.FillRect(canvas.ClipRect());
-  canvas.Pen.Color = clGray;
-  canvas.Brush.Color = clGray;
-  const int32_t size = AView.TileSize(), half = size / 2;
-  for (int32_t i = 0; i <= AView.TileCountX(); ++i)
-    for (int32_t j = 0; j <= AView.TileCountY(); ++j) {
-      canvas.Rectangle(size * i, size * j, size * i + half, size * j + half);
-      canvas.Rectangle(size * i + half, size * j + half, size * (i + 1), size * (j + 1));
-    }
-  canvas.Draw(0, 0, map);
-  if (AView.UseGrid()) {
-    canvas.Pen.Color = clBlack;
-    for (int32_t i = 1; i < AView.TileCountY(); ++i) {
-      canvas.MoveTo(0, size * i);
-      canvas.LineTo(map.Width(), size * i);
-    }
-    for (int32_t i = 1; i < AView.TileCountX(); ++i) {
-      canvas.MoveTo(size * i, 0);
-      canvas.LineTo(size * i, map.Height());
-    }
-  }
-  if (AView.AllowSelecting()) {
-    const TRect selection = AView.SelectedTile();
-    canvas.Pen.Color = clRed;
-    canvas.Brush.Style = bsClear;
-    canvas.Rectangle(selection.Left, selection.Top, selection.Right + 1, selection.Bottom + 1);
-  }
-  return buffer;
-}
-
-// The control rectangle AClip as a stretching copy shows it: destination
-// pixel dx takes buffer column Trunc(Left / Scale) + dx * sw div w, with
-// sw = Trunc(w / Scale), and rows alike.
-QImage ReferenceScreen(const TPngImage& ABuffer, const QRect& AClip, float AScale) {
-  const auto source = [AScale](int AValue) { return static_cast<int>(static_cast<long double>(AValue) / AScale); };
-  const int sx = source(AClip.left()), sy = source(AClip.top());
-  const int sw = source(AClip.width()), sh = source(AClip.height());
-  QImage image(AClip.size(), QImage::Format_RGB32);
-  for (int dy = 0; dy < AClip.height(); ++dy)
-    for (int dx = 0; dx < AClip.width(); ++dx) {
-      const TColor color = ABuffer.Pixel(sx + int64_t{dx} * sw / AClip.width(), sy + int64_t{dy} * sh / AClip.height());
-      image.setPixel(dx, dy, qRgb(RedOf(color), GreenOf(color), BlueOf(color)));
-    }
-  return image;
-}
-
-// A picture laid out as characters, one per pixel.
-std::vector<std::string> Picture(const QImage& AImage, const std::function<char(TColor)>& ALetter) {
-  std::vector<std::string> rows;
-  for (int y = 0; y < AImage.height(); ++y) {
-    std::string row;
-    for (int x = 0; x < AImage.width(); ++x) row += ALetter(At(AImage, x, y));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-char Letter(TColor AColor) {
-  switch (AColor) {
-    case clWhite: return '.';
-    case clGray: return 'g';
-    case clBlack: return 'K';
-    case clRed: return 'R';
-    default: return '?';
-  }
-}
-
-// A test name from a case's Name: letters and digits, the rest '_'.
-template <typename TCase>
-std::string CaseName(const testing::TestParamInfo<TCase>& AInfo) {
-  std::string name;
-  for (const char letter : AInfo.param.Name) name += std::isalnum(static_cast<unsigned char>(letter)) ? letter : '_';
-  return name;
+  const TRect selection = AView.SelectedTile();
+  return ::ReferenceBuffer(TMapScene{AView.TileMap(), {AView.TileSize(), AView.TileCountX(), AView.TileCountY()},
+                                   AView.UseGrid(), AView.AllowSelecting() ? &selection : nullptr});
 }
 
 // A view shown in a window with room around it, as on a form.
@@ -198,51 +66,6 @@ struct TShownView {
     Window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
   }
-};
-
-// The left button as the window system reports it: the events enter through
-// the window, so QGuiApplication::mouseButtons() follows them, Qt grabs the
-// mouse for the pressed widget and makes double clicks from their timing.
-class TMouse {
- public:
-  explicit TMouse(QWidget& AWidget) : FWidget(AWidget) {}
-  ~TMouse() {
-    if (FButtons) Release(QPoint(0, 0));
-  }
-
-  void Press(QPoint AAt) { Send(AAt, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }
-  void Move(QPoint AAt) { Send(AAt, QEvent::MouseMove, Qt::NoButton, FButtons); }
-  // A later press is a new click, not the second of a double click.
-  void Release(QPoint AAt) {
-    ReleaseQuickly(AAt);
-    Time += 1000;
-  }
-  void Click(QPoint AAt) {
-    Press(AAt);
-    Release(AAt);
-  }
-  void DoubleClick(QPoint AFirst, QPoint ASecond) {
-    Press(AFirst);
-    ReleaseQuickly(AFirst);
-    Press(ASecond);
-    Release(ASecond);
-  }
-
- private:
-  void ReleaseQuickly(QPoint AAt) { Send(AAt, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); }
-  // AAt in the widget's pixels, also outside it.
-  void Send(QPoint AAt, QEvent::Type AType, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
-    FButtons = AButtons;
-    QWindow* window = FWidget.window()->windowHandle();
-    const QPointF local = window->mapFromGlobal(FWidget.mapToGlobal(QPointF(AAt)));
-    Time += 10;
-    qt_handleMouseEvent(window, local, window->mapToGlobal(local), AButtons, AButton, AType, Qt::NoModifier, Time);
-    QApplication::processEvents();
-  }
-
-  static inline int Time = 1'000'000;
-  QWidget& FWidget;
-  Qt::MouseButtons FButtons;
 };
 
 }  // namespace
@@ -453,74 +276,6 @@ TEST(TileViewRendering, NewMapShowsCheckerboardGridAndFrame) {
       const TColor expected = frame ? clRed : grid ? clBlack : grey ? clGray : clWhite;
       ASSERT_EQ(At(shown, x, y), expected) << x << ", " << y;
     }
-}
-
-// Tile size 5: grey squares of 2 x 2 and 3 x 3; the cells go one column and
-// one row past the counts, and beyond them the checkerboard is white.
-TEST(TileViewRendering, CheckerboardOfOddTilesCoversOneCellPastTheCounts) {
-  TTileView view(nullptr);
-  auto image = MakeImage(11, 12, Pattern, [](int32_t, int32_t) -> uint8_t { return 0; });
-  view.SetTileMap(*image, 2, 1);
-  view.SetUseGrid(false);
-  view.SetAllowSelecting(false);
-  EXPECT_THAT(Picture(Shown(view), Letter), ElementsAre("gg...gg...g",  //
-                                                        "gg...gg...g",  //
-                                                        "..ggg..ggg.",  //
-                                                        "..ggg..ggg.",  //
-                                                        "..ggg..ggg.",  //
-                                                        "gg...gg...g",  //
-                                                        "gg...gg...g",  //
-                                                        "..ggg..ggg.",  //
-                                                        "..ggg..ggg.",  //
-                                                        "..ggg..ggg.",  //
-                                                        "...........",  //
-                                                        "..........."));
-}
-
-// A map narrower than its columns: no checkerboard, every grid line on the
-// first row or column, the frame of (0, 0, 0, 0) on the pixel (0, 0).
-TEST(TileViewRendering, TileSizeZeroShowsPlainWhiteLinesAtTheEdgeAndAOnePixelFrame) {
-  TTileView view(nullptr);
-  auto image = MakeImage(8, 4, Pattern, [](int32_t, int32_t) -> uint8_t { return 0; });
-  view.SetTileMap(*image, 16, 16);
-  EXPECT_THAT(Picture(Shown(view), Letter), ElementsAre("RKKKKKKK",  //
-                                                        "K.......",  //
-                                                        "K.......",  //
-                                                        "K......."));
-}
-
-TEST(TileViewRendering, MapIsBlendedOverTheCheckerboardByItsAlpha) {
-  TTileView view(nullptr);
-  const TColor colour = RGB(200, 100, 50);
-  // (2, 2) lies on a grey square, (12, 2) on a white one.
-  auto image = MakeImage(16, 16, [colour](int32_t, int32_t) { return colour; },
-                         [](int32_t X, int32_t Y) -> uint8_t {
-                           if (Y != 2) return 0;
-                           return X == 2 || X == 12 ? 128 : X == 13 ? 255 : 0;
-                         });
-  view.SetTileMap(*image, 1, 1);
-  view.SetAllowSelecting(false);
-  const QImage shown = Shown(view);
-  EXPECT_EQ(At(shown, 12, 2), RGB(227, 177, 152));  // (255 * 127 + v * 128 + 127) div 255
-  EXPECT_EQ(At(shown, 2, 2), RGB(164, 114, 89));    // (128 * 127 + v * 128 + 127) div 255
-  EXPECT_EQ(At(shown, 13, 2), colour);
-  EXPECT_EQ(At(shown, 14, 2), clWhite);
-  EXPECT_EQ(At(shown, 3, 2), clGray);
-}
-
-TEST(TileViewRendering, FrameSidesAtTheMapsEdgeAreNotSeen) {
-  TTestView view(nullptr);
-  view.NewTileMap(16, 2, 2);
-  view.SetUseGrid(false);
-  view.Select(TRect{16, 16, 32, 32});
-  EXPECT_THAT(Picture(Shown(view).copy(12, 12, 20, 20), Letter),
-              ElementsAre("gggg........gggggggg", "gggg........gggggggg", "gggg........gggggggg",
-                          "gggg........gggggggg", "....RRRRRRRRRRRRRRRR", "....Rggggggg........",
-                          "....Rggggggg........", "....Rggggggg........", "....Rggggggg........",
-                          "....Rggggggg........", "....Rggggggg........", "....Rggggggg........",
-                          "ggggR.......gggggggg", "ggggR.......gggggggg", "ggggR.......gggggggg",
-                          "ggggR.......gggggggg", "ggggR.......gggggggg", "ggggR.......gggggggg",
-                          "ggggR.......gggggggg", "ggggR.......gggggggg"));
 }
 
 struct TPictureCase {

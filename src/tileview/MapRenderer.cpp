@@ -1,0 +1,179 @@
+#include "tileview/MapRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/Canvas.h"
+#include "image/Rects.h"
+#include "rtl/Checked.h"
+#include "rtl/Errors.h"
+#include "trace/Trace.h"
+
+namespace {
+
+std::unique_ptr<TPngImage> BlankImage(int32_t AWidth, int32_t AHeight) {
+  return std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, AWidth, AHeight);
+}
+
+// Each tile cell has a grey square of TileSize div 2 at its top-left corner
+// and one of the rest at its bottom-right; cells run one column and one row
+// past the counts, to cover a remainder of the map. Cells are the same in
+// every row of cells, so the first row is drawn and repeated.
+void DrawCheckerboard(TPngImage& AImage, const TTileGrid& AGrid) {
+  const int32_t size = AGrid.TileSize;
+  if (size <= 0 || AGrid.CountX < 0 || AGrid.CountY < 0) return;  // no cell reaches into the image
+  TCanvas& canvas = AImage.Canvas();
+  canvas.Pen.Color = clGray;
+  canvas.Brush = TBrush{clGray, bsSolid};
+  const int32_t half = size / 2;
+  for (int32_t i = 0; i <= AGrid.CountX && int64_t{size} * i < AImage.Width(); ++i) {
+    const int32_t x = rtl::Mul(size, i);
+    canvas.Rectangle(x, 0, rtl::Add(x, half), half);
+    canvas.Rectangle(rtl::Add(x, half), half, rtl::Mul(size, rtl::Add(i, 1)), size);
+  }
+  const int64_t cellRows = std::min<int64_t>(AImage.Height(), int64_t{size} * (int64_t{AGrid.CountY} + 1));
+  const size_t rowBytes = size_t(AImage.Width()) * 3;
+  for (int32_t y = size; y < cellRows; ++y) std::memcpy(AImage.Scanline(y), AImage.Scanline(y % size), rowBytes);
+}
+
+// Grid lines i = First .. Last (none when Last < First).
+struct TLineIndices {
+  int32_t First = 1, Last = 0;
+};
+
+// The grid lines i in 1 .. ACount - 1, at ATileSize * i, that lie in
+// [AStart, AEnd) (AStart >= 0). Fails as the lines' products for all of
+// them would: the product of the last is the largest in size. A tile size
+// of 0 puts every line on 0, and one of them stands for all.
+TLineIndices LinesWithin(int32_t ATileSize, int32_t ACount, int32_t AStart, int32_t AEnd) {
+  const int32_t last = rtl::Sub(ACount, 1);
+  if (last < 1) return {};
+  rtl::Mul(ATileSize, last);
+  if (ATileSize == 0) return AStart == 0 && AEnd > 0 ? TLineIndices{1, 1} : TLineIndices{};
+  if (ATileSize < 0) return {};  // every line lies left of or above the map
+  const int64_t first = std::max<int64_t>(1, (int64_t{AStart} + ATileSize - 1) / ATileSize);
+  const int64_t lastWithin = std::min<int64_t>(last, (int64_t{AEnd} - 1) / ATileSize);
+  return {static_cast<int32_t>(first), static_cast<int32_t>(lastWithin)};
+}
+
+}  // namespace
+
+void FillAlpha(TPngImage& AImage, uint8_t AValue) {
+  if (!AImage.Transparent()) throw Exception("The image has no alpha plane to set");
+  if (AImage.Width() > 0) rtl::CheckColumn(AImage.Width() - 1);
+  for (int32_t y = 0; y < AImage.Height(); ++y) std::memset(AImage.AlphaScanline(y), AValue, AImage.Width());
+}
+
+TMapRenderer::TMapRenderer(const char* AClassName, int32_t AWidth, int32_t AHeight)
+    : FClassName(AClassName), FBuffer(BlankImage(AWidth, AHeight)), FBackground(BlankImage(AWidth, AHeight)) {}
+
+TMapRenderer::~TMapRenderer() = default;
+
+void TMapRenderer::NewMap(const TPngImage& AMap) {
+  auto buffer = std::make_unique<TPngImage>();
+  buffer->Assign(AMap);
+  FBuffer = std::move(buffer);
+  Changed();
+}
+
+void TMapRenderer::UpdateBackground(const TTileGrid& AGrid) {
+  TTraceMethod trace(*this, "UpdateBackground");
+  SiMain->LogInteger("BG_Width", FBackground->Width());
+  SiMain->LogInteger("BG_Height", FBackground->Height());
+  SiMain->LogInteger("Buffer_Width", FBuffer->Width());
+  SiMain->LogInteger("Buffer_Height", FBuffer->Height());
+  try {
+    auto board = BlankImage(FBuffer->Width(), FBuffer->Height());
+    {
+      TTraceMethod opaque(*this, "SetAlpha");  // the view's SetAlpha, as the log knows this step
+      FillAlpha(*board, 255);
+    }
+    TCanvas& canvas = board->Canvas();
+    canvas.Brush = TBrush{clWhite, bsSolid};
+    canvas.FillRect(canvas.ClipRect());
+    DrawCheckerboard(*board, AGrid);
+    FBackground = std::move(board);
+    Changed();
+  } catch (...) {
+    SiMain->LogException("UpdateBackground");
+  }
+}
+
+void TMapRenderer::Changed() {
+  ++FChanges;
+  FComposedArea = TRect{};
+  FStale = TRect{};
+}
+
+void TMapRenderer::Changed(const TRect& AArea) {
+  ++FChanges;
+  FStale = Union(FStale, Intersect(AArea, FComposedArea));
+}
+
+// A paint after a small change (a click, a tile exchange, a stroke)
+// composes the few pixels it touched; one after a scroll, what came into view.
+void TMapRenderer::Compose(const TMapScene& AScene, const TRect& AArea) {
+  const TRect area = Intersect(AArea, TRect{0, 0, FBuffer->Width(), FBuffer->Height()});
+  const TRect composed = FComposedArea;
+  const bool cached = Contains(composed, area);
+  const TRect stale = cached ? Intersect(FStale, area) : area;
+  FComposedArea = TRect{};  // nothing is known composed while the buffer is drawn on
+  if (!IsEmpty(stale)) ComposeLayers(AScene, stale);
+  FComposedArea = cached && Contains(area, FStale) ? composed : area;
+  FStale = TRect{};
+}
+
+void TMapRenderer::ComposeLayers(const TMapScene& AScene, const TRect& AArea) {
+  TCanvas& canvas = FBuffer->Canvas();
+  canvas.SetClipRect(AArea);
+  PaintBackground();
+  canvas.Draw(0, 0, AScene.Map);
+  if (AScene.UseGrid) DrawGrid(AScene.Grid);
+  if (AScene.Frame) DrawFrame(*AScene.Frame);
+}
+
+void TMapRenderer::PaintBackground() {
+  TTraceMethod trace(*this, "PaintBackground");
+  try {
+    FBuffer->Canvas().Draw(0, 0, *FBackground);
+  } catch (...) {
+    SiMain->LogException("PaintBackground");
+  }
+}
+
+// No lines along the map's border: line i lies on the first pixel row (or
+// column) of tile row (or column) i. Only the lines that can meet the clip
+// are drawn, so a paint costs what it shows also for absurd tile counts.
+void TMapRenderer::DrawGrid(const TTileGrid& AGrid) {
+  TTraceMethod trace(*this, "DrawGrid");
+  TCanvas& canvas = FBuffer->Canvas();
+  canvas.Pen.Color = clBlack;
+  const TRect clip = canvas.ClipRect();
+  const TLineIndices rows = LinesWithin(AGrid.TileSize, AGrid.CountY, clip.Top, clip.Bottom);
+  for (int32_t i = rows.First; i <= rows.Last; ++i) {
+    canvas.MoveTo(0, rtl::Mul(AGrid.TileSize, i));
+    canvas.LineTo(FBuffer->Width(), rtl::Mul(AGrid.TileSize, i));
+  }
+  const TLineIndices columns = LinesWithin(AGrid.TileSize, AGrid.CountX, clip.Left, clip.Right);
+  for (int32_t i = columns.First; i <= columns.Last; ++i) {
+    canvas.MoveTo(rtl::Mul(AGrid.TileSize, i), 0);
+    canvas.LineTo(rtl::Mul(AGrid.TileSize, i), FBuffer->Height());
+  }
+}
+
+// The outline of (Left, Top)-(Right + 1, Bottom + 1): the frame lies on the
+// grid lines around the selection, its right and bottom sides on the first
+// column and row after it.
+void TMapRenderer::DrawFrame(const TRect& ASelection) {
+  TCanvas& canvas = FBuffer->Canvas();
+  canvas.Pen.Color = clRed;
+  canvas.Brush.Style = bsClear;
+  canvas.Rectangle(ASelection.Left, ASelection.Top, rtl::Add(ASelection.Right, 1), rtl::Add(ASelection.Bottom, 1));
+}
+
+TRect TMapRenderer::FrameArea(const TRect& ASelection) {
+  const TRect& s = ASelection;
+  const auto pastEnd = [](int32_t AValue) { return AValue < INT32_MAX ? AValue + 1 : AValue; };
+  return TRect{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), pastEnd(std::max(s.Left, s.Right)),
+               pastEnd(std::max(s.Top, s.Bottom))};
+}
