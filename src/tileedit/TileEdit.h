@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "image/PngImage.h"
+#include "image/Types.h"
+#include "tileview/TileView.h"
+
+// The editor's tool, one byte.
+enum TEditTool : uint8_t { tePen, teFill, teErase, teColorPick, teAlphaPen, teAlphaPick };
+
+// A notification bound to an object, called with the sender.
+using TChangeEvent = std::function<void(QObject* Sender)>;
+
+// The tile view made a pixel editor: a press with the pen sets the pixel
+// under the cursor, the fill floods the area of the pressed colour, the
+// pickers take the colour or the alpha there; a drag with the pen, the
+// eraser or the alpha pen draws lines PenSize() wide from the last point.
+// Pen, fill and eraser paint the map's colour plane only; the alpha pen
+// draws grey levels on the alpha map, whose blue bytes then become the
+// map's whole alpha plane.
+//
+// The map pixel under the cursor is the view's rounded one, so at high zoom
+// a point past the middle of the last column or row lies one pixel past
+// the map. Coordinates are map pixels. No operation of its own is traced.
+class TTileEdit : public TTileView {
+  Q_OBJECT
+
+ public:
+  explicit TTileEdit(QWidget* AOwner);
+  ~TTileEdit() override;
+
+  // The view's NewTileMap, then the alpha map as large as the new map; its
+  // content means nothing until CopyAlphaToBackMap.
+  void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY);
+  // The map's alpha into the alpha map's grey levels over the inclusive
+  // rectangle (AX1, AY1)-(AX2, AY2), each coordinate clamped into the alpha
+  // map: (0, 0, width, height) covers it all.
+  void CopyAlphaToBackMap(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2);
+  // The alpha map's blue bytes into the map's alpha over the inclusive
+  // rectangle (AX1, AY1)-(AX2, AY2), cut to the images.
+  void CopyBackmapToAlpha(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2);
+  // A line of grey level AAlpha (0..255, else ERangeError after the pen
+  // width is taken over) on the alpha map, as wide as the map's pen, then
+  // the whole alpha map into the map's alpha plane.
+  void DrawAlphaLine(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2, int32_t AAlpha);
+
+  TEditTool EditTool() const { return FEditTool; }
+  void SetEditTool(TEditTool Value) { FEditTool = Value; }
+  TColor BackGroundColor() const { return FBGColor; }
+  void SetBackGroundColor(TColor Value) { FBGColor = Value; }
+  TColor ForeGroundColor() const { return FFGColor; }
+  void SetForeGroundColor(TColor Value) { FFGColor = Value; }
+  uint8_t Alpha() const { return FAlpha; }
+  void SetAlpha(uint8_t Value) { FAlpha = Value; }
+  int32_t PenSize() const { return FPenSize; }
+  void SetPenSize(int32_t Value) { FPenSize = Value; }
+  const TChangeEvent& OnColorChange() const { return FOnColorChange; }
+  void SetOnColorChange(TChangeEvent Value) { FOnColorChange = std::move(Value); }
+  const TChangeEvent& OnAlphaChange() const { return FOnAlphaChange; }
+  void SetOnAlphaChange(TChangeEvent Value) { FOnAlphaChange = std::move(Value); }
+
+  // The grey picture of the map's alpha the alpha pen draws on.
+  const TPngImage& AlphaMap() const { return *FAlphaMap; }
+
+ protected:
+  // The view's SetAlpha(image, value), hidden by the editor's SetAlpha(value).
+  using TTileView::SetAlpha;
+
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+
+ private:
+  // The tool's press at the map pixel under the cursor.
+  void Press();
+  // One stroke segment from FLastCursorPos to the map pixel under the cursor.
+  void DrawSegment();
+  // AImage's alpha at (AX, AY) clamped into the image.
+  static uint8_t GetAlphaAt(const TPngImage& AImage, int32_t AX, int32_t AY);
+  void DoColorChange();
+  void DoAlphaChange();
+  // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
+  void LineChanged(TPoint AFrom, TPoint ATo);
+
+  TEditTool FEditTool = tePen;
+  std::unique_ptr<TPngImage> FAlphaMap;
+  TColor FBGColor = clWhite;
+  TColor FFGColor = clBlack;
+  uint8_t FAlpha = 255;
+  int32_t FPenSize = 1;
+  TPoint FLastCursorPos;
+  bool FMouseActive = false;  // a stroke began with a press here and has not ended
+  TChangeEvent FOnColorChange;
+  TChangeEvent FOnAlphaChange;
+};

@@ -1,0 +1,581 @@
+#include "tileedit/TileEdit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rtl/ErrorHandler.h"
+#include "rtl/Errors.h"
+#include "support/Mouse.h"
+#include "support/TestPictures.h"
+#include "support/TraceCapture.h"
+#include "tileview/ReferenceComposition.h"
+
+using testing::ElementsAre;
+
+using namespace test_pictures;
+
+namespace {
+
+// ---- Helpers ----------------------------------------------------------------
+
+// The editor with its map open to the tests.
+class TTestEdit : public TTileEdit {
+ public:
+  using TTileEdit::TTileEdit;
+  TPngImage& Map() { return MutableTileMap(); }
+};
+
+constexpr TColor Green = RGB(0, 255, 0), Blue = RGB(0, 0, 255);
+
+// The map's colour plane as letters: '.' white, 'K' black, 'G' green, 'B'
+// blue, '?' any other.
+std::vector<std::string> Colours(const TPngImage& AMap) {
+  return Picture(ScreenImage(AMap), [](TColor AColor) {
+    switch (AColor) {
+      case clWhite: return '.';
+      case clBlack: return 'K';
+      case Green: return 'G';
+      case Blue: return 'B';
+      default: return '?';
+    }
+  });
+}
+
+// The map's alpha plane, one value a pixel.
+std::vector<uint8_t> Alphas(const TPngImage& AMap) {
+  std::vector<uint8_t> alphas;
+  for (int32_t y = 0; y < AMap.Height(); ++y)
+    alphas.insert(alphas.end(), AMap.AlphaScanline(y), AMap.AlphaScanline(y) + AMap.Width());
+  return alphas;
+}
+
+// An editor of an 8 x 4 map, white, alpha 128 but for a clear column 0, in
+// a window with room around it, zoomed so that one map pixel is 4 x 4
+// control pixels; its alpha map up to date.
+struct TShownEditor {
+  QWidget Window;
+  TTestEdit* Editor = new TTestEdit(&Window);
+
+  TShownEditor() {
+    Window.resize(300, 200);
+    Editor->move(20, 20);
+    Editor->NewTileMap(4, 2, 1);
+    Editor->SetAllowSelecting(false);
+    FillAlpha(Editor->Map(), 128);
+    for (int32_t y = 0; y < 4; ++y) Editor->Map().AlphaScanline(y)[0] = 0;
+    Editor->CopyAlphaToBackMap(0, 0, 8, 4);
+    Editor->SetScale(4);
+    Window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  }
+  // A control point on map pixel (X, Y), a quarter in: it rounds to the pixel.
+  static QPoint At(int32_t X, int32_t Y) { return QPoint(X * 4 + 1, Y * 4 + 1); }
+  // A drag through the map pixels, pressed at the first, released at the last.
+  void Drag(const std::vector<TPoint>& APath) {
+    TMouse mouse(*Editor);
+    mouse.Press(At(APath.front().X, APath.front().Y));
+    for (size_t i = 1; i < APath.size(); ++i) mouse.Move(At(APath[i].X, APath[i].Y));
+    mouse.Release(At(APath.back().X, APath.back().Y));
+  }
+};
+
+// Collects what reaches the error handler while it lives.
+class TErrorLog {
+ public:
+  TErrorLog()
+      : FPrevious(SetErrorHandler([this](std::exception_ptr AError) {
+          try {
+            std::rethrow_exception(AError);
+          } catch (const std::exception& error) {
+            Messages.push_back(error.what());
+          }
+        })) {}
+  ~TErrorLog() { SetErrorHandler(FPrevious); }
+  std::vector<std::string> Messages;
+
+ private:
+  TErrorHandler FPrevious;
+};
+
+}  // namespace
+
+// ---- Construction and properties --------------------------------------------
+
+TEST(TileEditModel, StartsWithThePenBlackOnWhiteOpaqueAndOnePixelWide) {
+  TTileEdit editor(nullptr);
+  EXPECT_EQ(editor.EditTool(), tePen);
+  EXPECT_EQ(editor.ForeGroundColor(), clBlack);
+  EXPECT_EQ(editor.BackGroundColor(), clWhite);
+  EXPECT_EQ(editor.Alpha(), 255);
+  EXPECT_EQ(editor.PenSize(), 1);
+  EXPECT_FALSE(editor.OnColorChange());
+  EXPECT_FALSE(editor.OnAlphaChange());
+  EXPECT_EQ(editor.AlphaMap().Width(), 105);
+  EXPECT_EQ(editor.AlphaMap().Height(), 105);
+  EXPECT_EQ(editor.AlphaMap().ColorType(), COLOR_RGBALPHA);
+  EXPECT_EQ(editor.AlphaMap().BitDepth(), 16);
+}
+
+TEST(TileEditModel, NewMapSizesTheAlphaMapAndKeepsTheSettings) {
+  TTileEdit editor(nullptr);
+  editor.SetEditTool(teAlphaPen);
+  editor.SetAlpha(7);
+  editor.SetPenSize(3);
+  editor.SetForeGroundColor(Green);
+  editor.SetScale(2);
+  editor.NewTileMap(16, 3, 2);
+  EXPECT_EQ(editor.AlphaMap().Width(), 48);
+  EXPECT_EQ(editor.AlphaMap().Height(), 32);
+  EXPECT_EQ(editor.Scale(), 1.0f);
+  EXPECT_EQ(editor.EditTool(), teAlphaPen);
+  EXPECT_EQ(editor.Alpha(), 7);
+  EXPECT_EQ(editor.PenSize(), 3);
+  EXPECT_EQ(editor.ForeGroundColor(), Green);
+  EXPECT_THROW(editor.NewTileMap(16, 0, 2), EDivByZero);
+  EXPECT_EQ(editor.AlphaMap().Width(), 48);
+}
+
+// ---- Presses ----------------------------------------------------------------
+
+class TileEditPenClick : public testing::TestWithParam<int32_t> {};
+
+TEST_P(TileEditPenClick, SetsOnePixelWhateverThePenSize) {
+  TShownEditor shown;
+  shown.Editor->SetPenSize(GetParam());
+  const std::vector<uint8_t> alphas = Alphas(shown.Editor->TileMap());
+  TMouse(*shown.Editor).Click(TShownEditor::At(3, 1));
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", "...K....", "........", "........"));
+  EXPECT_EQ(Alphas(shown.Editor->TileMap()), alphas);
+}
+
+INSTANTIATE_TEST_SUITE_P(PenSizes, TileEditPenClick, testing::Values(1, 5));
+
+class TileEditQuietClick : public testing::TestWithParam<TEditTool> {};
+
+TEST_P(TileEditQuietClick, ChangesNothing) {
+  TShownEditor shown;
+  shown.Editor->SetEditTool(GetParam());
+  shown.Editor->SetAlpha(0);
+  shown.Editor->SetPenSize(3);
+  const std::vector<uint8_t> alphas = Alphas(shown.Editor->TileMap());
+  TMouse(*shown.Editor).Click(TShownEditor::At(3, 1));
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", "........", "........", "........"));
+  EXPECT_EQ(Alphas(shown.Editor->TileMap()), alphas);
+}
+
+INSTANTIATE_TEST_SUITE_P(EraserAndAlphaPen, TileEditQuietClick, testing::Values(teErase, teAlphaPen));
+
+// The area of the pressed colour, 4-connected, colour plane only.
+TEST(TileEditFill, FillsTheAreaOfThePressedColourAndLeavesAlpha) {
+  TShownEditor shown;
+  TPngImage& map = shown.Editor->Map();
+  for (int32_t y = 0; y < 4; ++y) map.SetPixel(4, y, clBlack);
+  map.SetPixel(6, 1, clBlack);
+  const std::vector<uint8_t> alphas = Alphas(map);
+  shown.Editor->SetEditTool(teFill);
+  shown.Editor->SetForeGroundColor(Green);
+  TMouse(*shown.Editor).Click(TShownEditor::At(1, 2));
+  EXPECT_THAT(Colours(map), ElementsAre("GGGGK...", "GGGGK.K.", "GGGGK...", "GGGGK..."));
+  EXPECT_EQ(Alphas(map), alphas);
+
+  shown.Editor->SetForeGroundColor(clBlack);  // the pressed pixel's colour already
+  TMouse(*shown.Editor).Click(TShownEditor::At(4, 0));
+  EXPECT_THAT(Colours(map), ElementsAre("GGGGK...", "GGGGK.K.", "GGGGK...", "GGGGK..."));
+}
+
+// The picker stays the tool: every click picks again and tells.
+TEST(TileEditPick, ColourPickerTakesThePixelsColourAndTells) {
+  TShownEditor shown;
+  shown.Editor->Map().SetPixel(2, 1, Blue);
+  shown.Editor->SetEditTool(teColorPick);
+  std::vector<TColor> told;
+  shown.Editor->SetOnColorChange([&](QObject* ASender) {
+    EXPECT_EQ(ASender, shown.Editor);
+    told.push_back(shown.Editor->ForeGroundColor());
+  });
+  TMouse mouse(*shown.Editor);
+  mouse.Click(TShownEditor::At(2, 1));
+  mouse.Click(TShownEditor::At(5, 3));
+  EXPECT_THAT(told, ElementsAre(Blue, clWhite));
+  EXPECT_EQ(shown.Editor->EditTool(), teColorPick);
+  EXPECT_EQ(Colours(shown.Editor->TileMap())[1], "..B.....");
+}
+
+TEST(TileEditPick, AlphaPickerTakesThePixelsAlphaAndTells) {
+  TShownEditor shown;
+  shown.Editor->SetEditTool(teAlphaPick);
+  std::vector<uint8_t> told;
+  shown.Editor->SetOnAlphaChange([&](QObject* ASender) {
+    EXPECT_EQ(ASender, shown.Editor);
+    told.push_back(shown.Editor->Alpha());
+  });
+  TMouse mouse(*shown.Editor);
+  mouse.Click(TShownEditor::At(0, 2));
+  mouse.Click(TShownEditor::At(5, 2));
+  EXPECT_THAT(told, ElementsAre(0, 128));
+}
+
+// Points outside the map pick the nearest edge pixel's alpha.
+TEST(TileEditPick, AlphaOutsideTheMapIsTheNearestEdges) {
+  TShownEditor shown;
+  shown.Editor->SetScale(1);
+  shown.Editor->Map().AlphaScanline(0)[7] = 9;
+  shown.Editor->SetEditTool(teAlphaPick);
+  for (const QPoint& at : {QPoint(-1, -1), QPoint(18, 0)}) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.Editor, &press);
+    EXPECT_EQ(shown.Editor->Alpha(), at.x() < 0 ? 0 : 9);
+  }
+}
+
+// At 800 % a press more than halfway across the last column rounds to the
+// column past the map.
+struct TPastEdgeCase {
+  std::string Name;
+  TEditTool Tool;
+  bool ColourTold, AlphaTold;
+  TColor ForeGround;
+  uint8_t Alpha;
+};
+void PrintTo(const TPastEdgeCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TileEditPastTheEdge : public testing::TestWithParam<TPastEdgeCase> {};
+
+TEST_P(TileEditPastTheEdge, ActsAsForAPointOutsideTheMap) {
+  const TPastEdgeCase& c = GetParam();
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  editor.SetScale(8);
+  editor.Map().AlphaScanline(2)[7] = 77;
+  editor.SetEditTool(c.Tool);
+  editor.SetForeGroundColor(Green);
+  editor.SetAlpha(200);
+  int colourTold = 0, alphaTold = 0;
+  editor.SetOnColorChange([&](QObject*) { ++colourTold; });
+  editor.SetOnAlphaChange([&](QObject*) { ++alphaTold; });
+  const std::vector<uint8_t> alphas = Alphas(editor.TileMap());
+  TMouse(editor).Click(QPoint(63, 17));  // map (7.875, 2.125): (8, 2)
+  EXPECT_THAT(Colours(editor.TileMap()), ElementsAre("........", "........", "........", "........"));
+  EXPECT_EQ(Alphas(editor.TileMap()), alphas);
+  EXPECT_EQ(colourTold, c.ColourTold ? 1 : 0);
+  EXPECT_EQ(alphaTold, c.AlphaTold ? 1 : 0);
+  EXPECT_EQ(editor.ForeGroundColor(), c.ForeGround);
+  EXPECT_EQ(editor.Alpha(), c.Alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, TileEditPastTheEdge,
+    testing::Values(TPastEdgeCase{"pen sets nothing", tePen, false, false, Green, 200},
+                    TPastEdgeCase{"fill fills nothing", teFill, false, false, Green, 200},
+                    TPastEdgeCase{"eraser does nothing", teErase, false, false, Green, 200},
+                    TPastEdgeCase{"colour picker picks black", teColorPick, true, false, clBlack, 200},
+                    TPastEdgeCase{"alpha pen does nothing", teAlphaPen, false, false, Green, 200},
+                    TPastEdgeCase{"alpha picker takes the last column", teAlphaPick, false, true, Green, 77}),
+    CaseName<TPastEdgeCase>);
+
+// ---- Strokes ----------------------------------------------------------------
+
+// Width 1: each segment draws its start and not its end, so the stroke's
+// last point stays undrawn; alpha stays, transparent pixels included.
+TEST(TileEditStroke, PenDrawsJoinedSegmentsOnTheColourPlaneOnly) {
+  TShownEditor shown;
+  const std::vector<uint8_t> alphas = Alphas(shown.Editor->TileMap());
+  shown.Drag({{0, 0}, {4, 0}, {4, 3}});
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("KKKKK...", "....K...", "....K...", "........"));
+  EXPECT_EQ(Alphas(shown.Editor->TileMap()), alphas);
+}
+
+TEST(TileEditStroke, EraserDrawsTheBackgroundColourAndLeavesAlpha) {
+  TShownEditor shown;
+  TPngImage& map = shown.Editor->Map();
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 8; ++x) map.SetPixel(x, y, clBlack);
+  const std::vector<uint8_t> alphas = Alphas(map);
+  shown.Editor->SetEditTool(teErase);
+  shown.Drag({{0, 1}, {6, 1}});
+  EXPECT_THAT(Colours(map), ElementsAre("KKKKKKKK", "......KK", "KKKKKKKK", "KKKKKKKK"));
+  EXPECT_EQ(Alphas(map), alphas);
+  shown.Editor->SetBackGroundColor(Blue);
+  shown.Drag({{0, 3}, {3, 3}});
+  EXPECT_EQ(Colours(map)[3], "BBBKKKKK");
+}
+
+TEST(TileEditStroke, WidePenCoversMoreThanTheLine) {
+  TShownEditor shown;
+  shown.Editor->SetPenSize(3);
+  shown.Drag({{1, 1}, {5, 1}});
+  const std::vector<std::string> colours = Colours(shown.Editor->TileMap());
+  EXPECT_THAT(colours[0], testing::HasSubstr("KKK"));
+  EXPECT_THAT(colours[2], testing::HasSubstr("KKK"));
+}
+
+class TileEditAlphaPen : public testing::TestWithParam<uint8_t> {};
+
+// The stroked pixels take the alpha value, their colour stays.
+TEST_P(TileEditAlphaPen, SetsTheStrokedPixelsAlphaOnly) {
+  TShownEditor shown;
+  shown.Editor->Map().SetPixel(2, 1, Blue);
+  shown.Editor->SetEditTool(teAlphaPen);
+  shown.Editor->SetAlpha(GetParam());
+  shown.Drag({{1, 1}, {5, 1}});
+  const TPngImage& map = shown.Editor->TileMap();
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 8; ++x) {
+      const uint8_t expected = y == 1 && x >= 1 && x < 5 ? GetParam() : x == 0 ? 0 : 128;
+      EXPECT_EQ(map.AlphaScanline(y)[x], expected) << x << ", " << y;
+    }
+  EXPECT_THAT(Colours(map), ElementsAre("........", "..B.....", "........", "........"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TileEditAlphaPen, testing::Values(0, 255));
+
+// Whatever the tools changed, the next refresh shows exactly that.
+TEST(TileEditStroke, EveryChangeShowsAtTheNextRefresh) {
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  const auto expectShown = [&] {
+    editor.Refresh();
+    const QImage expected = ReferenceScreen(
+        *ReferenceBuffer(TMapScene{editor.TileMap(), {4, 2, 1}, editor.UseGrid(), nullptr}), editor.rect(), 4);
+    EXPECT_EQ(FirstDifference(Shown(editor), expected), "");
+  };
+  expectShown();
+  shown.Drag({{0, 0}, {5, 2}});
+  expectShown();
+  editor.SetEditTool(teAlphaPen);
+  editor.SetAlpha(255);
+  shown.Drag({{0, 3}, {7, 3}});
+  expectShown();
+  editor.SetEditTool(teFill);
+  editor.SetForeGroundColor(Blue);
+  TMouse(editor).Click(TShownEditor::At(7, 0));
+  expectShown();
+}
+
+// A stroke released outside the editor is over: a drag that comes in later
+// with the left button pressed elsewhere draws nothing.
+TEST(TileEditStroke, ReleaseOutsideEndsTheStroke) {
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  TMouse mouse(editor);
+  mouse.Press(TShownEditor::At(1, 1));
+  mouse.Move(TShownEditor::At(3, 1));
+  mouse.Move(QPoint(200, 5));  // map (50, 1.25): row 1
+  mouse.Release(QPoint(200, 5));
+  const std::vector<std::string> stroke = Colours(editor.TileMap());
+  EXPECT_THAT(stroke, ElementsAre("........", ".KKKKKKK", "........", "........"));
+
+  TMouse outside(shown.Window);
+  outside.Press(QPoint(250, 150));
+  for (const QPoint& at : {TShownEditor::At(5, 3), TShownEditor::At(6, 3)}) {
+    outside.Move(editor.mapTo(&shown.Window, at));
+    QMouseEvent move(QEvent::MouseMove, at, editor.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&editor, &move);  // as if the editor took it
+  }
+  outside.Release(QPoint(250, 150));
+  EXPECT_EQ(Colours(editor.TileMap()), stroke);
+}
+
+// The move reads the button held now: without it only the press drew.
+TEST(TileEditStroke, MoveWithoutTheButtonHeldDrawsNothing) {
+  TShownEditor shown;
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove}) {
+    const QPoint at = TShownEditor::At(type == QEvent::MouseMove ? 6 : 1, 1);
+    QMouseEvent event(type, at, shown.Editor->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.Editor, &event);
+  }
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", ".K......", "........", "........"));
+}
+
+// A segment that fails shows "WUMS" in a plain box, not the error box; the
+// stroke goes on from where it was.
+TEST(TileEditStroke, FailingSegmentShowsWumsAndKeepsTheStroke) {
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  TErrorLog errors;
+  std::vector<QString> boxes;
+  TMouse mouse(editor);
+  mouse.Press(TShownEditor::At(1, 2));
+  editor.SetScale(1e-10f);  // the cursor divided by it leaves the integer range
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxes.push_back(box->text());
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    box->button(QMessageBox::Ok)->click();
+  });
+  mouse.Move(TShownEditor::At(3, 2));
+  EXPECT_THAT(boxes, ElementsAre("WUMS"));
+  EXPECT_TRUE(errors.Messages.empty());
+
+  editor.SetScale(4);
+  const QPoint at = TShownEditor::At(4, 2);  // the button still held; sent straight, Qt's grab ended with the box
+  QMouseEvent move(QEvent::MouseMove, at, editor.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&editor, &move);
+  EXPECT_THAT(Colours(editor.TileMap()), ElementsAre("........", "........", ".KKK....", "........"));
+}
+
+// ---- The alpha map ----------------------------------------------------------
+
+namespace {
+
+// An editor of an 8 x 4 map whose alpha is 10 * x + y + 1, its alpha map grey 0.
+struct TAlphaMaps {
+  TTestEdit Editor{nullptr};
+
+  TAlphaMaps() {
+    Editor.NewTileMap(4, 2, 1);
+    for (int32_t y = 0; y < 4; ++y)
+      for (int32_t x = 0; x < 8; ++x) Editor.Map().AlphaScanline(y)[x] = static_cast<uint8_t>(10 * x + y + 1);
+  }
+  // The grey level of the alpha map at (X, Y); every channel must agree.
+  int Grey(int32_t X, int32_t Y) const {
+    const TColor colour = Editor.AlphaMap().Pixel(X, Y);
+    return RedOf(colour) == GreenOf(colour) && GreenOf(colour) == BlueOf(colour) ? BlueOf(colour) : -1;
+  }
+  // The pixels (x, y) for which ACopied holds, as "xy" pairs.
+  std::vector<std::string> Where(const std::function<bool(int32_t X, int32_t Y)>& ACopied) const {
+    std::vector<std::string> where;
+    for (int32_t y = 0; y < 4; ++y)
+      for (int32_t x = 0; x < 8; ++x)
+        if (ACopied(x, y)) where.push_back(std::to_string(x) + std::to_string(y));
+    return where;
+  }
+  std::vector<std::string> GreyCopied() const {
+    return Where([this](int32_t X, int32_t Y) { return Grey(X, Y) == 10 * X + Y + 1; });
+  }
+};
+
+}  // namespace
+
+struct TAlphaCopyCase {
+  std::string Name;
+  TRect Corners;  // the four arguments
+  std::vector<std::string> Copied;
+};
+void PrintTo(const TAlphaCopyCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TileEditAlphaToBackMap : public testing::TestWithParam<TAlphaCopyCase> {};
+
+// Every coordinate is clamped into the map; the corners are inclusive.
+TEST_P(TileEditAlphaToBackMap, CopiesTheClampedInclusiveRectangle) {
+  const TAlphaCopyCase& c = GetParam();
+  TAlphaMaps maps;
+  maps.Editor.CopyAlphaToBackMap(c.Corners.Left, c.Corners.Top, c.Corners.Right, c.Corners.Bottom);
+  EXPECT_EQ(maps.GreyCopied(), c.Copied);
+}
+
+const std::vector<std::string> AllPixels = {"00", "10", "20", "30", "40", "50", "60", "70", "01", "11", "21",
+                                            "31", "41", "51", "61", "71", "02", "12", "22", "32", "42", "52",
+                                            "62", "72", "03", "13", "23", "33", "43", "53", "63", "73"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, TileEditAlphaToBackMap,
+    testing::Values(TAlphaCopyCase{"width and height cover all", {0, 0, 8, 4}, AllPixels},
+                    TAlphaCopyCase{"far outside is clamped", {-100, -100, 1000, 1000}, AllPixels},
+                    TAlphaCopyCase{"inclusive corners", {6, 2, 7, 3}, {"62", "72", "63", "73"}},
+                    TAlphaCopyCase{"left beyond right copies nothing", {5, 0, 4, 3}, {}},
+                    TAlphaCopyCase{"both left of the map give its first column", {-9, 3, -2, 9}, {"03"}}),
+    CaseName<TAlphaCopyCase>);
+
+class TileEditBackMapToAlpha : public testing::TestWithParam<TAlphaCopyCase> {};
+
+// Cut to the map, not clamped: corners outside it copy nothing of their own.
+TEST_P(TileEditBackMapToAlpha, CopiesTheClippedInclusiveRectangle) {
+  const TAlphaCopyCase& c = GetParam();
+  TAlphaMaps maps;
+  maps.Editor.CopyAlphaToBackMap(0, 0, 8, 4);
+  FillAlpha(maps.Editor.Map(), 255);
+  maps.Editor.CopyBackmapToAlpha(c.Corners.Left, c.Corners.Top, c.Corners.Right, c.Corners.Bottom);
+  EXPECT_EQ(maps.Where([&](int32_t X, int32_t Y) { return maps.Editor.TileMap().AlphaScanline(Y)[X] != 255; }),
+            c.Copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, TileEditBackMapToAlpha,
+    testing::Values(TAlphaCopyCase{"the block at the origin", {-5, -5, 3, 3},
+                                   {"00", "10", "20", "30", "01", "11", "21", "31", "02", "12", "22", "32", "03",
+                                    "13", "23", "33"}},
+                    TAlphaCopyCase{"past the map", {6, 2, 100, 100}, {"62", "72", "63", "73"}},
+                    TAlphaCopyCase{"wholly outside", {8, 0, 12, 3}, {}},
+                    TAlphaCopyCase{"bottom above top", {0, 3, 7, 2}, {}}),
+    CaseName<TAlphaCopyCase>);
+
+// Every segment copies the whole alpha map: a map whose alpha changed behind
+// the alpha map's back takes the alpha map's values everywhere.
+TEST(TileEditAlphaLine, CopiesTheWholeAlphaMapAfterTheLine) {
+  TAlphaMaps maps;
+  maps.Editor.CopyAlphaToBackMap(0, 0, 8, 4);
+  FillAlpha(maps.Editor.Map(), 3);
+  maps.Editor.DrawAlphaLine(1, 2, 4, 2, 99);
+  const TPngImage& map = maps.Editor.TileMap();
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 8; ++x)
+      EXPECT_EQ(map.AlphaScanline(y)[x], y == 2 && x >= 1 && x < 4 ? 99 : 10 * x + y + 1) << x << ", " << y;
+  EXPECT_EQ(maps.Grey(2, 2), 99);
+}
+
+TEST(TileEditAlphaLine, AlphaOutsideAByteIsARangeErrorBeforeDrawing) {
+  TAlphaMaps maps;
+  maps.Editor.CopyAlphaToBackMap(0, 0, 8, 4);
+  for (const int32_t alpha : {256, -1}) EXPECT_THROW(maps.Editor.DrawAlphaLine(0, 0, 7, 0, alpha), ERangeError);
+  EXPECT_EQ(maps.GreyCopied(), AllPixels);
+}
+
+// The editor's SetAlpha(value) beside the view's SetAlpha(image, value).
+TEST(TileEditAlphaLine, SetAlphaOfTheEditorAndOfAnImageLiveSideBySide) {
+  class TEdit : public TTileEdit {
+   public:
+    TEdit() : TTileEdit(nullptr) {}
+    void Clear(TPngImage& AImage) { SetAlpha(AImage, 0); }
+  } editor;
+  editor.SetAlpha(42);
+  auto image = MakeImage(2, 2, Pattern, Opaque);
+  editor.Clear(*image);
+  EXPECT_EQ(editor.Alpha(), 42);
+  EXPECT_EQ(image->AlphaScanline(1)[1], 0);
+}
+
+// ---- Trace ------------------------------------------------------------------
+
+TEST(TileEditTrace, CreatingAndFillingTheEditorRecordsTheViewsStepsUnderItsName) {
+  TTraceCapture capture;
+  auto editor = std::make_unique<TTileEdit>(nullptr);
+  editor->NewTileMap(64, 2, 2);
+  editor->CopyAlphaToBackMap(0, 0, 128, 128);
+  editor.reset();
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre("EnterMethod TTileEdit.Create", "LeaveMethod TTileEdit.Create",
+                          "EnterMethod TTileEdit.NewTileMap", "EnterMethod TTileEdit.SetAlpha",
+                          "LeaveMethod TTileEdit.SetAlpha", "EnterMethod TTileEdit.SetTileMap",
+                          "EnterMethod TTileEdit.UpdateBackground", "Value BG_Width = 105", "Value BG_Height = 105",
+                          "Value Buffer_Width = 128", "Value Buffer_Height = 128", "EnterMethod TTileEdit.SetAlpha",
+                          "LeaveMethod TTileEdit.SetAlpha", "LeaveMethod TTileEdit.UpdateBackground",
+                          "LeaveMethod TTileEdit.SetTileMap", "LeaveMethod TTileEdit.NewTileMap",
+                          "EnterMethod TTileView.Destroy", "LeaveMethod TTileView.Destroy"));
+}
+
+// A press and a drawing move read the cursor through the view; nothing else
+// of the editor's own is recorded, and no "WMClick".
+TEST(TileEditTrace, PressAndDrawingMoveRecordTheCursorOnly) {
+  TShownEditor shown;
+  QApplication::processEvents();
+  shown.Editor->Refresh();  // no paint left to come
+  TTraceCapture capture;
+  shown.Drag({{1, 1}, {3, 1}});
+  EXPECT_THAT(capture.Lines(), ElementsAre("EnterMethod TTileEdit.GetScaledCursorPos",
+                                           "LeaveMethod TTileEdit.GetScaledCursorPos",
+                                           "EnterMethod TTileEdit.GetScaledCursorPos",
+                                           "LeaveMethod TTileEdit.GetScaledCursorPos"));
+}
