@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <memory>
+
+#include "tileedit/TileEdit.h"
+
+namespace Ui {
+class TPaintEditor;
+}
+
+// Modal results of the window's exec().
+constexpr int mrOk = 1, mrCancel = 2;
+
+// The paint editor window: the editor in a 512 x 512 scroll area, the six
+// tools, the foreground and background colours, the alpha value and pen size
+// fields, zoom and grid. exec() gives mrOk after "Save&&Close" and mrCancel
+// when the window is closed any other way. Everything set here persists from
+// one show to the next; the zoom is the editor's and goes with its map.
+class TPaintEditor : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TPaintEditor(QWidget* AOwner = nullptr);
+  ~TPaintEditor() override;
+
+  const char* ClassName() const { return "TPaintEditor"; }
+
+  TTileEdit* Editor = nullptr;  // owned through its parent, the scroll area; made by FormCreate
+
+ public slots:
+  void FormCreate();
+  void FormDestroy();
+  void PenToolClick();
+  void FillToolClick();
+  void EraseToolClick();
+  void ColorPickToolClick();
+  void AlphaPenToolClick();
+  void AlphaPickToolClick();
+  void FGClick();
+  void AlphaEditChange();
+  void PenSizeChange();
+  void N251Click();
+  void N501Click();
+  void N1001Click();
+  void N1501Click();
+  void N2001Click();
+  void N4001Click();
+  void N8001Click();
+  void ShowGrid1Click();
+  void Close1Click();
+
+ protected:
+  // Every way of closing but "Save&&Close" cancels.
+  void reject() override;
+
+ private:
+  // ABody under Guarded, its entry and exit traced under AName.
+  template <class TBody>
+  void Handle(const char* AName, TBody&& ABody);
+  void SelectTool(const char* AName, TEditTool ATool);
+  void Zoom(const char* AName, float AScale);
+  void EditorColorChange();
+  void EditorAlphaChange();
+
+  std::unique_ptr<Ui::TPaintEditor> FUi;
+  QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice
+};
+
+extern TPaintEditor* PaintEditor;

@@ -1,0 +1,359 @@
+#include "forms/EditForm.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/ColorPanel.h"
+#include "support/Mouse.h"
+#include "support/TestPictures.h"
+#include "support/TraceCapture.h"
+
+using testing::ElementsAre;
+
+using namespace test_pictures;
+
+namespace {
+
+template <class TChild>
+TChild& Child(QObject& AParent, const char* AName) {
+  auto* child = AParent.findChild<TChild*>(AName);
+  if (!child) throw std::runtime_error(std::string("no ") + AName);
+  return *child;
+}
+
+// The window, shown as the edit command shows it (but not modally).
+struct TShownEditor {
+  TPaintEditor Window;
+
+  TShownEditor() {
+    Window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  }
+  TTileEdit& Editor() { return *Window.Editor; }
+  QLineEdit& Field(const char* AName) { return Child<QLineEdit>(Window, AName); }
+  QAction& Action(const char* AName) { return Child<QAction>(Window, AName); }
+  TColorPanel& Panel(const char* AName) { return Child<TColorPanel>(Window, AName); }
+};
+
+// Answers the next modal dialog once it shows: AAnswer gets it.
+void WhenModal(std::function<void(QWidget&)> AAnswer) {
+  QTimer::singleShot(0, [AAnswer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal)
+      AAnswer(*modal);
+    else
+      ADD_FAILURE() << "no modal dialog";
+  });
+}
+
+}  // namespace
+
+// ---- The window -------------------------------------------------------------
+
+TEST(PaintEditorWindow, IsAFixedWindowAtTheScreensTopLeftWithTheEditorInItsScrollBox) {
+  TShownEditor shown;
+  TPaintEditor& window = shown.Window;
+  EXPECT_EQ(window.objectName(), "PaintEditor");
+  EXPECT_EQ(window.windowTitle(), "PaintEditor");
+  EXPECT_EQ(window.pos(), QPoint(0, 0));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  EXPECT_FALSE(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(Child<QWidget>(window, "ClientArea").size(), QSize(729, 513));
+  auto& box = Child<QScrollArea>(window, "EditScrollBox");
+  EXPECT_EQ(box.geometry(), QRect(0, 0, 512, 512));
+  EXPECT_EQ(box.horizontalScrollBar()->singleStep(), 16);
+  EXPECT_EQ(box.widget(), window.Editor);
+  EXPECT_EQ(window.Editor->objectName(), "Editor");
+  EXPECT_EQ(window.Editor->TileMap().Width(), 128);
+  EXPECT_EQ(window.Editor->TileSize(), 64);
+  EXPECT_FALSE(window.Editor->AllowSelecting());
+  EXPECT_FALSE(window.Editor->UseGrid());
+  EXPECT_EQ(Child<QLabel>(window, "Label1").text(), "Alpha:");
+  EXPECT_EQ(Child<QLabel>(window, "Label2").text(), "Pensize:");
+  EXPECT_EQ(Child<QLabel>(window, "Panel1").text(), "Foreground");
+  EXPECT_EQ(Child<QLabel>(window, "Panel2").text(), "Background");
+}
+
+TEST(PaintEditorWindow, MenuHasSaveAndCloseZoomAndGrid) {
+  TShownEditor shown;
+  auto& bar = Child<QMenuBar>(shown.Window, "MainMenu1");
+  std::vector<std::string> top;
+  for (QAction* action : bar.actions()) top.push_back(action->text().toStdString());
+  EXPECT_THAT(top, ElementsAre("File", "View"));
+  EXPECT_EQ(shown.Action("Close1").text(), "Save&&Close");
+  std::vector<std::string> zooms;
+  for (QAction* action : Child<QMenu>(shown.Window, "Zoom1").actions()) zooms.push_back(action->text().toStdString());
+  EXPECT_THAT(zooms, ElementsAre("25%", "50%", "100%", "150%", "200%", "400%", "800%"));
+  EXPECT_TRUE(shown.Action("ShowGrid1").isCheckable());
+  EXPECT_FALSE(shown.Action("ShowGrid1").isChecked());
+  EXPECT_EQ(shown.Action("ShowGrid1").text(), "ShowGrid");
+}
+
+struct TToolCase {
+  const char* Name;
+  const char* Hint;
+  TEditTool Tool;
+};
+void PrintTo(const TToolCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintEditorTool : public testing::TestWithParam<TToolCase> {};
+
+// One button down at a time, and it is the editor's tool.
+TEST_P(PaintEditorTool, ButtonSelectsTheToolAloneAndShowsItsIconAndHint) {
+  TShownEditor shown;
+  auto& button = Child<QAbstractButton>(shown.Window, GetParam().Name);
+  EXPECT_EQ(button.toolTip(), GetParam().Hint);
+  EXPECT_EQ(button.text(), GetParam().Name);
+  EXPECT_FALSE(button.icon().pixmap(32, 32).isNull());
+  shown.Editor().SetEditTool(GetParam().Tool == tePen ? teFill : tePen);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(shown.Editor().EditTool(), GetParam().Tool);
+  int down = 0;
+  for (const char* name : {"PenTool", "FillTool", "EraseTool", "ColorPickTool", "AlphaPenTool", "AlphaPickTool"})
+    down += Child<QAbstractButton>(shown.Window, name).isChecked();
+  EXPECT_EQ(down, 1);
+  EXPECT_TRUE(button.isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, PaintEditorTool,
+                         testing::Values(TToolCase{"PenTool", "PenTool", tePen},
+                                         TToolCase{"FillTool", "FillTool", teFill},
+                                         TToolCase{"EraseTool", "EraseTool", teErase},
+                                         TToolCase{"ColorPickTool", "ColorPicker", teColorPick},
+                                         TToolCase{"AlphaPenTool", "AlphaPen", teAlphaPen},
+                                         TToolCase{"AlphaPickTool", "AlphaPicker", teAlphaPick}));
+
+TEST(PaintEditorWindow, StartsAsTheEditorDoes) {
+  TShownEditor shown;
+  EXPECT_TRUE(Child<QAbstractButton>(shown.Window, "PenTool").isChecked());
+  EXPECT_EQ(shown.Editor().EditTool(), tePen);
+  EXPECT_EQ(shown.Panel("FG").Color(), clBlack);
+  EXPECT_EQ(shown.Panel("BG").Color(), clWhite);
+  EXPECT_EQ(shown.Field("AlphaEdit").text(), "255");
+  EXPECT_EQ(shown.Field("PenSize").text(), "1");
+}
+
+// ---- Fields -----------------------------------------------------------------
+
+struct TFieldCase {
+  std::string Name;
+  const char* Field;
+  QString Typed, Shown;
+  int32_t Value;
+};
+void PrintTo(const TFieldCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintEditorField : public testing::TestWithParam<TFieldCase> {};
+
+// The text is read at every change, clamped and written back at once.
+TEST_P(PaintEditorField, ClampsAndRewritesItsText) {
+  const TFieldCase& c = GetParam();
+  TShownEditor shown;
+  QLineEdit& field = shown.Field(c.Field);
+  field.setText("12");
+  field.setText(c.Typed);
+  EXPECT_EQ(field.text(), c.Shown);
+  const bool alpha = std::string(c.Field) == "AlphaEdit";
+  EXPECT_EQ(alpha ? shown.Editor().Alpha() : shown.Editor().PenSize(), c.Value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PaintEditorField,
+    testing::Values(TFieldCase{"alpha cleared", "AlphaEdit", "", "255", 255},
+                    TFieldCase{"alpha 300", "AlphaEdit", "300", "255", 255},
+                    TFieldCase{"alpha 0", "AlphaEdit", "0", "0", 0},
+                    TFieldCase{"alpha 007", "AlphaEdit", "007", "7", 7},
+                    TFieldCase{"alpha eleven nines", "AlphaEdit", "99999999999", "255", 255},
+                    TFieldCase{"pen size cleared", "PenSize", "", "1", 1},
+                    TFieldCase{"pen size 0", "PenSize", "0", "1", 1},
+                    TFieldCase{"pen size 007", "PenSize", "007", "7", 7},
+                    TFieldCase{"pen size 500", "PenSize", "500", "500", 500},
+                    TFieldCase{"pen size eleven nines", "PenSize", "99999999999", "1", 1}),
+    CaseName<TFieldCase>);
+
+TEST(PaintEditorFields, AcceptDigitsOnly) {
+  TShownEditor shown;
+  for (const char* name : {"AlphaEdit", "PenSize"}) {
+    QLineEdit& field = shown.Field(name);
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, "1a-2");
+    EXPECT_EQ(field.text(), "12") << name;
+  }
+}
+
+// ---- Colours ----------------------------------------------------------------
+
+namespace {
+
+// Answers the colour dialog: accepts AColour, or cancels when it is invalid;
+// AOpenedWith gets the colour it opened with.
+void AnswerColourDialog(QColor AColour, QColor& AOpenedWith) {
+  WhenModal([AColour, &AOpenedWith](QWidget& AModal) {
+    auto* dialog = qobject_cast<QColorDialog*>(&AModal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "ColorDialog");
+    AOpenedWith = dialog->currentColor();
+    if (AColour.isValid()) {
+      dialog->setCurrentColor(AColour);
+      dialog->accept();
+    } else {
+      dialog->setCurrentColor(Qt::yellow);
+      dialog->reject();
+    }
+  });
+}
+
+}  // namespace
+
+// The dialog opens with the colour last accepted in it, whichever panel
+// was clicked; a cancel changes nothing.
+TEST(PaintEditorColours, PanelsChooseThroughTheDialogThatRemembersItsLastChoice) {
+  TShownEditor shown;
+  QColor openedWith;
+  AnswerColourDialog(QColor(0, 255, 0), openedWith);
+  QTest::mouseClick(&shown.Panel("FG"), Qt::LeftButton);
+  EXPECT_EQ(openedWith, QColor(Qt::black));
+  EXPECT_EQ(shown.Panel("FG").Color(), RGB(0, 255, 0));
+  EXPECT_EQ(shown.Editor().ForeGroundColor(), RGB(0, 255, 0));
+
+  AnswerColourDialog(QColor(), openedWith);
+  QTest::mouseClick(&shown.Panel("BG"), Qt::LeftButton);
+  EXPECT_EQ(openedWith, QColor(0, 255, 0));
+  EXPECT_EQ(shown.Panel("BG").Color(), clWhite);
+  EXPECT_EQ(shown.Editor().BackGroundColor(), clWhite);
+
+  AnswerColourDialog(QColor(0, 0, 255), openedWith);
+  QTest::mouseClick(&shown.Panel("BG"), Qt::LeftButton);
+  EXPECT_EQ(openedWith, QColor(0, 255, 0));
+  EXPECT_EQ(shown.Panel("BG").Color(), RGB(0, 0, 255));
+  EXPECT_EQ(shown.Editor().BackGroundColor(), RGB(0, 0, 255));
+  EXPECT_EQ(shown.Panel("FG").Color(), RGB(0, 255, 0));
+}
+
+// The pickers show what they picked at once: FG's colour, the alpha field.
+TEST(PaintEditorColours, PickersShowTheirPickInThePanelAndTheField) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  QTest::mouseClick(&Child<QAbstractButton>(shown.Window, "ColorPickTool"), Qt::LeftButton);
+  TMouse(editor).Click(QPoint(10, 10));  // white, fully transparent
+  EXPECT_EQ(shown.Panel("FG").Color(), clWhite);
+  QTest::mouseClick(&Child<QAbstractButton>(shown.Window, "AlphaPickTool"), Qt::LeftButton);
+  TMouse(editor).Click(QPoint(10, 10));
+  EXPECT_EQ(shown.Field("AlphaEdit").text(), "0");
+  EXPECT_EQ(editor.Alpha(), 0);
+}
+
+// ---- Zoom and grid ----------------------------------------------------------
+
+TEST(PaintEditorView, ZoomScalesTheEditorInsideTheScrollBox) {
+  TShownEditor shown;
+  auto& box = Child<QScrollArea>(shown.Window, "EditScrollBox");
+  shown.Action("N251").trigger();
+  EXPECT_EQ(shown.Editor().size(), QSize(32, 32));
+  EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
+  shown.Action("N8001").trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(shown.Editor().size(), QSize(1024, 1024));
+  EXPECT_TRUE(box.horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(box.verticalScrollBar()->isVisible());
+  for (const auto& [name, scale] : std::vector<std::pair<const char*, float>>{
+           {"N501", 0.5f}, {"N1001", 1}, {"N1501", 1.5f}, {"N2001", 2}, {"N4001", 4}}) {
+    shown.Action(name).trigger();
+    EXPECT_EQ(shown.Editor().Scale(), scale) << name;
+  }
+}
+
+TEST(PaintEditorView, GridItemSwitchesTheGridAndItsCheckMark) {
+  TShownEditor shown;
+  shown.Action("ShowGrid1").trigger();
+  EXPECT_TRUE(shown.Action("ShowGrid1").isChecked());
+  EXPECT_TRUE(shown.Editor().UseGrid());
+  shown.Action("ShowGrid1").trigger();
+  EXPECT_FALSE(shown.Action("ShowGrid1").isChecked());
+  EXPECT_FALSE(shown.Editor().UseGrid());
+}
+
+// ---- Modal result -----------------------------------------------------------
+
+TEST(PaintEditorResult, SaveAndCloseIsOkAndAnyOtherCloseCancels) {
+  TPaintEditor window;
+  WhenModal([](QWidget& AModal) { Child<QAction>(AModal, "Close1").trigger(); });
+  EXPECT_EQ(window.exec(), mrOk);
+  WhenModal([](QWidget& AModal) { AModal.close(); });
+  EXPECT_EQ(window.exec(), mrCancel);
+  WhenModal([](QWidget& AModal) { QTest::keyClick(&AModal, Qt::Key_Escape); });
+  EXPECT_EQ(window.exec(), mrCancel);
+}
+
+// What the user set stays for the next show.
+TEST(PaintEditorResult, SettingsPersistFromOneShowToTheNext) {
+  TPaintEditor window;
+  WhenModal([](QWidget& AModal) {
+    QTest::mouseClick(&Child<QAbstractButton>(AModal, "AlphaPenTool"), Qt::LeftButton);
+    Child<QLineEdit>(AModal, "AlphaEdit").setText("40");
+    Child<QLineEdit>(AModal, "PenSize").setText("3");
+    Child<QAction>(AModal, "ShowGrid1").trigger();
+    AModal.close();
+  });
+  window.exec();
+  window.Editor->NewTileMap(16, 3, 2);
+  WhenModal([](QWidget& AModal) { AModal.close(); });
+  window.exec();
+  EXPECT_TRUE(Child<QAbstractButton>(window, "AlphaPenTool").isChecked());
+  EXPECT_EQ(window.Editor->EditTool(), teAlphaPen);
+  EXPECT_EQ(Child<QLineEdit>(window, "AlphaEdit").text(), "40");
+  EXPECT_EQ(window.Editor->Alpha(), 40);
+  EXPECT_EQ(window.Editor->PenSize(), 3);
+  EXPECT_TRUE(window.Editor->UseGrid());
+  EXPECT_EQ(window.Editor->Scale(), 1.0f);
+}
+
+// ---- Trace ------------------------------------------------------------------
+
+TEST(PaintEditorTrace, CreationAndDestructionRecordTheEditorInsideTheirHandlers) {
+  TTraceCapture capture;
+  auto window = std::make_unique<TPaintEditor>();
+  const std::vector<std::string> created = capture.Lines();
+  EXPECT_THAT(created,
+              ElementsAre("EnterMethod TPaintEditor.FormCreate", "EnterMethod TTileEdit.Create",
+                          "LeaveMethod TTileEdit.Create", "EnterMethod TTileEdit.NewTileMap",
+                          "EnterMethod TTileEdit.SetAlpha", "LeaveMethod TTileEdit.SetAlpha",
+                          "EnterMethod TTileEdit.SetTileMap", "EnterMethod TTileEdit.UpdateBackground",
+                          "Value BG_Width = 105", "Value BG_Height = 105", "Value Buffer_Width = 128",
+                          "Value Buffer_Height = 128", "EnterMethod TTileEdit.SetAlpha",
+                          "LeaveMethod TTileEdit.SetAlpha", "LeaveMethod TTileEdit.UpdateBackground",
+                          "LeaveMethod TTileEdit.SetTileMap", "LeaveMethod TTileEdit.NewTileMap",
+                          "EnterMethod TTileEdit.SetUseGrid", "LeaveMethod TTileEdit.SetUseGrid",
+                          "LeaveMethod TPaintEditor.FormCreate"));
+  capture.Clear();
+  window->findChild<QAction*>("N251")->trigger();
+  window->findChild<QLineEdit*>("PenSize")->setText("0");
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre("EnterMethod TPaintEditor.N251Click", "EnterMethod TTileEdit.SetScale",
+                          "LeaveMethod TTileEdit.SetScale", "LeaveMethod TPaintEditor.N251Click",
+                          "EnterMethod TPaintEditor.PenSizeChange", "EnterMethod TPaintEditor.PenSizeChange",
+                          "LeaveMethod TPaintEditor.PenSizeChange", "LeaveMethod TPaintEditor.PenSizeChange"));
+  capture.Clear();
+  window.reset();
+  EXPECT_THAT(capture.Lines(), ElementsAre("EnterMethod TPaintEditor.FormDestroy", "EnterMethod TTileView.Destroy",
+                                           "LeaveMethod TTileView.Destroy", "LeaveMethod TPaintEditor.FormDestroy"));
+}
