@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "image/Canvas.h"
-#include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
-#include "rtl/Errors.h"
 #include "tileview/ScreenCopy.h"
 #include "trace/Trace.h"
 

@@ -13,8 +13,9 @@
 
 // The tile view: one RGBA tile map divided into square tiles, shown scaled
 // over a grey and white checkerboard with a black tile grid and a red frame
-// around the selected tiles (drawn by its TMapRenderer); the left mouse button selects a tile, a drag a
-// block of tiles; CopySelectedTile takes a block from another view.
+// around the selected tiles, as its TMapRenderer composes them; the left
+// mouse button selects a tile, a drag a block of tiles; CopySelectedTile
+// takes a block from another view.
 //
 // Coordinates are map pixels unless said otherwise; control pixels are map
 // pixels times Scale(). Rectangles have exclusive Right and Bottom.
