@@ -169,9 +169,11 @@ void TTileEdit::DrawSegment() {
   FLastCursorPos = point;
 }
 
+// The segment's bounding box grown by the pen's width on every side.
 void TTileEdit::LineChanged(TPoint AFrom, TPoint ATo) {
   const int64_t reach = std::max(1, MutableTileMap().Canvas().Pen.Width);
-  Changed(TRect{Saturated(int64_t{std::min(AFrom.X, ATo.X)} - reach), Saturated(int64_t{std::min(AFrom.Y, ATo.Y)} - reach),
+  Changed(TRect{Saturated(int64_t{std::min(AFrom.X, ATo.X)} - reach),
+                Saturated(int64_t{std::min(AFrom.Y, ATo.Y)} - reach),
                 Saturated(int64_t{std::max(AFrom.X, ATo.X)} + reach + 1),
                 Saturated(int64_t{std::max(AFrom.Y, ATo.Y)} + reach + 1)});
 }

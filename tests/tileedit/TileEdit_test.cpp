@@ -160,6 +160,13 @@ TEST_P(TileEditPenClick, SetsOnePixelWhateverThePenSize) {
 
 INSTANTIATE_TEST_SUITE_P(PenSizes, TileEditPenClick, testing::Values(1, 5));
 
+// The second press of a quick double click paints as the first does.
+TEST(TileEditPen, DoubleClickSetsBothPixels) {
+  TShownEditor shown;
+  TMouse(*shown.Editor).DoubleClick(TShownEditor::At(1, 1), TShownEditor::At(2, 1));
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", ".KK.....", "........", "........"));
+}
+
 class TileEditQuietClick : public testing::TestWithParam<TEditTool> {};
 
 TEST_P(TileEditQuietClick, ChangesNothing) {
@@ -390,9 +397,10 @@ TEST(TileEditStroke, ReleaseOutsideEndsTheStroke) {
 TEST(TileEditStroke, MoveWithoutTheButtonHeldDrawsNothing) {
   TShownEditor shown;
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove}) {
-    const QPoint at = TShownEditor::At(type == QEvent::MouseMove ? 6 : 1, 1);
-    QMouseEvent event(type, at, shown.Editor->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    const bool move = type == QEvent::MouseMove;
+    const QPoint at = TShownEditor::At(move ? 6 : 1, 1);
+    QMouseEvent event(type, at, shown.Editor->mapToGlobal(at), move ? Qt::NoButton : Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(shown.Editor, &event);
   }
   EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", ".K......", "........", "........"));
