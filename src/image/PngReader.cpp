@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "image/ChunkKeeper.h"
 #include "image/FileHandle.h"
 #include "image/ImageLimits.h"
 #include "image/PngImage.h"
@@ -16,32 +17,14 @@ namespace {
 
 constexpr int SignatureSize = 8;
 
-// Known chunks whose meaning does not depend on colour type or bit depth,
-// five bytes each as libpng lists chunks. libpng hands them over raw, like
-// the unknown ones, instead of interpreting them.
-constexpr char KeptKnownChunks[] =
-    "tEXt\0zTXt\0iTXt\0pHYs\0oFFs\0sCAL\0sTER\0tIME\0gAMA\0cHRM\0sRGB\0iCCP\0cICP\0mDCV\0cLLI\0eXIf";
-constexpr int KeptKnownCount = sizeof KeptKnownChunks / 5;
-
-bool KnownAndKept(const png_byte* AName) {
-  for (int i = 0; i < KeptKnownCount; ++i)
-    if (std::memcmp(KeptKnownChunks + 5 * i, AName, 4) == 0) return true;
-  return false;
-}
-
-bool SafeToCopy(const png_byte* AName) { return (AName[3] & 0x20) != 0; }
-
-// A grey file's ICC profile is a grey one, wrong for the RGB image it becomes.
-bool Kept(const png_unknown_chunk& AChunk, int ASourceType) {
-  if (std::memcmp(AChunk.name, "iCCP", 4) == 0 && (ASourceType & PNG_COLOR_MASK_COLOR) == 0) return false;
-  return KnownAndKept(AChunk.name) || SafeToCopy(AChunk.name);
-}
-
-// libpng notes where a chunk stood as the last milestone passed before it.
-TChunkPlace PlaceOf(png_byte ALocation) {
-  if (ALocation & PNG_AFTER_IDAT) return TChunkPlace::AfterIDAT;
-  if (ALocation & PNG_HAVE_PLTE) return TChunkPlace::BeforeIDAT;
-  return TChunkPlace::BeforePLTE;
+// A warning is harmless when it only says that a chunk is dropped as it
+// should be, or that data follows the image's last pixel: every pixel has
+// been read, and the surplus holds none.
+bool HarmlessWarning(void* AChunks, png_structp APng, png_const_charp AMessage) noexcept {
+  const std::string_view message(AMessage);
+  for (const char* surplus : {"Too much image data", "Extra compressed data", "Too many IDATs found"})
+    if (message.ends_with(surplus)) return true;
+  return static_cast<TChunkKeeper*>(AChunks)->HarmlessWarning(APng, AMessage);
 }
 
 void ReadData(png_structp APng, png_bytep AData, size_t ALength) {
@@ -50,13 +33,11 @@ void ReadData(png_structp APng, png_bytep AData, size_t ALength) {
     png_error(APng, std::ferror(file) ? std::strerror(errno) : "the file ends too early");
 }
 
-void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile) {
+void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile, TChunkKeeper& AChunks) {
   png_set_read_fn(APng, AFile, ReadData);
+  AChunks.Attach(APng);
   png_set_sig_bytes(APng, SignatureSize);
   png_set_user_limits(APng, MaxImageWidth, MaxImagePixels);
-  png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_IF_SAFE, nullptr, 0);
-  png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast<png_const_bytep>(KeptKnownChunks),
-                              KeptKnownCount);
   png_read_info(APng, AInfo);
 }
 
@@ -116,17 +97,6 @@ void ReadRows(png_structp APng, png_infop AInfo, TRowTarget& ATarget, int APasse
   png_read_end(APng, AInfo);
 }
 
-std::vector<TPngChunk> KeptChunks(png_const_structrp APng, png_inforp AInfo, int ASourceType) {
-  png_unknown_chunkp chunks = nullptr;
-  const int count = png_get_unknown_chunks(APng, AInfo, &chunks);
-  std::vector<TPngChunk> kept;
-  for (const png_unknown_chunk& chunk : std::span(chunks, static_cast<size_t>(count)))
-    if (Kept(chunk, ASourceType))
-      kept.push_back({std::string(reinterpret_cast<const char*>(chunk.name), 4),
-                      std::vector<uint8_t>(chunk.data, chunk.data + chunk.size), PlaceOf(chunk.location)});
-  return kept;
-}
-
 }  // namespace
 
 TPngReader::TPngReader(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
@@ -136,13 +106,15 @@ void TPngReader::Read(TPngImage& AImage) {
   TPngStruct png(TPngStruct::TDirection::Read);
   png_structp p = png.Png();
   png_infop info = png.Info();
+  TChunkKeeper chunks(info);
+  png.SetWarningPolicy(HarmlessWarning, &chunks);
   const auto check = [&](bool ASucceeded) {
-    if (!ASucceeded) throw Failure(png, file.get());
+    if (!ASucceeded) throw Failure(png, chunks, file.get());
   };
 
-  check(png.Try([&] { StartReading(p, info, file.get()); }));
+  check(png.Try([&] { StartReading(p, info, file.get(), chunks); }));
   check(ImageSizeAllowed(png_get_image_width(p, info), png_get_image_height(p, info)));
-  const int sourceType = png_get_color_type(p, info), sourceDepth = png_get_bit_depth(p, info);
+  const int sourceDepth = png_get_bit_depth(p, info);
   int passes = 1;
   check(png.Try([&] { passes = ConvertToTruecolour(p, info); }));
 
@@ -151,7 +123,7 @@ void TPngReader::Read(TPngImage& AImage) {
                     static_cast<int32_t>(png_get_image_height(p, info)));
   TRowTarget target(decoded, passes);
   check(png.Try([&] { ReadRows(p, info, target, passes, decoded.Height()); }));
-  decoded.SetChunks(KeptChunks(p, info, sourceType));
+  decoded.SetChunks(chunks.TakeChunks());
   AImage.SwapContent(decoded);
 }
 
@@ -168,13 +140,16 @@ TFileHandle TPngReader::OpenPng() const {
 
 // The header's size is known once libpng has read it, also when libpng
 // refused it for its size.
-Exception TPngReader::Failure(const TPngStruct& APng, std::FILE* AFile) const {
+Exception TPngReader::Failure(const TPngStruct& APng, const TChunkKeeper& AChunks, std::FILE* AFile) const {
   const png_uint_32 width = png_get_image_width(APng.Png(), APng.Info()),
                     height = png_get_image_height(APng.Png(), APng.Info());
   if (!ImageSizeAllowed(width, height))
     return Exception(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
                      std::to_string(MaxImagePixels) + " in all)");
+  if (AChunks.OverBudget())
+    return Exception(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
+                     std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
   if (std::ferror(AFile)) return Exception("Cannot read " + Quoted(FFile) + ": " + APng.Error());
   return Exception(Quoted(FFile) + " is damaged: " + APng.Error());
 }

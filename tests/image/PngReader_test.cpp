@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -80,13 +81,12 @@ TEST_P(ValidSuiteFile, LoadsAsTruecolourOfItsSizeAndDepth) {
 }
 
 // Chunks whose meaning the conversion to truecolour changes are dropped;
-// the others keep their order and place.
+// the others keep their order and place (before or after the image data).
 TEST_P(ValidSuiteFile, KeepsTheAncillaryChunksThatStayTrue) {
   const std::set<std::string> dropped = {"bKGD", "sBIT", "hIST", "sPLT", "tRNS"};
   std::vector<TPngChunk> expected;
   TChunkPlace place = TChunkPlace::BeforePLTE;
   for (const TRawChunk& chunk : Chunks(ReadBytes(Suite / GetParam()))) {
-    if (chunk.Name == "PLTE") place = TChunkPlace::BeforeIDAT;
     if (chunk.Name == "IDAT") place = TChunkPlace::AfterIDAT;
     if (std::islower(chunk.Name[0]) && !dropped.contains(chunk.Name)) expected.push_back({chunk.Name, chunk.Data, place});
   }
@@ -191,7 +191,7 @@ TEST(PngReader, KeepsChunksInTheirPlacesAndDropsWhatConversionMakesWrong) {
   const std::vector<TPngChunk> expected = {
       {"tEXt", Bytes(std::string("Title\0Map", 9)), TChunkPlace::BeforePLTE},
       {"prVt", Bytes("safe to copy"), TChunkPlace::BeforePLTE},
-      {"pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}, TChunkPlace::BeforeIDAT},
+      {"pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}, TChunkPlace::BeforePLTE},
       {"tIME", {7, 234, 12, 15, 2, 54, 25}, TChunkPlace::AfterIDAT},
       {"iTXt", Bytes(std::string("Comment\0\0\0\0\0late", 17)), TChunkPlace::AfterIDAT}};
   EXPECT_EQ(image->Chunks(), expected);
@@ -206,6 +206,112 @@ TEST(PngReader, KeepsAnIccProfileOnlyWhereTheColoursStayItsOwn) {
   WriteBytes(dir / "rgb.png", PngBytes({Ihdr(1, 1, 8, 2), iccp, {"IDAT", Deflate({0, 1, 2, 3})}, {"IEND", {}}}));
   EXPECT_TRUE(Loaded(dir / "grey.png")->Chunks().empty());
   EXPECT_EQ(Loaded(dir / "rgb.png")->Chunks(), (std::vector<TPngChunk>{{"iCCP", iccp.Data, TChunkPlace::BeforePLTE}}));
+}
+
+// A chunk before the image data reads as before PLTE also after a palette:
+// the image is saved without one, so a reload of the saved file must find
+// every chunk where the first load did.
+TEST(PngReader, ChunksOfAPaletteFileKeepTheirPlacesThroughASave) {
+  TTempDir dir;
+  WriteBytes(dir / "palette.png", PngBytes(PaletteFileWithChunks()));
+  const auto first = Loaded(dir / "palette.png");
+  first->SaveToFile(dir / "saved.png");
+  EXPECT_EQ(Loaded(dir / "saved.png")->Chunks(), first->Chunks());
+}
+
+// The file of one grey pixel with AChunks before its image data.
+TBytes GreyPixelWith(const std::vector<TRawChunk>& AChunks) {
+  std::vector<TRawChunk> chunks = {Ihdr(1, 1, 8, 0)};
+  chunks.insert(chunks.end(), AChunks.begin(), AChunks.end());
+  chunks.push_back({"IDAT", Deflate({0, 7})});
+  chunks.push_back({"IEND", {}});
+  return PngBytes(chunks);
+}
+
+struct TManyChunks {
+  const char* Name;
+  int Count;
+  size_t TextSize;
+  friend void PrintTo(const TManyChunks& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class ManyChunks : public testing::TestWithParam<TManyChunks> {};
+
+TEST_P(ManyChunks, AreAllKeptThroughASave) {
+  std::vector<TRawChunk> chunks;
+  for (int i = 0; i < GetParam().Count; ++i)
+    chunks.push_back({"tEXt", Bytes("Comment" + std::string(1, '\0') + std::to_string(i) +
+                                    std::string(GetParam().TextSize, 'a'))});
+  TTempDir dir;
+  WriteBytes(dir / "chunks.png", GreyPixelWith(chunks));
+  const auto first = Loaded(dir / "chunks.png");
+  ASSERT_EQ(first->Chunks().size(), chunks.size());
+  for (size_t i = 0; i < chunks.size(); ++i) ASSERT_EQ(first->Chunks()[i].Data, chunks[i].Data) << i;
+  first->SaveToFile(dir / "saved.png");
+  EXPECT_EQ(Loaded(dir / "saved.png")->Chunks(), first->Chunks());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, ManyChunks,
+                         testing::Values(TManyChunks{"LargeText", 1, 50'000'000}, TManyChunks{"ManyTexts", 1200, 10}),
+                         [](const testing::TestParamInfo<TManyChunks>& AInfo) { return std::string(AInfo.param.Name); });
+
+// The file of one grey pixel with ACount chunks "prVt" of ASize zero bytes
+// before its image data, written with holes: it costs no disk space and
+// reads fast.
+void WriteZeroChunks(const fs::path& AFile, int ACount, size_t ASize) {
+  const TBytes zeros(1 << 20, 0);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>("prVt"), 4);
+  for (size_t done = 0; done < ASize; done += zeros.size())
+    crc = crc32(crc, zeros.data(), static_cast<uInt>(std::min(zeros.size(), ASize - done)));
+  const TBytes file = GreyPixelWith({});
+  const size_t idatAt = 8 + 25;  // after the signature and IHDR
+  std::ofstream out(AFile, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.data()), idatAt);
+  for (int i = 0; i < ACount; ++i) {
+    TBytes header, end;
+    PutBig32(header, static_cast<uint32_t>(ASize));
+    header.insert(header.end(), {'p', 'r', 'V', 't'});
+    PutBig32(end, static_cast<uint32_t>(crc));
+    out.write(reinterpret_cast<const char*>(header.data()), header.size());
+    out.seekp(static_cast<std::streamoff>(ASize), std::ios::cur);
+    out.write(reinterpret_cast<const char*>(end.data()), end.size());
+  }
+  out.write(reinterpret_cast<const char*>(file.data() + idatAt), static_cast<std::streamsize>(file.size() - idatAt));
+}
+
+TEST(PngReader, RefusesChunksBeyondItsBudget) {
+  TTempDir dir;
+  WriteZeroChunks(dir / "chunks.png", 2, 135'000'000);
+  EXPECT_EQ(LoadError(dir / "chunks.png"), '"' + (dir / "chunks.png").string() +
+                                                "\" is too large: its ancillary chunks hold more than 268435456 bytes");
+}
+
+// A chunk whose name has the reserved bit set (third letter lower case) is
+// not one the writer may write, so it is left: the map must stay savable.
+TEST(PngReader, LeavesChunksItCouldNotWriteAgain) {
+  TTempDir dir;
+  WriteBytes(dir / "reserved.png", GreyPixelWith({{"abcd", Bytes("reserved")}, {"abCd", Bytes("kept")}}));
+  const auto image = Loaded(dir / "reserved.png");
+  EXPECT_EQ(image->Chunks(), (std::vector<TPngChunk>{{"abCd", Bytes("kept"), TChunkPlace::BeforePLTE}}));
+  image->SaveToFile(dir / "saved.png");
+  EXPECT_EQ(Loaded(dir / "saved.png")->Chunks(), image->Chunks());
+}
+
+// Each damaged chunk is dropped; the image and the sound chunks load.
+TEST(PngReader, DropsAncillaryChunksWithAWrongCrc) {
+  TBytes file = GreyPixelWith({{"tEXt", Bytes(std::string("A\0one", 5))},
+                               {"tEXt", Bytes(std::string("B\0two", 5))},
+                               {"prVt", Bytes("three")},
+                               {"tEXt", Bytes(std::string("C\0four", 6))}});
+  // The CRCs end the first, second and third chunk after IHDR's 33 bytes.
+  for (const size_t crcEnd : {8 + 25 + 17, 8 + 25 + 17 + 17 + 17})
+    file[crcEnd - 1] ^= 1;
+  TTempDir dir;
+  WriteBytes(dir / "crc.png", file);
+  const auto image = Loaded(dir / "crc.png");
+  EXPECT_EQ(image->Chunks(), (std::vector<TPngChunk>{{"tEXt", Bytes(std::string("B\0two", 5)), TChunkPlace::BeforePLTE},
+                                                     {"tEXt", Bytes(std::string("C\0four", 6)), TChunkPlace::BeforePLTE}}));
+  EXPECT_EQ(At(*image, 0, 0), (TRgba{7, 7, 7, 255}));
 }
 
 // ---- errors ----
