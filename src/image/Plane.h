@@ -16,6 +16,8 @@ class TPlane {
   TPlane() = default;  // no plane
   static TPlane Zeros(size_t ASize);
   static TPlane Filled(size_t ASize, uint8_t AValue);
+  // For a writer that sets every byte: their values are undefined until then.
+  static TPlane Uncleared(size_t ASize);
 
   TPlane(const TPlane& ASource);
   TPlane& operator=(const TPlane& ASource);
@@ -32,7 +34,6 @@ class TPlane {
     void operator()(uint8_t* ABytes) const { std::free(ABytes); }
   };
   TPlane(uint8_t* ABytes, size_t ASize);  // std::bad_alloc when ABytes is null
-  static TPlane Uncleared(size_t ASize);
 
   std::unique_ptr<uint8_t, TFree> FBytes;
   size_t FSize = 0;

@@ -20,6 +20,14 @@ size_t PixelCount(int32_t AWidth, int32_t AHeight) {
 TPngImage::TPngImage() = default;
 
 TPngImage::TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight) {
+  Init(AColorType, ABitDepth, AWidth, AHeight, TPlane::Zeros);
+}
+
+TPngImage::TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TUncleared) {
+  Init(AColorType, ABitDepth, AWidth, AHeight, TPlane::Uncleared);
+}
+
+void TPngImage::Init(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TPlane (*AMake)(size_t)) {
   if (AColorType != COLOR_RGB && AColorType != COLOR_RGBALPHA)
     throw Exception("Unsupported colour type " + std::to_string(AColorType) +
                     ": images are RGB (2) or RGB with alpha (6)");
@@ -30,8 +38,8 @@ TPngImage::TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHei
   FHeight = AHeight;
   FBitDepth = ABitDepth;
   FHasAlpha = AColorType == COLOR_RGBALPHA;
-  FColor = TPlane::Zeros(PixelCount(AWidth, AHeight) * 3);
-  if (FHasAlpha) FAlpha = TPlane::Zeros(PixelCount(AWidth, AHeight));
+  FColor = AMake(PixelCount(AWidth, AHeight) * 3);
+  if (FHasAlpha) FAlpha = AMake(PixelCount(AWidth, AHeight));
 }
 
 TPngImage::~TPngImage() = default;

@@ -86,6 +86,12 @@ class TPngImage {
  private:
   friend class TPngReader;  // decodes into a fresh image and swaps it in whole
 
+  // As CreateBlank, but with planes whose bytes are undefined until written:
+  // for the reader, whose rows set every byte, so that a file claiming a
+  // huge image costs only the rows it really holds.
+  struct TUncleared {};
+  TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TUncleared);
+  void Init(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TPlane (*AMake)(size_t));
   void CheckSize(int32_t AWidth, int32_t AHeight) const;
   void SwapContent(TPngImage& AOther) noexcept;  // everything but the canvas
 

@@ -376,6 +376,72 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"LargestPngWidth", Writing(Claiming(0x7FFFFFFF, 1)), "", " is too large: 2147483647 x 1" + TooLarge}),
     [](const testing::TestParamInfo<TBadFile>& AInfo) { return std::string(AInfo.param.Name); });
 
+// ---- files whose header claims far more than their data holds ----
+
+// The process's peak resident memory, in KiB, since the last reset; Linux
+// resets it to the current size when "5" is written to clear_refs, so an
+// earlier test's peak does not hide this one's.
+int64_t PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6));
+  return -1;
+}
+
+int64_t CurrentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6));
+  return -1;
+}
+
+template <class TAction>
+int64_t PeakGrowthKiB(TAction&& AAction) {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const int64_t before = CurrentKiB();
+  AAction();
+  return PeakKiB() - before;
+}
+
+struct TClaim {
+  const char* Name;
+  uint32_t Width, Height;
+  uint8_t Depth, ColorType, Interlace;
+  friend void PrintTo(const TClaim& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+// The header's image, and then the first row of its first pass only.
+TBytes OneRowOf(const TClaim& AClaim) {
+  TRawChunk ihdr = Ihdr(AClaim.Width, AClaim.Height, AClaim.Depth, AClaim.ColorType);
+  ihdr.Data.back() = AClaim.Interlace;
+  const int channels = AClaim.ColorType == 6 ? 4 : AClaim.ColorType == 2 ? 3 : AClaim.ColorType == 4 ? 2 : 1;
+  const uint32_t columns = AClaim.Interlace ? (AClaim.Width + 7) / 8 : AClaim.Width;
+  TBytes row(1 + (size_t{columns} * channels * AClaim.Depth + 7) / 8, 0x5A);
+  row[0] = 0;
+  std::vector<TRawChunk> chunks = {ihdr, {"IDAT", Deflate(row)}, {"IEND", {}}};
+  if (AClaim.ColorType == 3) chunks.insert(chunks.begin() + 1, {"PLTE", {0, 0, 0, 255, 255, 255}});
+  return PngBytes(chunks);
+}
+
+class ClaimedImage : public testing::TestWithParam<TClaim> {};
+
+TEST_P(ClaimedImage, IsRefusedAtACostThatFollowsItsData) {
+  TTempDir dir;
+  WriteBytes(dir / "claim.png", OneRowOf(GetParam()));
+  std::string message;
+  const int64_t growth = PeakGrowthKiB([&] { message = LoadError(dir / "claim.png"); });
+  EXPECT_THAT(message, HasSubstr(" is damaged: "));
+  EXPECT_LT(growth, 64 * 1024) << "KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ClaimedImage,
+    testing::Values(TClaim{"Rgba16384", 16384, 16384, 8, 6, 0}, TClaim{"Rgba16384Interlaced", 16384, 16384, 8, 6, 1},
+                    TClaim{"Rgb16Bit16384", 16384, 16384, 16, 2, 0},
+                    TClaim{"GreyColumnInterlaced", 1, 1u << 28, 8, 0, 1},
+                    TClaim{"PaletteRow65536", 65536, 4096, 1, 3, 0}),
+    [](const testing::TestParamInfo<TClaim>& AInfo) { return std::string(AInfo.param.Name); });
+
 TEST(PngReader, FailedLoadLeavesTheImageAsItWas) {
   TPngImage image;
   image.LoadFromFile(Suite / "basn6a08.png");
