@@ -373,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
                  " is damaged: the file ends too early"},
         TBadFile{"TooWide", Writing(Claiming(70000, 10)), "", " is too large: 70000 x 10" + TooLarge},
         TBadFile{"TooManyPixels", Writing(Claiming(65536, 65536)), "", " is too large: 65536 x 65536" + TooLarge},
-        TBadFile{"LargestPngWidth", Writing(Claiming(0x7FFFFFFF, 1)), "", " is too large: 2147483647 x 1" + TooLarge}),
+        TBadFile{"LargestPngWidth", Writing(Claiming(0x7FFFFFFF, 1)), "", " is too large: 2147483647 x 1" + TooLarge},
+        // libpng would skip it with a warning: the transparency would be lost.
+        TBadFile{"BrokenTransparency", Writing(GreyPixelWith({{"tRNS", {0, 7, 0}}})), "", " is damaged: tRNS: invalid"}),
     [](const testing::TestParamInfo<TBadFile>& AInfo) { return std::string(AInfo.param.Name); });
 
 // ---- files whose header claims far more than their data holds ----
@@ -441,6 +443,22 @@ INSTANTIATE_TEST_SUITE_P(
                     TClaim{"GreyColumnInterlaced", 1, 1u << 28, 8, 0, 1},
                     TClaim{"PaletteRow65536", 65536, 4096, 1, 3, 0}),
     [](const testing::TestParamInfo<TClaim>& AInfo) { return std::string(AInfo.param.Name); });
+
+// libpng warns of data after the last pixel; every pixel is there.
+TEST(PngReader, LoadsAFileWithDataAfterTheImage) {
+  const TRawChunk ihdr = Ihdr(1, 1, 8, 0);
+  TBytes longerStream = Deflate({0, 7});
+  longerStream.insert(longerStream.end(), {'m', 'o', 'r', 'e'});
+  TTempDir dir;
+  for (const auto& [name, chunks] : std::vector<std::pair<std::string, std::vector<TRawChunk>>>{
+           {"rows", {ihdr, {"IDAT", Deflate({0, 7, 0, 9})}, {"IEND", {}}}},
+           {"stream", {ihdr, {"IDAT", longerStream}, {"IEND", {}}}},
+           {"idat", {ihdr, {"IDAT", Deflate({0, 7})}, {"tEXt", Bytes(std::string("a\0b", 3))},
+                     {"IDAT", Deflate({0, 9})}, {"IEND", {}}}}}) {
+    WriteBytes(dir / (name + ".png"), PngBytes(chunks));
+    EXPECT_EQ(At(*Loaded(dir / (name + ".png")), 0, 0), (TRgba{7, 7, 7, 255})) << name;
+  }
+}
 
 TEST(PngReader, FailedLoadLeavesTheImageAsItWas) {
   TPngImage image;
