@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "image/PngImage.h"

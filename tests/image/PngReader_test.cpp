@@ -405,6 +405,17 @@ int64_t PeakGrowthKiB(TAction&& AAction) {
   return PeakKiB() - before;
 }
 
+// AddressSanitizer writes shadow memory for an allocation as it is made, an
+// eighth of its size, so under it a claimed image costs memory that the
+// reader never touches.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 struct TClaim {
   const char* Name;
   uint32_t Width, Height;
@@ -433,6 +444,7 @@ TEST_P(ClaimedImage, IsRefusedAtACostThatFollowsItsData) {
   std::string message;
   const int64_t growth = PeakGrowthKiB([&] { message = LoadError(dir / "claim.png"); });
   EXPECT_THAT(message, HasSubstr(" is damaged: "));
+  if (UnderAddressSanitizer) GTEST_SKIP() << "memory measured without AddressSanitizer only";
   EXPECT_LT(growth, 64 * 1024) << "KiB";
 }
 
