@@ -1,6 +1,8 @@
 // PNG save and load of a 4096 x 4096 tile map against what libpng and zlib
 // do alone on the same data: deflate of the same rows at the same level for
-// saving, libpng's simplified read API on the same file for loading.
+// saving, libpng's simplified read API on the same file for loading. Loads
+// also of a 1024 x 1024 sheet (the map's top left), the size of a tile set,
+// where what a load costs beside decoding shows more.
 
 #include <png.h>
 #include <zlib.h>
@@ -64,6 +66,20 @@ const fs::path& MapFile() {
   return file;
 }
 
+const fs::path& SheetFile() {
+  static const fs::path file = [] {
+    TPngImage sheet;
+    sheet.Assign(Map(8));
+    sheet.SetSize(1024, 1024);
+    sheet.SaveToFile(Folder() / "sheet.png");
+    return Folder() / "sheet.png";
+  }();
+  return file;
+}
+
+// Arg 1024 is the sheet, 4096 the map.
+const fs::path& LoadedFile(int64_t ASize) { return ASize == 1024 ? SheetFile() : MapFile(); }
+
 void PngSave(benchmark::State& AState) {
   const TPngImage& map = Map(static_cast<int>(AState.range(0)));
   for (auto _ : AState) map.SaveToFile(Folder() / "saved.png");
@@ -108,7 +124,7 @@ void ZlibCompress2Filtered(benchmark::State& AState) {
 }
 
 void PngLoad(benchmark::State& AState) {
-  const fs::path& file = MapFile();
+  const fs::path& file = LoadedFile(AState.range(0));
   for (auto _ : AState) {
     TPngImage image;
     image.LoadFromFile(file);
@@ -117,7 +133,7 @@ void PngLoad(benchmark::State& AState) {
 }
 
 void SimplifiedRead(benchmark::State& AState) {
-  const fs::path& file = MapFile();
+  const fs::path& file = LoadedFile(AState.range(0));
   for (auto _ : AState) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -134,8 +150,8 @@ constexpr double MinTime = 3;
 BENCHMARK(PngSave)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
 BENCHMARK(ZlibCompress2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
 BENCHMARK(ZlibCompress2Filtered)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
-BENCHMARK(PngLoad)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
-BENCHMARK(SimplifiedRead)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
+BENCHMARK(PngLoad)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
+BENCHMARK(SimplifiedRead)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
 
 // Google Benchmark appends the minimum time to the names.
 std::string Named(const std::string& AName) { return AName + "/min_time:3.000"; }
@@ -149,7 +165,9 @@ int main(int argc, char** argv) {
        {"PNG save 16-bit vs zlib compress2", Named("PngSave/16"), Named("ZlibCompress2/16"), 1.3},
        {"PNG save 8-bit vs zlib compress2 of its filtered rows", Named("PngSave/8"), Named("ZlibCompress2Filtered"),
         1.3},
-       {"PNG load vs libpng simplified read", Named("PngLoad"), Named("SimplifiedRead"), 1.2}});
+       {"PNG load of a 4096 map vs libpng simplified read", Named("PngLoad/4096"), Named("SimplifiedRead/4096"), 1.2},
+       {"PNG load of a 1024 sheet vs libpng simplified read", Named("PngLoad/1024"), Named("SimplifiedRead/1024"),
+        0.9}});
   fs::remove_all(Folder());
   return result;
 }

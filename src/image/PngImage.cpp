@@ -20,6 +20,14 @@ size_t PixelCount(int32_t AWidth, int32_t AHeight) {
 TPngImage::TPngImage() = default;
 
 TPngImage::TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight) {
+  Init(AColorType, ABitDepth, AWidth, AHeight, TPlane::Zeros);
+}
+
+TPngImage::TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TUncleared) {
+  Init(AColorType, ABitDepth, AWidth, AHeight, TPlane::Uncleared);
+}
+
+void TPngImage::Init(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TPlane (*AMake)(size_t)) {
   if (AColorType != COLOR_RGB && AColorType != COLOR_RGBALPHA)
     throw Exception("Unsupported colour type " + std::to_string(AColorType) +
                     ": images are RGB (2) or RGB with alpha (6)");
@@ -30,8 +38,8 @@ TPngImage::TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHei
   FHeight = AHeight;
   FBitDepth = ABitDepth;
   FHasAlpha = AColorType == COLOR_RGBALPHA;
-  FColor.assign(PixelCount(AWidth, AHeight) * 3, 0);
-  if (FHasAlpha) FAlpha.assign(PixelCount(AWidth, AHeight), 0);
+  FColor = AMake(PixelCount(AWidth, AHeight) * 3);
+  if (FHasAlpha) FAlpha = AMake(PixelCount(AWidth, AHeight));
 }
 
 TPngImage::~TPngImage() = default;
@@ -65,7 +73,7 @@ const uint8_t* TPngImage::AlphaScanline(int32_t ARow) const {
 
 void TPngImage::CreateAlpha() {
   if (FHasAlpha) return;
-  FAlpha.assign(PixelCount(FWidth, FHeight), 255);
+  FAlpha = TPlane::Filled(PixelCount(FWidth, FHeight), 255);
   FHasAlpha = true;
 }
 
@@ -74,8 +82,8 @@ void TPngImage::SetSize(int32_t AWidth, int32_t AHeight) {
   if (AWidth == 0 || AHeight == 0)
     throw Exception("An image cannot be resized to " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
                     " pixels: it needs at least one pixel across and one down");
-  std::vector<uint8_t> color(PixelCount(AWidth, AHeight) * 3, 0);
-  std::vector<uint8_t> alpha(FHasAlpha ? PixelCount(AWidth, AHeight) : 0, 255);
+  TPlane color = TPlane::Zeros(PixelCount(AWidth, AHeight) * 3);
+  TPlane alpha = FHasAlpha ? TPlane::Filled(PixelCount(AWidth, AHeight), 255) : TPlane();
   const int32_t keepW = std::min(FWidth, AWidth), keepH = std::min(FHeight, AHeight);
   for (int32_t y = 0; y < keepH; ++y) {
     std::copy_n(FColor.data() + PixelCount(FWidth, y) * 3, PixelCount(keepW, 3),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "image/Plane.h"
 #include "image/Types.h"
 
 class TCanvas;
@@ -36,7 +37,8 @@ class TPngImage {
  public:
   TPngImage();  // empty, 0 x 0, RGB of 8 bits
   // CreateBlank: every colour and alpha byte 0. AColorType is COLOR_RGB or
-  // COLOR_RGBALPHA, ABitDepth 8 or 16; anything else raises.
+  // COLOR_RGBALPHA, ABitDepth 8 or 16; anything else raises. A width or
+  // height of 0 makes an image without pixels (see Scanline).
   TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight);
   ~TPngImage();
   TPngImage(const TPngImage&) = delete;
@@ -48,6 +50,7 @@ class TPngImage {
   int BitDepth() const { return FBitDepth; }
 
   // Width() * 3 bytes: blue, green, red. ERangeError for a row outside the image.
+  // The rows of an image 0 pixels wide are valid addresses of 0 bytes.
   uint8_t* Scanline(int32_t ARow);
   const uint8_t* Scanline(int32_t ARow) const;
   // Width() bytes; nullptr when the image has no alpha plane.
@@ -60,7 +63,8 @@ class TPngImage {
   // Gives an image without alpha an alpha plane of 255; nothing for one with.
   void CreateAlpha();
   // Keeps the top-left content; new colour pixels black, new alpha 255.
-  // Refuses a zero width or height, as well as the sizes CreateBlank refuses.
+  // Refuses a zero width or height (a resize is asked for pixels to keep
+  // drawing on), as well as the sizes CreateBlank refuses.
   void SetSize(int32_t AWidth, int32_t AHeight);
   // A full copy: size, colour type, bit depth, both planes, chunks.
   void Assign(const TPngImage& ASource);
@@ -82,14 +86,20 @@ class TPngImage {
  private:
   friend class TPngReader;  // decodes into a fresh image and swaps it in whole
 
+  // As CreateBlank, but with planes whose bytes are undefined until written:
+  // for the reader, whose rows set every byte, so that a file claiming a
+  // huge image costs only the rows it really holds.
+  struct TUncleared {};
+  TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TUncleared);
+  void Init(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TPlane (*AMake)(size_t));
   void CheckSize(int32_t AWidth, int32_t AHeight) const;
   void SwapContent(TPngImage& AOther) noexcept;  // everything but the canvas
 
   int32_t FWidth = 0, FHeight = 0;
   bool FHasAlpha = false;
   int FBitDepth = 8;
-  std::vector<uint8_t> FColor;  // FWidth * FHeight * 3, row-major
-  std::vector<uint8_t> FAlpha;  // FWidth * FHeight or empty
+  TPlane FColor;  // FWidth * FHeight * 3, row-major
+  TPlane FAlpha;  // FWidth * FHeight, or none
   std::vector<TPngChunk> FChunks;
   std::unique_ptr<TCanvas> FCanvas;  // made on first use
 };

@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "image/ChunkKeeper.h"
 #include "image/FileHandle.h"
 #include "image/ImageLimits.h"
 #include "image/PngImage.h"
@@ -16,32 +17,14 @@ namespace {
 
 constexpr int SignatureSize = 8;
 
-// Known chunks whose meaning does not depend on colour type or bit depth,
-// five bytes each as libpng lists chunks. libpng hands them over raw, like
-// the unknown ones, instead of interpreting them.
-constexpr char KeptKnownChunks[] =
-    "tEXt\0zTXt\0iTXt\0pHYs\0oFFs\0sCAL\0sTER\0tIME\0gAMA\0cHRM\0sRGB\0iCCP\0cICP\0mDCV\0cLLI\0eXIf";
-constexpr int KeptKnownCount = sizeof KeptKnownChunks / 5;
-
-bool KnownAndKept(const png_byte* AName) {
-  for (int i = 0; i < KeptKnownCount; ++i)
-    if (std::memcmp(KeptKnownChunks + 5 * i, AName, 4) == 0) return true;
-  return false;
-}
-
-bool SafeToCopy(const png_byte* AName) { return (AName[3] & 0x20) != 0; }
-
-// A grey file's ICC profile is a grey one, wrong for the RGB image it becomes.
-bool Kept(const png_unknown_chunk& AChunk, int ASourceType) {
-  if (std::memcmp(AChunk.name, "iCCP", 4) == 0 && (ASourceType & PNG_COLOR_MASK_COLOR) == 0) return false;
-  return KnownAndKept(AChunk.name) || SafeToCopy(AChunk.name);
-}
-
-// libpng notes where a chunk stood as the last milestone passed before it.
-TChunkPlace PlaceOf(png_byte ALocation) {
-  if (ALocation & PNG_AFTER_IDAT) return TChunkPlace::AfterIDAT;
-  if (ALocation & PNG_HAVE_PLTE) return TChunkPlace::BeforeIDAT;
-  return TChunkPlace::BeforePLTE;
+// A warning is harmless when it only says that a chunk is dropped as it
+// should be, or that data follows the image's last pixel: every pixel has
+// been read, and the surplus holds none.
+bool HarmlessWarning(void* AChunks, png_structp APng, png_const_charp AMessage) noexcept {
+  const std::string_view message(AMessage);
+  for (const char* surplus : {"Too much image data", "Extra compressed data", "Too many IDATs found"})
+    if (message.ends_with(surplus)) return true;
+  return static_cast<TChunkKeeper*>(AChunks)->HarmlessWarning(APng, AMessage);
 }
 
 void ReadData(png_structp APng, png_bytep AData, size_t ALength) {
@@ -50,81 +33,102 @@ void ReadData(png_structp APng, png_bytep AData, size_t ALength) {
     png_error(APng, std::ferror(file) ? std::strerror(errno) : "the file ends too early");
 }
 
-void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile) {
+void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile, TChunkKeeper& AChunks) {
   png_set_read_fn(APng, AFile, ReadData);
+  AChunks.Attach(APng);
   png_set_sig_bytes(APng, SignatureSize);
   png_set_user_limits(APng, MaxImageWidth, MaxImagePixels);
-  png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_IF_SAFE, nullptr, 0);
-  png_set_keep_unknown_chunks(APng, PNG_HANDLE_CHUNK_ALWAYS, reinterpret_cast<png_const_bytep>(KeptKnownChunks),
-                              KeptKnownCount);
+  // Every compressed byte is already checked by its IDAT chunk's CRC; the
+  // stream's Adler-32 checks the same data again at a sixth of a load's time.
+  png_set_option(APng, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(APng, AInfo);
 }
 
-// Asks libpng for 8-bit red, green, blue (and alpha) rows; returns the number
-// of passes over the rows.
-int ConvertToTruecolour(png_structp APng, png_infop AInfo) {
+// Asks libpng for 8-bit red, green, blue (and alpha) rows. An interlaced
+// image comes pass by pass, each pass's rows holding only its own pixels.
+void ConvertToTruecolour(png_structp APng, png_infop AInfo) {
   png_set_expand(APng);     // palette to RGB, grey to 8 bits, transparency chunk to alpha
   png_set_gray_to_rgb(APng);
   png_set_strip_16(APng);   // the planes keep the high byte of a 16-bit sample
-  const int passes = png_set_interlace_handling(APng);
   png_read_update_info(APng, AInfo);
-  return passes;
 }
 
-// Splits libpng's red, green, blue (and alpha) row into the two planes.
-template <int AChannels>
-void SplitRow(const uint8_t* ARow, int32_t AWidth, uint8_t* ABgr, uint8_t* AAlpha) {
-  for (int32_t x = 0; x < AWidth; ++x, ARow += AChannels, ABgr += 3) {
-    ABgr[0] = ARow[2];
-    ABgr[1] = ARow[1];
-    ABgr[2] = ARow[0];
-    if constexpr (AChannels == 4) AAlpha[x] = ARow[3];
+// Splits libpng's red, green, blue (and alpha) row of ACount pixels into the
+// planes, one pixel every AStep there. Separate pointers that cannot alias
+// let the compiler vectorise the loop.
+template <int AChannels, int AStep>
+[[gnu::always_inline]] inline void SplitRow(const uint8_t* __restrict ARow, int32_t ACount,
+                                            uint8_t* __restrict ABgr, uint8_t* __restrict AAlpha) {
+  for (int32_t i = 0; i < ACount; ++i) {
+    const uint8_t* from = ARow + i * AChannels;
+    uint8_t* to = ABgr + i * AStep * 3;
+    to[0] = from[2];
+    to[1] = from[1];
+    to[2] = from[0];
+    if constexpr (AChannels == 4) AAlpha[i * AStep] = from[3];
   }
 }
 
-// Where libpng puts each decoded row: a buffer, split into the planes once
-// the row is complete. An interlaced image is complete only in the last
-// pass, so its buffer holds every row.
-class TRowTarget {
- public:
-  TRowTarget(TPngImage& AImage, int APasses)
-      : FImage(AImage),
-        FSplit(AImage.Transparent() ? SplitRow<4> : SplitRow<3>),
-        FRowBytes(static_cast<size_t>(AImage.Transparent() ? 4 : 3) * static_cast<size_t>(AImage.Width())),
-        FWholeImage(APasses > 1),
-        FBuffer(FRowBytes * (FWholeImage ? static_cast<size_t>(AImage.Height()) : 1)) {}
-  uint8_t* Row(int32_t AY) { return FBuffer.data() + (FWholeImage ? static_cast<size_t>(AY) * FRowBytes : 0); }
-  void Complete(int32_t AY, const uint8_t* ARow) {
-    FSplit(ARow, FImage.Width(), FImage.Scanline(AY), FImage.AlphaScanline(AY));
-  }
+// Whole rows: their byte shuffles vectorise from SSSE3 on, above the x86-64
+// baseline, so where the loader can choose (ELF) they are also built for
+// SSSE3 and the processor's best is taken at start.
+#if defined(__x86_64__) && defined(__ELF__)
+#define SPLIT_CLONES __attribute__((target_clones("ssse3", "default")))
+#else
+#define SPLIT_CLONES
+#endif
 
- private:
-  TPngImage& FImage;
-  void (*FSplit)(const uint8_t*, int32_t, uint8_t*, uint8_t*);
-  size_t FRowBytes;
-  bool FWholeImage;
-  std::vector<uint8_t> FBuffer;
+SPLIT_CLONES void SplitWholeRgb(const uint8_t* __restrict ARow, int32_t ACount, uint8_t* __restrict ABgr,
+                                uint8_t* __restrict AAlpha) {
+  SplitRow<3, 1>(ARow, ACount, ABgr, AAlpha);
+}
+
+SPLIT_CLONES void SplitWholeRgba(const uint8_t* __restrict ARow, int32_t ACount, uint8_t* __restrict ABgr,
+                                 uint8_t* __restrict AAlpha) {
+  SplitRow<4, 1>(ARow, ACount, ABgr, AAlpha);
+}
+
+using TSplitRow = void (*)(const uint8_t*, int32_t, uint8_t*, uint8_t*);
+
+// AStepShift: log2 of the step between a row's pixels in the planes, 0 to 3.
+TSplitRow SplitFor(bool ATransparent, int AStepShift) {
+  static constexpr TSplitRow opaque[] = {SplitWholeRgb, SplitRow<3, 2>, SplitRow<3, 4>, SplitRow<3, 8>};
+  static constexpr TSplitRow transparent[] = {SplitWholeRgba, SplitRow<4, 2>, SplitRow<4, 4>,
+                                              SplitRow<4, 8>};
+  return (ATransparent ? transparent : opaque)[AStepShift];
+}
+
+// The pixels of one pass: rows and columns in the image, first and step as
+// shifts. An image that is not interlaced is one pass of every pixel.
+struct TPass {
+  uint32_t Rows, Columns;
+  int Top, RowShift, Left, ColumnShift;
 };
 
-void ReadRows(png_structp APng, png_infop AInfo, TRowTarget& ATarget, int APasses, int32_t AHeight) {
-  for (int pass = 0; pass < APasses; ++pass)
-    for (int32_t y = 0; y < AHeight; ++y) {
-      uint8_t* row = ATarget.Row(y);
-      png_read_row(APng, row, nullptr);
-      if (pass == APasses - 1) ATarget.Complete(y, row);
-    }
-  png_read_end(APng, AInfo);
+TPass PassOf(const TPngImage& AImage, bool AInterlaced, int APass) {
+  const auto width = static_cast<uint32_t>(AImage.Width()), height = static_cast<uint32_t>(AImage.Height());
+  if (!AInterlaced) return {height, width, 0, 0, 0, 0};
+  return {PNG_PASS_ROWS(height, APass), PNG_PASS_COLS(width, APass), PNG_PASS_START_ROW(APass),
+          PNG_PASS_ROW_SHIFT(APass), PNG_PASS_START_COL(APass), PNG_PASS_COL_SHIFT(APass)};
 }
 
-std::vector<TPngChunk> KeptChunks(png_const_structrp APng, png_inforp AInfo, int ASourceType) {
-  png_unknown_chunkp chunks = nullptr;
-  const int count = png_get_unknown_chunks(APng, AInfo, &chunks);
-  std::vector<TPngChunk> kept;
-  for (const png_unknown_chunk& chunk : std::span(chunks, static_cast<size_t>(count)))
-    if (Kept(chunk, ASourceType))
-      kept.push_back({std::string(reinterpret_cast<const char*>(chunk.name), 4),
-                      std::vector<uint8_t>(chunk.data, chunk.data + chunk.size), PlaceOf(chunk.location)});
-  return kept;
+// Puts each row in the planes as it arrives, so the planes are written only
+// where the file really holds pixels, and no pixel is written twice. ARow
+// holds one row of the whole width.
+void ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* ARow) {
+  const bool interlaced = png_get_interlace_type(APng, AInfo) == PNG_INTERLACE_ADAM7;
+  for (int pass = 0; pass < (interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1); ++pass) {
+    const TPass p = PassOf(AImage, interlaced, pass);
+    if (p.Rows == 0 || p.Columns == 0) continue;  // libpng skips an empty pass
+    const TSplitRow split = SplitFor(AImage.Transparent(), p.ColumnShift);
+    for (uint32_t row = 0; row < p.Rows; ++row) {
+      png_read_row(APng, ARow, nullptr);
+      const auto y = static_cast<int32_t>((row << p.RowShift) + p.Top);
+      uint8_t* alpha = AImage.Transparent() ? AImage.AlphaScanline(y) + p.Left : nullptr;
+      split(ARow, static_cast<int32_t>(p.Columns), AImage.Scanline(y) + 3 * p.Left, alpha);
+    }
+  }
+  png_read_end(APng, AInfo);
 }
 
 }  // namespace
@@ -136,22 +140,23 @@ void TPngReader::Read(TPngImage& AImage) {
   TPngStruct png(TPngStruct::TDirection::Read);
   png_structp p = png.Png();
   png_infop info = png.Info();
+  TChunkKeeper chunks(info);
+  png.SetWarningPolicy(HarmlessWarning, &chunks);
   const auto check = [&](bool ASucceeded) {
-    if (!ASucceeded) throw Failure(png, file.get());
+    if (!ASucceeded) throw Failure(png, chunks, file.get());
   };
 
-  check(png.Try([&] { StartReading(p, info, file.get()); }));
+  check(png.Try([&] { StartReading(p, info, file.get(), chunks); }));
   check(ImageSizeAllowed(png_get_image_width(p, info), png_get_image_height(p, info)));
-  const int sourceType = png_get_color_type(p, info), sourceDepth = png_get_bit_depth(p, info);
-  int passes = 1;
-  check(png.Try([&] { passes = ConvertToTruecolour(p, info); }));
+  const int sourceDepth = png_get_bit_depth(p, info);
+  check(png.Try([&] { ConvertToTruecolour(p, info); }));
 
   TPngImage decoded(png_get_color_type(p, info), sourceDepth == 16 ? 16 : 8,
                     static_cast<int32_t>(png_get_image_width(p, info)),
-                    static_cast<int32_t>(png_get_image_height(p, info)));
-  TRowTarget target(decoded, passes);
-  check(png.Try([&] { ReadRows(p, info, target, passes, decoded.Height()); }));
-  decoded.SetChunks(KeptChunks(p, info, sourceType));
+                    static_cast<int32_t>(png_get_image_height(p, info)), TPngImage::TUncleared{});
+  std::vector<uint8_t> row(png_get_rowbytes(p, info));
+  check(png.Try([&] { ReadRows(p, info, decoded, row.data()); }));
+  decoded.SetChunks(chunks.TakeChunks());
   AImage.SwapContent(decoded);
 }
 
@@ -168,13 +173,16 @@ TFileHandle TPngReader::OpenPng() const {
 
 // The header's size is known once libpng has read it, also when libpng
 // refused it for its size.
-Exception TPngReader::Failure(const TPngStruct& APng, std::FILE* AFile) const {
+Exception TPngReader::Failure(const TPngStruct& APng, const TChunkKeeper& AChunks, std::FILE* AFile) const {
   const png_uint_32 width = png_get_image_width(APng.Png(), APng.Info()),
                     height = png_get_image_height(APng.Png(), APng.Info());
   if (!ImageSizeAllowed(width, height))
     return Exception(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
                      std::to_string(MaxImagePixels) + " in all)");
+  if (AChunks.OverBudget())
+    return Exception(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
+                     std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
   if (std::ferror(AFile)) return Exception("Cannot read " + Quoted(FFile) + ": " + APng.Error());
   return Exception(Quoted(FFile) + " is damaged: " + APng.Error());
 }

@@ -6,6 +6,7 @@
 #include "image/FileHandle.h"
 
 class Exception;
+class TChunkKeeper;
 class TPngImage;
 class TPngStruct;
 
@@ -17,10 +18,7 @@ class TPngStruct;
 // 16. Samples are taken as stored, without gamma correction.
 //
 // The ancillary chunks whose meaning survives that conversion are kept, in
-// their order and place, to be written again on save: text, pHYs, oFFs,
-// sCAL, sTER, tIME, the colour-space chunks (but the grey ICC profile of a
-// grey file), eXIf and every unknown chunk marked safe to copy. The others
-// (bKGD, sBIT, hIST, sPLT, unknown unsafe ones) would be wrong and are dropped.
+// their order, to be written again on save (see TChunkKeeper).
 //
 // Every failure raises an Exception whose message names the file.
 class TPngReader {
@@ -31,7 +29,7 @@ class TPngReader {
 
  private:
   TFileHandle OpenPng() const;  // positioned after the signature
-  Exception Failure(const TPngStruct& APng, std::FILE* AFile) const;
+  Exception Failure(const TPngStruct& APng, const TChunkKeeper& AChunks, std::FILE* AFile) const;
 
   std::filesystem::path FFile;
 };

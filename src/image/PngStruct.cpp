@@ -29,4 +29,8 @@ void TPngStruct::OnError(png_structp APng, png_const_charp AMessage) {
   png_longjmp(APng, 1);
 }
 
-void TPngStruct::OnWarning(png_structp, png_const_charp) {}
+void TPngStruct::OnWarning(png_structp APng, png_const_charp AMessage) {
+  auto* self = static_cast<TPngStruct*>(png_get_error_ptr(APng));
+  if (self->FWarningPolicy && self->FWarningPolicy(self->FWarningContext, APng, AMessage)) return;
+  OnError(APng, AMessage);
+}

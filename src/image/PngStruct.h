@@ -9,7 +9,10 @@
 // libpng reports an error by longjmp. Try sets the jump target in the C++
 // frame that calls libpng and turns the jump into a false result, so the
 // caller throws from its own frame and no exception ever crosses libpng's C
-// frames. Warnings are ignored.
+// frames.
+//
+// A warning means libpng skipped or repaired something, so it fails the step
+// as an error does, unless the warning policy judges it harmless.
 class TPngStruct {
  public:
   enum class TDirection { Read, Write };
@@ -33,6 +36,14 @@ class TPngStruct {
   }
   const char* Error() const { return FError; }
 
+  // True when the warning AMessage is harmless. Called inside libpng: it must
+  // not throw; it may record what the warning means for its caller.
+  using TWarningPolicy = bool (*)(void* AContext, png_structp APng, png_const_charp AMessage) noexcept;
+  void SetWarningPolicy(TWarningPolicy APolicy, void* AContext) {
+    FWarningPolicy = APolicy;
+    FWarningContext = AContext;
+  }
+
  private:
   void Destroy() noexcept;
   [[noreturn]] static void OnError(png_structp APng, png_const_charp AMessage);
@@ -41,5 +52,7 @@ class TPngStruct {
   TDirection FDirection;
   png_structp FPng = nullptr;
   png_infop FInfo = nullptr;
+  TWarningPolicy FWarningPolicy = nullptr;
+  void* FWarningContext = nullptr;
   char FError[256] = "";  // a plain buffer: filled inside libpng, where nothing may throw
 };

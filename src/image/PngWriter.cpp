@@ -32,12 +32,9 @@ png_byte LocationOf(TChunkPlace APlace) {
   return PNG_HAVE_PLTE;
 }
 
-// Four ASCII letters, the first lower case (ancillary), the third upper case (reserved bit clear).
-bool AncillaryName(const std::string& AName) {
-  if (AName.size() != 4) return false;
-  for (const char letter : AName)
-    if (!(letter >= 'a' && letter <= 'z') && !(letter >= 'A' && letter <= 'Z')) return false;
-  return (AName[0] & 0x20) != 0 && (AName[2] & 0x20) == 0;
+// libpng writes a chunk of no data, which some chunks validly are, and says so.
+bool HarmlessWarning(void*, png_structp, png_const_charp AMessage) noexcept {
+  return std::strcmp(AMessage, "Writing zero-length unknown chunk") == 0;
 }
 
 // libpng's view of the image's chunks; it copies them when they are set.
@@ -140,6 +137,13 @@ void WriteRows(png_structp APng, png_infop AInfo, TRowSource& ASource, int32_t A
 
 }  // namespace
 
+bool TPngWriter::Writes(const std::string& AChunkName) {
+  if (AChunkName.size() != 4) return false;
+  for (const char letter : AChunkName)
+    if (!(letter >= 'a' && letter <= 'z') && !(letter >= 'A' && letter <= 'Z')) return false;
+  return (AChunkName[0] & 0x20) != 0 && (AChunkName[2] & 0x20) == 0;
+}
+
 TPngWriter::TPngWriter(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 
 void TPngWriter::Write(const TPngImage& AImage) {
@@ -155,11 +159,12 @@ void TPngWriter::CheckWritable(const TPngImage& AImage) const {
     throw Exception(cannot + "an image of " + std::to_string(AImage.Width()) + " x " +
                     std::to_string(AImage.Height()) + " pixels has nothing to save");
   for (const TPngChunk& chunk : AImage.Chunks())
-    if (!AncillaryName(chunk.Name)) throw Exception(cannot + "\"" + chunk.Name + "\" is not an ancillary chunk name");
+    if (!Writes(chunk.Name)) throw Exception(cannot + "\"" + chunk.Name + "\" is not an ancillary chunk name");
 }
 
 void TPngWriter::Encode(const TPngImage& AImage, std::FILE* AFile) const {
   TPngStruct png(TPngStruct::TDirection::Write);
+  png.SetWarningPolicy(HarmlessWarning, nullptr);
   png_structp p = png.Png();
   png_infop info = png.Info();
   std::vector<png_unknown_chunk> chunks = UnknownChunks(AImage.Chunks());

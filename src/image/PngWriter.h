@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 class TPngImage;
 
@@ -19,6 +20,10 @@ class TPngWriter {
  public:
   static constexpr size_t MaxIdatSize = 65535;
   static constexpr int CompressionLevel = 7;
+
+  // True for a chunk name the writer writes: four ASCII letters, the first
+  // lower case (ancillary), the third upper case (reserved bit clear).
+  static bool Writes(const std::string& AChunkName);
 
   explicit TPngWriter(std::filesystem::path AFile);
   void Write(const TPngImage& AImage);

@@ -8,7 +8,8 @@
 // A new file written beside its target under a unique name and put in the
 // target's place only by Commit, so a failed save leaves an existing file as
 // it was. Until committed, the temporary file is removed on destruction.
-// Errors are Exceptions naming the target.
+// A target that is a symbolic link (or a chain of them) stays one: the file
+// it points to is the one replaced. Errors are Exceptions naming the target.
 class TReplacementFile {
  public:
   explicit TReplacementFile(std::filesystem::path ATarget);
@@ -23,7 +24,10 @@ class TReplacementFile {
 
  private:
   [[noreturn]] void Fail(const std::string& AReason) const;
+  std::filesystem::path Resolved() const;
 
-  std::filesystem::path FTarget, FTemporary;
+  std::filesystem::path FTarget;    // as the caller named it
+  std::filesystem::path FReplaced;  // the file that the target is or links to
+  std::filesystem::path FTemporary;
   TFileHandle FFile;
 };

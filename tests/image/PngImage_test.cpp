@@ -76,6 +76,18 @@ TEST(PngImage, StartsEmpty) {
   EXPECT_FALSE(image.Transparent());
 }
 
+// Row pointers of an image without pixels are valid for their zero bytes,
+// so whole-row code (memset, copies) needs no case of its own.
+TEST(PngImage, WithoutPixelsHasRowsOfNoBytes) {
+  const TPngImage narrow(COLOR_RGBALPHA, 16, 0, 3);
+  for (int32_t y = 0; y < 3; ++y) {
+    EXPECT_NE(narrow.Scanline(y), nullptr);
+    EXPECT_NE(narrow.AlphaScanline(y), nullptr);
+  }
+  const TPngImage flat(COLOR_RGBALPHA, 16, 3, 0);
+  EXPECT_THROW(flat.Scanline(0), ERangeError);
+}
+
 TEST(PngImage, RefusesUnsupportedKindsAndSizes) {
   for (int colorType : {0, 3, 4, 7}) EXPECT_THROW(TPngImage(colorType, 8, 2, 2), Exception) << colorType;
   for (int bitDepth : {1, 2, 4, 12}) EXPECT_THROW(TPngImage(COLOR_RGB, bitDepth, 2, 2), Exception) << bitDepth;

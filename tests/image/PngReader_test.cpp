@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -80,13 +81,12 @@ TEST_P(ValidSuiteFile, LoadsAsTruecolourOfItsSizeAndDepth) {
 }
 
 // Chunks whose meaning the conversion to truecolour changes are dropped;
-// the others keep their order and place.
+// the others keep their order and place (before or after the image data).
 TEST_P(ValidSuiteFile, KeepsTheAncillaryChunksThatStayTrue) {
   const std::set<std::string> dropped = {"bKGD", "sBIT", "hIST", "sPLT", "tRNS"};
   std::vector<TPngChunk> expected;
   TChunkPlace place = TChunkPlace::BeforePLTE;
   for (const TRawChunk& chunk : Chunks(ReadBytes(Suite / GetParam()))) {
-    if (chunk.Name == "PLTE") place = TChunkPlace::BeforeIDAT;
     if (chunk.Name == "IDAT") place = TChunkPlace::AfterIDAT;
     if (std::islower(chunk.Name[0]) && !dropped.contains(chunk.Name)) expected.push_back({chunk.Name, chunk.Data, place});
   }
@@ -191,7 +191,7 @@ TEST(PngReader, KeepsChunksInTheirPlacesAndDropsWhatConversionMakesWrong) {
   const std::vector<TPngChunk> expected = {
       {"tEXt", Bytes(std::string("Title\0Map", 9)), TChunkPlace::BeforePLTE},
       {"prVt", Bytes("safe to copy"), TChunkPlace::BeforePLTE},
-      {"pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}, TChunkPlace::BeforeIDAT},
+      {"pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1}, TChunkPlace::BeforePLTE},
       {"tIME", {7, 234, 12, 15, 2, 54, 25}, TChunkPlace::AfterIDAT},
       {"iTXt", Bytes(std::string("Comment\0\0\0\0\0late", 17)), TChunkPlace::AfterIDAT}};
   EXPECT_EQ(image->Chunks(), expected);
@@ -206,6 +206,112 @@ TEST(PngReader, KeepsAnIccProfileOnlyWhereTheColoursStayItsOwn) {
   WriteBytes(dir / "rgb.png", PngBytes({Ihdr(1, 1, 8, 2), iccp, {"IDAT", Deflate({0, 1, 2, 3})}, {"IEND", {}}}));
   EXPECT_TRUE(Loaded(dir / "grey.png")->Chunks().empty());
   EXPECT_EQ(Loaded(dir / "rgb.png")->Chunks(), (std::vector<TPngChunk>{{"iCCP", iccp.Data, TChunkPlace::BeforePLTE}}));
+}
+
+// A chunk before the image data reads as before PLTE also after a palette:
+// the image is saved without one, so a reload of the saved file must find
+// every chunk where the first load did.
+TEST(PngReader, ChunksOfAPaletteFileKeepTheirPlacesThroughASave) {
+  TTempDir dir;
+  WriteBytes(dir / "palette.png", PngBytes(PaletteFileWithChunks()));
+  const auto first = Loaded(dir / "palette.png");
+  first->SaveToFile(dir / "saved.png");
+  EXPECT_EQ(Loaded(dir / "saved.png")->Chunks(), first->Chunks());
+}
+
+// The file of one grey pixel with AChunks before its image data.
+TBytes GreyPixelWith(const std::vector<TRawChunk>& AChunks) {
+  std::vector<TRawChunk> chunks = {Ihdr(1, 1, 8, 0)};
+  chunks.insert(chunks.end(), AChunks.begin(), AChunks.end());
+  chunks.push_back({"IDAT", Deflate({0, 7})});
+  chunks.push_back({"IEND", {}});
+  return PngBytes(chunks);
+}
+
+struct TManyChunks {
+  const char* Name;
+  int Count;
+  size_t TextSize;
+  friend void PrintTo(const TManyChunks& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class ManyChunks : public testing::TestWithParam<TManyChunks> {};
+
+TEST_P(ManyChunks, AreAllKeptThroughASave) {
+  std::vector<TRawChunk> chunks;
+  for (int i = 0; i < GetParam().Count; ++i)
+    chunks.push_back({"tEXt", Bytes("Comment" + std::string(1, '\0') + std::to_string(i) +
+                                    std::string(GetParam().TextSize, 'a'))});
+  TTempDir dir;
+  WriteBytes(dir / "chunks.png", GreyPixelWith(chunks));
+  const auto first = Loaded(dir / "chunks.png");
+  ASSERT_EQ(first->Chunks().size(), chunks.size());
+  for (size_t i = 0; i < chunks.size(); ++i) ASSERT_EQ(first->Chunks()[i].Data, chunks[i].Data) << i;
+  first->SaveToFile(dir / "saved.png");
+  EXPECT_EQ(Loaded(dir / "saved.png")->Chunks(), first->Chunks());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, ManyChunks,
+                         testing::Values(TManyChunks{"LargeText", 1, 50'000'000}, TManyChunks{"ManyTexts", 1200, 10}),
+                         [](const testing::TestParamInfo<TManyChunks>& AInfo) { return std::string(AInfo.param.Name); });
+
+// The file of one grey pixel with ACount chunks "prVt" of ASize zero bytes
+// before its image data, written with holes: it costs no disk space and
+// reads fast.
+void WriteZeroChunks(const fs::path& AFile, int ACount, size_t ASize) {
+  const TBytes zeros(1 << 20, 0);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>("prVt"), 4);
+  for (size_t done = 0; done < ASize; done += zeros.size())
+    crc = crc32(crc, zeros.data(), static_cast<uInt>(std::min(zeros.size(), ASize - done)));
+  const TBytes file = GreyPixelWith({});
+  const size_t idatAt = 8 + 25;  // after the signature and IHDR
+  std::ofstream out(AFile, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.data()), idatAt);
+  for (int i = 0; i < ACount; ++i) {
+    TBytes header, end;
+    PutBig32(header, static_cast<uint32_t>(ASize));
+    header.insert(header.end(), {'p', 'r', 'V', 't'});
+    PutBig32(end, static_cast<uint32_t>(crc));
+    out.write(reinterpret_cast<const char*>(header.data()), header.size());
+    out.seekp(static_cast<std::streamoff>(ASize), std::ios::cur);
+    out.write(reinterpret_cast<const char*>(end.data()), end.size());
+  }
+  out.write(reinterpret_cast<const char*>(file.data() + idatAt), static_cast<std::streamsize>(file.size() - idatAt));
+}
+
+TEST(PngReader, RefusesChunksBeyondItsBudget) {
+  TTempDir dir;
+  WriteZeroChunks(dir / "chunks.png", 2, 135'000'000);
+  EXPECT_EQ(LoadError(dir / "chunks.png"), '"' + (dir / "chunks.png").string() +
+                                                "\" is too large: its ancillary chunks hold more than 268435456 bytes");
+}
+
+// A chunk whose name has the reserved bit set (third letter lower case) is
+// not one the writer may write, so it is left: the map must stay savable.
+TEST(PngReader, LeavesChunksItCouldNotWriteAgain) {
+  TTempDir dir;
+  WriteBytes(dir / "reserved.png", GreyPixelWith({{"abcd", Bytes("reserved")}, {"abCd", Bytes("kept")}}));
+  const auto image = Loaded(dir / "reserved.png");
+  EXPECT_EQ(image->Chunks(), (std::vector<TPngChunk>{{"abCd", Bytes("kept"), TChunkPlace::BeforePLTE}}));
+  image->SaveToFile(dir / "saved.png");
+  EXPECT_EQ(Loaded(dir / "saved.png")->Chunks(), image->Chunks());
+}
+
+// Each damaged chunk is dropped; the image and the sound chunks load.
+TEST(PngReader, DropsAncillaryChunksWithAWrongCrc) {
+  TBytes file = GreyPixelWith({{"tEXt", Bytes(std::string("A\0one", 5))},
+                               {"tEXt", Bytes(std::string("B\0two", 5))},
+                               {"prVt", Bytes("three")},
+                               {"tEXt", Bytes(std::string("C\0four", 6))}});
+  // The CRCs end the first, second and third chunk after IHDR's 33 bytes.
+  for (const size_t crcEnd : {8 + 25 + 17, 8 + 25 + 17 + 17 + 17})
+    file[crcEnd - 1] ^= 1;
+  TTempDir dir;
+  WriteBytes(dir / "crc.png", file);
+  const auto image = Loaded(dir / "crc.png");
+  EXPECT_EQ(image->Chunks(), (std::vector<TPngChunk>{{"tEXt", Bytes(std::string("B\0two", 5)), TChunkPlace::BeforePLTE},
+                                                     {"tEXt", Bytes(std::string("C\0four", 6)), TChunkPlace::BeforePLTE}}));
+  EXPECT_EQ(At(*image, 0, 0), (TRgba{7, 7, 7, 255}));
 }
 
 // ---- errors ----
@@ -267,8 +373,104 @@ INSTANTIATE_TEST_SUITE_P(
                  " is damaged: the file ends too early"},
         TBadFile{"TooWide", Writing(Claiming(70000, 10)), "", " is too large: 70000 x 10" + TooLarge},
         TBadFile{"TooManyPixels", Writing(Claiming(65536, 65536)), "", " is too large: 65536 x 65536" + TooLarge},
-        TBadFile{"LargestPngWidth", Writing(Claiming(0x7FFFFFFF, 1)), "", " is too large: 2147483647 x 1" + TooLarge}),
+        TBadFile{"LargestPngWidth", Writing(Claiming(0x7FFFFFFF, 1)), "", " is too large: 2147483647 x 1" + TooLarge},
+        // libpng would skip it with a warning: the transparency would be lost.
+        TBadFile{"BrokenTransparency", Writing(GreyPixelWith({{"tRNS", {0, 7, 0}}})), "", " is damaged: tRNS: invalid"}),
     [](const testing::TestParamInfo<TBadFile>& AInfo) { return std::string(AInfo.param.Name); });
+
+// ---- files whose header claims far more than their data holds ----
+
+// The process's peak resident memory, in KiB, since the last reset; Linux
+// resets it to the current size when "5" is written to clear_refs, so an
+// earlier test's peak does not hide this one's.
+int64_t PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6));
+  return -1;
+}
+
+int64_t CurrentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6));
+  return -1;
+}
+
+template <class TAction>
+int64_t PeakGrowthKiB(TAction&& AAction) {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const int64_t before = CurrentKiB();
+  AAction();
+  return PeakKiB() - before;
+}
+
+// AddressSanitizer writes shadow memory for an allocation as it is made, an
+// eighth of its size, so under it a claimed image costs memory that the
+// reader never touches.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+struct TClaim {
+  const char* Name;
+  uint32_t Width, Height;
+  uint8_t Depth, ColorType, Interlace;
+  friend void PrintTo(const TClaim& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+// The header's image, and then the first row of its first pass only.
+TBytes OneRowOf(const TClaim& AClaim) {
+  TRawChunk ihdr = Ihdr(AClaim.Width, AClaim.Height, AClaim.Depth, AClaim.ColorType);
+  ihdr.Data.back() = AClaim.Interlace;
+  const int channels = AClaim.ColorType == 6 ? 4 : AClaim.ColorType == 2 ? 3 : AClaim.ColorType == 4 ? 2 : 1;
+  const uint32_t columns = AClaim.Interlace ? (AClaim.Width + 7) / 8 : AClaim.Width;
+  TBytes row(1 + (size_t{columns} * channels * AClaim.Depth + 7) / 8, 0x5A);
+  row[0] = 0;
+  std::vector<TRawChunk> chunks = {ihdr, {"IDAT", Deflate(row)}, {"IEND", {}}};
+  if (AClaim.ColorType == 3) chunks.insert(chunks.begin() + 1, {"PLTE", {0, 0, 0, 255, 255, 255}});
+  return PngBytes(chunks);
+}
+
+class ClaimedImage : public testing::TestWithParam<TClaim> {};
+
+TEST_P(ClaimedImage, IsRefusedAtACostThatFollowsItsData) {
+  TTempDir dir;
+  WriteBytes(dir / "claim.png", OneRowOf(GetParam()));
+  std::string message;
+  const int64_t growth = PeakGrowthKiB([&] { message = LoadError(dir / "claim.png"); });
+  EXPECT_THAT(message, HasSubstr(" is damaged: "));
+  if (UnderAddressSanitizer) GTEST_SKIP() << "memory measured without AddressSanitizer only";
+  EXPECT_LT(growth, 64 * 1024) << "KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ClaimedImage,
+    testing::Values(TClaim{"Rgba16384", 16384, 16384, 8, 6, 0}, TClaim{"Rgba16384Interlaced", 16384, 16384, 8, 6, 1},
+                    TClaim{"Rgb16Bit16384", 16384, 16384, 16, 2, 0},
+                    TClaim{"GreyColumnInterlaced", 1, 1u << 28, 8, 0, 1},
+                    TClaim{"PaletteRow65536", 65536, 4096, 1, 3, 0}),
+    [](const testing::TestParamInfo<TClaim>& AInfo) { return std::string(AInfo.param.Name); });
+
+// libpng warns of data after the last pixel; every pixel is there.
+TEST(PngReader, LoadsAFileWithDataAfterTheImage) {
+  const TRawChunk ihdr = Ihdr(1, 1, 8, 0);
+  TBytes longerStream = Deflate({0, 7});
+  longerStream.insert(longerStream.end(), {'m', 'o', 'r', 'e'});
+  TTempDir dir;
+  for (const auto& [name, chunks] : std::vector<std::pair<std::string, std::vector<TRawChunk>>>{
+           {"rows", {ihdr, {"IDAT", Deflate({0, 7, 0, 9})}, {"IEND", {}}}},
+           {"stream", {ihdr, {"IDAT", longerStream}, {"IEND", {}}}},
+           {"idat", {ihdr, {"IDAT", Deflate({0, 7})}, {"tEXt", Bytes(std::string("a\0b", 3))},
+                     {"IDAT", Deflate({0, 9})}, {"IEND", {}}}}}) {
+    WriteBytes(dir / (name + ".png"), PngBytes(chunks));
+    EXPECT_EQ(At(*Loaded(dir / (name + ".png")), 0, 0), (TRgba{7, 7, 7, 255})) << name;
+  }
+}
 
 TEST(PngReader, FailedLoadLeavesTheImageAsItWas) {
   TPngImage image;

@@ -331,4 +331,23 @@ TEST(PngWriter, ReplacingKeepsTheFilesModeAndANewFileGetsTheUsualOne) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2) << "no temporary file left";
 }
 
+// Saving through a link changes the file it points to, a relative link's
+// target taken from the link's folder, and the link stays a link.
+TEST(PngWriter, SavingThroughASymbolicLinkReplacesTheFileItPointsTo) {
+  const auto image = Noise(COLOR_RGB, 8, 8, 8);
+  TTempDir dir;
+  fs::create_directories(dir / "assets");
+  const fs::path target = ExistingMap(dir / "assets");
+  fs::create_symlink("map.png", dir / "assets" / "near.png");
+  fs::create_symlink(fs::path("assets") / "near.png", dir / "far.png");  // a chain of two links
+
+  image->SaveToFile(dir / "far.png");
+  EXPECT_TRUE(fs::is_symlink(dir / "far.png"));
+  EXPECT_TRUE(fs::is_symlink(dir / "assets" / "near.png"));
+  TPngImage back;
+  back.LoadFromFile(target);
+  ExpectSameImage(back, *image);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "assets"), fs::directory_iterator()), 2) << "no temporary file left";
+}
+
 }  // namespace
