@@ -19,6 +19,8 @@
 #include "image/Canvas.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
+#include "support/Mouse.h"
+#include "support/RuleImages.h"
 #include "support/TraceCapture.h"
 
 using testing::ElementsAre;
@@ -49,21 +51,6 @@ class TTestView : public TTileView {
   }
   using TTileView::Changed;
 };
-
-using TPixelRule = std::function<TColor(int32_t X, int32_t Y)>;
-using TAlphaRule = std::function<uint8_t(int32_t X, int32_t Y)>;
-
-// An RGBA image (RGB when AAlpha is empty) painted by the rules.
-std::unique_ptr<TPngImage> MakeImage(int32_t AWidth, int32_t AHeight, const TPixelRule& AColor,
-                                     const TAlphaRule& AAlpha = {}) {
-  auto image = std::make_unique<TPngImage>(AAlpha ? COLOR_RGBALPHA : COLOR_RGB, 8, AWidth, AHeight);
-  for (int32_t y = 0; y < AHeight; ++y)
-    for (int32_t x = 0; x < AWidth; ++x) {
-      image->SetPixel(x, y, AColor(x, y));
-      if (AAlpha) image->AlphaScanline(y)[x] = AAlpha(x, y);
-    }
-  return image;
-}
 
 // Each column's red and each row's green name them: what a screen pixel
 // shows says which map pixel it came from.
@@ -198,51 +185,6 @@ struct TShownView {
     Window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
   }
-};
-
-// The left button as the window system reports it: the events enter through
-// the window, so QGuiApplication::mouseButtons() follows them, Qt grabs the
-// mouse for the pressed widget and makes double clicks from their timing.
-class TMouse {
- public:
-  explicit TMouse(QWidget& AWidget) : FWidget(AWidget) {}
-  ~TMouse() {
-    if (FButtons) Release(QPoint(0, 0));
-  }
-
-  void Press(QPoint AAt) { Send(AAt, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }
-  void Move(QPoint AAt) { Send(AAt, QEvent::MouseMove, Qt::NoButton, FButtons); }
-  // A later press is a new click, not the second of a double click.
-  void Release(QPoint AAt) {
-    ReleaseQuickly(AAt);
-    Time += 1000;
-  }
-  void Click(QPoint AAt) {
-    Press(AAt);
-    Release(AAt);
-  }
-  void DoubleClick(QPoint AFirst, QPoint ASecond) {
-    Press(AFirst);
-    ReleaseQuickly(AFirst);
-    Press(ASecond);
-    Release(ASecond);
-  }
-
- private:
-  void ReleaseQuickly(QPoint AAt) { Send(AAt, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); }
-  // AAt in the widget's pixels, also outside it.
-  void Send(QPoint AAt, QEvent::Type AType, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
-    FButtons = AButtons;
-    QWindow* window = FWidget.window()->windowHandle();
-    const QPointF local = window->mapFromGlobal(FWidget.mapToGlobal(QPointF(AAt)));
-    Time += 10;
-    qt_handleMouseEvent(window, local, window->mapToGlobal(local), AButtons, AButton, AType, Qt::NoModifier, Time);
-    QApplication::processEvents();
-  }
-
-  static inline int Time = 1'000'000;
-  QWidget& FWidget;
-  Qt::MouseButtons FButtons;
 };
 
 }  // namespace

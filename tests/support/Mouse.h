@@ -1,0 +1,55 @@
+#pragma once
+
+// Mouse input for widget tests, entering as a window system's would.
+
+#include <QApplication>
+#include <QPoint>
+#include <QPointF>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+// The left button as the window system reports it: the events enter through
+// the window, so QGuiApplication::mouseButtons() follows them, Qt grabs the
+// mouse for the pressed widget and makes double clicks from their timing.
+class TMouse {
+ public:
+  explicit TMouse(QWidget& AWidget) : FWidget(AWidget) {}
+  ~TMouse() {
+    if (FButtons) Release(QPoint(0, 0));
+  }
+
+  void Press(QPoint AAt) { Send(AAt, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }
+  void Move(QPoint AAt) { Send(AAt, QEvent::MouseMove, Qt::NoButton, FButtons); }
+  // A later press is a new click, not the second of a double click.
+  void Release(QPoint AAt) {
+    ReleaseQuickly(AAt);
+    Time += 1000;
+  }
+  void Click(QPoint AAt) {
+    Press(AAt);
+    Release(AAt);
+  }
+  void DoubleClick(QPoint AFirst, QPoint ASecond) {
+    Press(AFirst);
+    ReleaseQuickly(AFirst);
+    Press(ASecond);
+    Release(ASecond);
+  }
+
+ private:
+  void ReleaseQuickly(QPoint AAt) { Send(AAt, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); }
+  // AAt in the widget's pixels, also outside it.
+  void Send(QPoint AAt, QEvent::Type AType, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
+    FButtons = AButtons;
+    QWindow* window = FWidget.window()->windowHandle();
+    const QPointF local = window->mapFromGlobal(FWidget.mapToGlobal(QPointF(AAt)));
+    Time += 10;
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local), AButtons, AButton, AType, Qt::NoModifier, Time);
+    QApplication::processEvents();
+  }
+
+  static inline int Time = 1'000'000;
+  QWidget& FWidget;
+  Qt::MouseButtons FButtons;
+};
