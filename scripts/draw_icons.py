@@ -5,75 +5,11 @@ The pictures are ours, drawn here in a few shapes so that they can be
 changed and drawn again: python3 scripts/draw_icons.py
 """
 import os
-import struct
-import zlib
+
+from pictures import Picture, frame
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "src", "forms", "icons")
-
-
-class Picture:
-    """RGBA pixels, supersampled: shapes are drawn at SS times the size."""
-
-    SS = 4
-
-    def __init__(self, size):
-        self.size = size
-        n = size * self.SS
-        self.n = n
-        self.px = [[(0, 0, 0, 0)] * n for _ in range(n)]
-
-    def fill(self, inside, colour):
-        """Paints every subpixel whose centre (in icon pixels) lies inside."""
-        for y in range(self.n):
-            fy = (y + 0.5) / self.SS
-            row = self.px[y]
-            for x in range(self.n):
-                if inside((x + 0.5) / self.SS, fy):
-                    row[x] = colour
-
-    def rect(self, x0, y0, x1, y1, colour):
-        self.fill(lambda x, y: x0 <= x < x1 and y0 <= y < y1, colour)
-
-    def polygon(self, points, colour):
-        def inside(x, y):
-            odd = False
-            j = len(points) - 1
-            for i, (xi, yi) in enumerate(points):
-                xj, yj = points[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    odd = not odd
-                j = i
-            return odd
-        self.fill(inside, colour)
-
-    def save(self, name):
-        ss = self.SS
-        rows = []
-        for y in range(self.size):
-            row = bytearray([0])
-            for x in range(self.size):
-                acc = [0, 0, 0, 0]
-                for sy in range(ss):
-                    for sx in range(ss):
-                        r, g, b, a = self.px[y * ss + sy][x * ss + sx]
-                        acc[0] += r * a
-                        acc[1] += g * a
-                        acc[2] += b * a
-                        acc[3] += a
-                a = acc[3]
-                row += bytes([acc[0] // a, acc[1] // a, acc[2] // a, a // (ss * ss)] if a else [0, 0, 0, 0])
-            rows.append(bytes(row))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
-        data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-        data += chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
 
 
 BLACK = (30, 30, 30, 255)
@@ -83,13 +19,6 @@ BLUE = (52, 120, 214, 255)
 ORANGE = (240, 150, 40, 255)
 GREEN = (76, 170, 80, 255)
 GREY = (150, 150, 150, 255)
-
-
-def frame(p, x0, y0, x1, y1, width, colour):
-    p.rect(x0, y0, x1, y0 + width, colour)
-    p.rect(x0, y1 - width, x1, y1, colour)
-    p.rect(x0, y0, x0 + width, y1, colour)
-    p.rect(x1 - width, y0, x1, y1, colour)
 
 
 def select_tool():
@@ -102,7 +31,7 @@ def select_tool():
     arrow = [(15, 14), (15, 30), (19, 26), (22, 31), (25, 30), (22, 25), (28, 25)]
     p.polygon([(x - 0.9, y - 1.3) for x, y in [(15, 12), (15, 32), (19.5, 27.5), (22.5, 33), (26.5, 31), (23.5, 25.8), (30, 25.8)]], WHITE)
     p.polygon(arrow, BLACK)
-    p.save("SelectTool.png")
+    p.save(os.path.join(OUT, "SelectTool.png"))
 
 
 def exchange_tool():
@@ -117,7 +46,7 @@ def exchange_tool():
     p.rect(7, 14, 10, 24, BLACK)
     p.rect(7, 21, 13, 24, BLACK)
     p.polygon([(12, 17.5), (17, 22.5), (12, 27.5)], BLACK)
-    p.save("ExchangeTool.png")
+    p.save(os.path.join(OUT, "ExchangeTool.png"))
 
 
 def brixel():
@@ -135,7 +64,7 @@ def brixel():
         p.rect(3, 3 + 28 * k, 61, 5 + 28 * k, BLACK)
     frame(p, 30, 30, 62, 62, 3, WHITE)
     frame(p, 31, 31, 61, 61, 2, RED)
-    p.save("Brixel.png")
+    p.save(os.path.join(OUT, "Brixel.png"))
 
 
 if __name__ == "__main__":

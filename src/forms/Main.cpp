@@ -40,8 +40,8 @@ std::filesystem::path FilePath(const QString& AFile) { return std::filesystem::p
 
 // A dialog of Qt's own (not the platform's), so that it is an object to
 // tests and tools. The name typed need not be that of an existing file.
-QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, QFileDialog::AcceptMode AMode) {
-  auto* dialog = new QFileDialog(AOwner);
+QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATitle, QFileDialog::AcceptMode AMode) {
+  auto* dialog = new QFileDialog(AOwner, ATitle);
   dialog->setObjectName(AName);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -89,8 +89,8 @@ TForm1::TForm1() {
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(250);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-  FileOpenDialog = MakeFileDialog(this, "FileOpenDialog", QFileDialog::AcceptOpen);
-  SaveDialog = MakeFileDialog(this, "SaveDialog", QFileDialog::AcceptSave);
+  FileOpenDialog = MakeFileDialog(this, "FileOpenDialog", "Open", QFileDialog::AcceptOpen);
+  SaveDialog = MakeFileDialog(this, "SaveDialog", "Save As", QFileDialog::AcceptSave);
   TileViewPopup = new QMenu(this);
   TileViewPopup->setObjectName("TileViewPopup");
   TileViewPopup->addAction(Edit1);
