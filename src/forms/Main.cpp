@@ -173,8 +173,13 @@ void TForm1::SourceShowGridClick() {
 
 // ---- Tile sets and the exchange ---------------------------------------------
 
-void TForm1::SelectToolClick() { PreviewView->SetAllowMultiSelect(true); }
-void TForm1::ExchangeToolClick() { PreviewView->SetAllowMultiSelect(false); }
+void TForm1::SelectToolClick() {
+  Guarded([] { PreviewView->SetAllowMultiSelect(true); });
+}
+
+void TForm1::ExchangeToolClick() {
+  Guarded([] { PreviewView->SetAllowMultiSelect(false); });
+}
 
 TTileSetItem* TForm1::SelectedTileSet() const {
   const QList<QListWidgetItem*> selected = NameList->selectedItems();

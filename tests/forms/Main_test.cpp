@@ -789,6 +789,8 @@ TEST_F(MainWindow, AboutShowsItsFourLinesAndClosesWithItsCloseBox) {
   answers.Then([&](QWidget& ABox) {
     for (const char* panel : {"Panel1", "Panel2", "Panel3", "Panel4"}) lines << ABox.findChild<QLabel*>(panel)->text();
     EXPECT_TRUE(ABox.findChildren<QAbstractButton*>().isEmpty());
+    const QPoint offset = ABox.frameGeometry().center() - Form1->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "centred on the main window";
     ABox.close();
   });
   Form1->About1->trigger();
