@@ -269,6 +269,12 @@ TEST_F(MainWindow, LaysOutThePanesAtTheDesignSize) {
   EXPECT_EQ(Find<QWidget>("GroupBox1")->geometry(), QRect(3, 442 - 3 - 105, 219, 105));
   for (const char* pane : {"pnlLeft", "pnlCenter", "pnlTools"}) EXPECT_EQ(Find<QWidget>(pane)->minimumWidth(), 225);
   EXPECT_GE(Form1->minimumHeight(), 442);
+  Form1->resize(Form1->width() + 100, Form1->height());
+  QApplication::processEvents();
+  EXPECT_EQ(Find<QWidget>("pnlLeft")->width(), 377);
+  EXPECT_EQ(Find<QWidget>("pnlCenter")->width(), 451) << "the centre pane takes the rest";
+  EXPECT_EQ(Find<QWidget>("pnlTools")->width(), 225);
+  EXPECT_EQ(Find<QPushButton>("btnRemove")->geometry(), QRect(150, 298, 75, 25));
 }
 
 TEST_F(MainWindow, HasItsMenusDialogsAndPopupUnderTheirNames) {
