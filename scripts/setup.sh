@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev pngcheck)
+          libgtest-dev libgmock-dev libbenchmark-dev pngcheck
+          xvfb xdotool x11-apps)
 
 missing=()
 for package in "${packages[@]}"; do

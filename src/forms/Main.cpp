@@ -1,11 +1,292 @@
 #include "forms/Main.h"
 
-#include <QWidget>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
+#include "forms/AboutForm.h"
 #include "forms/Application.h"
+#include "forms/ApplicationForms.h"
+#include "forms/NSettings.h"
+#include "forms/OpenSettings.h"
+#include "forms/TileSetItem.h"
+#include "image/PngImage.h"
+#include "rtl/ErrorHandler.h"
+#include "rtl/FloatFormat.h"
+#include "rtl/StrToInt.h"
+#include "tileview/MapContainer.h"
+#include "tileview/TileView.h"
 #include "trace/TraceLog.h"
+
+TForm1* Form1 = nullptr;
+TTileView* PreviewView = nullptr;
+TTileView* SourceView = nullptr;
+
+namespace {
+
+const QString PngFilter = "PNG-Picture (*.png)";
+
+std::filesystem::path FilePath(const QString& AFile) { return std::filesystem::path(AFile.toStdU16String()); }
+
+// A dialog of Qt's own (not the platform's), so that it is an object to
+// tests and tools. The name typed need not be that of an existing file.
+QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATitle, QFileDialog::AcceptMode AMode) {
+  auto* dialog = new QFileDialog(AOwner, ATitle);
+  dialog->setObjectName(AName);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  dialog->setAcceptMode(AMode);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilter(PngFilter);
+  return dialog;
+}
+
+// Scroll boxes step 16 pixels a click.
+void SetScrollSteps(QScrollArea& AScrollBox) {
+  AScrollBox.horizontalScrollBar()->setSingleStep(16);
+  AScrollBox.verticalScrollBar()->setSingleStep(16);
+}
+
+// The image of a tile set or map file; raises with a message naming the file.
+std::unique_ptr<TPngImage> LoadPng(const QString& AFile) {
+  auto image = std::make_unique<TPngImage>();
+  image->LoadFromFile(FilePath(AFile));
+  return image;
+}
+
+// The count of the item selected in ABox: a conversion error when none is.
+int32_t SelectedCount(const QComboBox& ABox) {
+  return rtl::StrToInt(ABox.itemText(ABox.currentIndex()).toStdString());
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+  Q_INIT_RESOURCE(Icons);
+  setupUi(this);
+  setWindowIcon(QIcon(":/icons/Brixel.png"));
+  // The client area of the design: the window's minimum height keeps it.
+  resize(959, menuBar()->sizeHint().height() + 442);
+  setMinimumHeight(height());
+  ViewSplitter->setSizes({377, 351});
+  ToolSplitter->setSizes({731, 225});
+  SetScrollSteps(*PreviewScrollBox);
+  SetScrollSteps(*SourceScrollBox);
+  for (QAction* tool : {SelectTool, ExchangeTool}) ToolBar1->widgetForAction(tool)->setFixedSize(39, 38);
+  move(screen()->availableGeometry().center() - rect().center());
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(250);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  FileOpenDialog = MakeFileDialog(this, "FileOpenDialog", "Open", QFileDialog::AcceptOpen);
+  SaveDialog = MakeFileDialog(this, "SaveDialog", "Save As", QFileDialog::AcceptSave);
+  TileViewPopup = new QMenu(this);
+  TileViewPopup->setObjectName("TileViewPopup");
+  TileViewPopup->addAction(Edit1);
+
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  PreviewView = nullptr;
+  SourceView = nullptr;
+}
+
+void TForm1::FormCreate() {
+  PreviewView = new TTileView(this);
+  PreviewView->setObjectName("PreviewView");
+  PreviewView->setGeometry(0, 0, 512, 512);
+  PreviewView->SetAllowMultiSelect(SelectTool->isChecked());
+  PreviewScrollBox->setWidget(PreviewView);
+  PreviewView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(PreviewView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& APosition) { TileViewPopup->popup(PreviewView->mapToGlobal(APosition)); });
+  PreviewView->NewTileMap(16, 16, 16);
+  SourceView = new TTileView(this);
+  SourceView->setObjectName("SourceView");
+  SourceView->setGeometry(0, 0, 512, 512);
+  SourceScrollBox->setWidget(SourceView);
+  SourceView->NewTileMap(16, 16, 16);
+  SourceView->SetAllowMultiSelect(true);
+  connect(PreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
+  Timer1->setInterval(100);
+  Timer1->start();
+}
+
+// No tick reaches a released view: the timer stops before the views go.
+void TForm1::FormClose() {
+  Timer1->stop();
+  delete SourceView;
+  SourceView = nullptr;
+  delete PreviewView;
+  PreviewView = nullptr;
+  for (int row = 0; row < NameList->count(); ++row) static_cast<TTileSetItem*>(NameList->item(row))->ReleaseContainer();
+}
+
+void TForm1::closeEvent(QCloseEvent* AEvent) {
+  Guarded([this] { FormClose(); });
+  QMainWindow::closeEvent(AEvent);
+}
+
+// The paint editor's Editor takes the views' place while that window shows;
+// the branch comes with the paint editor.
+void TForm1::Timer1Timer() {
+  Guarded([] {
+    PreviewView->Refresh();
+    SourceView->Refresh();
+  });
+}
+
+// ---- Zoom and grid ----------------------------------------------------------
+
+void TForm1::Zoom(TTileView& AView, QLabel& ALabel, double AStep) {
+  Guarded([&] {
+    AView.SetScale(static_cast<float>(static_cast<double>(AView.Scale()) + AStep));
+    ALabel.setText(QString::fromStdString(
+        rtl::FloatToStrGeneral(AView.Scale(), QLocale::system().decimalPoint().toStdString())));
+  });
+}
+
+void TForm1::Button1Click() { Zoom(*PreviewView, *PrevScale, 0.1); }
+void TForm1::Button2Click() { Zoom(*PreviewView, *PrevScale, -0.1); }
+void TForm1::Button3Click() { Zoom(*SourceView, *SourceScale, 0.1); }
+void TForm1::Button4Click() { Zoom(*SourceView, *SourceScale, -0.1); }
+
+void TForm1::PreviewShowGridClick() {
+  Guarded([this] { PreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });
+}
+
+void TForm1::SourceShowGridClick() {
+  Guarded([this] { SourceView->SetUseGrid(SourceShowGrid->isChecked()); });
+}
+
+// ---- Tile sets and the exchange ---------------------------------------------
+
+void TForm1::SelectToolClick() {
+  Guarded([] { PreviewView->SetAllowMultiSelect(true); });
+}
+
+void TForm1::ExchangeToolClick() {
+  Guarded([] { PreviewView->SetAllowMultiSelect(false); });
+}
+
+TTileSetItem* TForm1::SelectedTileSet() const {
+  const QList<QListWidgetItem*> selected = NameList->selectedItems();
+  return selected.isEmpty() ? nullptr : static_cast<TTileSetItem*>(selected.front());
+}
+
+// The image is released on every way out but the last, where the new
+// container takes it: list and views change only at the end.
+void TForm1::btnLoadClick() {
+  Guarded([this] {
+    const std::optional<QString> file = Execute(*FileOpenDialog);
+    if (!file) return;
+    std::unique_ptr<TPngImage> image = LoadPng(*file);
+    image->CreateAlpha();
+    OpenForm->XTileCount->setCurrentIndex(15);
+    OpenForm->YTileCount->setCurrentIndex(15);
+    if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
+      QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
+                      QMessageBox::Ok, this);
+      box.exec();
+      return;
+    }
+    if (OpenForm->exec() != QDialog::Accepted) return;
+    const int32_t countX = SelectedCount(*OpenForm->XTileCount);
+    const int32_t countY = SelectedCount(*OpenForm->YTileCount);
+    auto container = std::make_unique<TMapContainer>(std::move(image), countX, countY);
+    NameList->addItem(new TTileSetItem(QFileInfo(*file).fileName(), std::move(container)));
+  });
+}
+
+void TForm1::btnRemoveClick() {
+  Guarded([this] {
+    TTileSetItem* item = SelectedTileSet();
+    if (!item) return;
+    item->ReleaseContainer();
+    delete item;
+  });
+}
+
+void TForm1::NameListDblClick() {
+  Guarded([this] {
+    const TTileSetItem* item = SelectedTileSet();
+    if (!item) return;
+    TMapContainer& tileSet = *item->Container();
+    SourceView->SetTileMap(tileSet.Map(), tileSet.TileCountX(), tileSet.TileCountY());
+  });
+}
+
+void TForm1::PreviewClick() {
+  Guarded([this] {
+    if (ExchangeTool->isChecked()) PreviewView->CopySelectedTile(*SourceView);
+  });
+}
+
+// ---- File commands and About ------------------------------------------------
+
+std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
+  if (ADialog.exec() != QDialog::Accepted || ADialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString file = ADialog.selectedFiles().front();
+  ADialog.selectFile(file);
+  return file;
+}
+
+void TForm1::New1Click() {
+  Guarded([] {
+    if (NewSettings->exec() != QDialog::Accepted) return;
+    const QComboBox& sizes = *NewSettings->ComboBox1;
+    const int index = sizes.currentIndex();
+    if (index < 0 || index >= sizes.count()) return;
+    PreviewView->NewTileMap(rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16), 16, 16);
+  });
+}
+
+void TForm1::Open1Click() {
+  Guarded([this] {
+    const std::optional<QString> file = Execute(*FileOpenDialog);
+    if (!file) return;
+    std::unique_ptr<TPngImage> image = LoadPng(*file);
+    PreviewView->SetTileMap(*image, 16, 16);
+  });
+}
+
+// ".png" is added only to a name without it, and an existing file is
+// replaced only when the user says so.
+void TForm1::SaveAs1Click() {
+  Guarded([this] {
+    const std::optional<QString> chosen = Execute(*SaveDialog);
+    if (!chosen) return;
+    const QString file = chosen->endsWith(".png", Qt::CaseInsensitive) ? *chosen : *chosen + ".png";
+    if (QFileInfo::exists(file) && !ConfirmReplace(file)) return;
+    PreviewView->SaveTileMap(file);
+  });
+}
+
+bool TForm1::ConfirmReplace(const QString& AFile) {
+  QMessageBox box(QMessageBox::Question, "Save As",
+                  QString("%1 already exists.\nReplace it?").arg(QDir::toNativeSeparators(AFile)),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void TForm1::About1Click() {
+  Guarded([] { About->exec(); });
+}
+
+// ---- The program ------------------------------------------------------------
 
 namespace {
 
@@ -36,9 +317,8 @@ int BrixelMain(int argc, char* argv[]) {
   TTraceLog log(argv[0]);
   log.Client().SetEnabled(true);
   TBrixelApplication app(argc, argv);
-  QWidget mainWindow;
-  mainWindow.setWindowTitle(ApplicationTitle);
-  mainWindow.resize(959, 442);
-  mainWindow.show();
+  const TApplicationForms forms;
+  app.setWindowIcon(Form1->windowIcon());
+  Form1->show();
   return app.exec();
 }

@@ -40,3 +40,9 @@ class EInvalidOp : public Exception {
  public:
   EInvalidOp() : Exception("Invalid floating point operation") {}
 };
+
+// Text that is not the number it must be.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};

@@ -1,6 +1,10 @@
 #pragma once
 
+// Mouse input for widget tests, entering as a window system's would.
+
 #include <QApplication>
+#include <QPoint>
+#include <QPointF>
 #include <QTest>  // declares qt_handleMouseEvent, the window system's way in
 #include <QWidget>
 #include <QWindow>

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Draws Brixel's icons as PNG files into src/forms/icons/.
+
+The pictures are ours, drawn here in a few shapes so that they can be
+changed and drawn again: python3 scripts/draw_icons.py
+"""
+import os
+
+from pictures import Picture, frame
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "src", "forms", "icons")
+
+
+BLACK = (30, 30, 30, 255)
+WHITE = (255, 255, 255, 255)
+RED = (214, 48, 49, 255)
+BLUE = (52, 120, 214, 255)
+ORANGE = (240, 150, 40, 255)
+GREEN = (76, 170, 80, 255)
+GREY = (150, 150, 150, 255)
+
+
+def select_tool():
+    """A tile under a red selection frame and an arrow pointing into it."""
+    p = Picture(32)
+    p.rect(4, 4, 22, 22, BLUE)
+    p.rect(4, 4, 13, 13, (110, 165, 235, 255))
+    p.rect(13, 13, 22, 22, (110, 165, 235, 255))
+    frame(p, 3, 3, 23, 23, 2, RED)
+    arrow = [(15, 14), (15, 30), (19, 26), (22, 31), (25, 30), (22, 25), (28, 25)]
+    p.polygon([(x - 0.9, y - 1.3) for x, y in [(15, 12), (15, 32), (19.5, 27.5), (22.5, 33), (26.5, 31), (23.5, 25.8), (30, 25.8)]], WHITE)
+    p.polygon(arrow, BLACK)
+    p.save(os.path.join(OUT, "SelectTool.png"))
+
+
+def exchange_tool():
+    """A tile carried from one place of the map to another."""
+    p = Picture(32)
+    p.rect(2, 2, 14, 14, ORANGE)
+    frame(p, 2, 2, 14, 14, 1, BLACK)
+    p.rect(18, 18, 30, 30, ORANGE)
+    frame(p, 18, 18, 30, 30, 1, BLACK)
+    frame(p, 17, 17, 31, 31, 1, RED)
+    # a bent arrow from the first tile down and right into the second
+    p.rect(7, 14, 10, 24, BLACK)
+    p.rect(7, 21, 13, 24, BLACK)
+    p.polygon([(12, 17.5), (17, 22.5), (12, 27.5)], BLACK)
+    p.save(os.path.join(OUT, "ExchangeTool.png"))
+
+
+def brixel():
+    """The application: a tile map of four bricks in a grid."""
+    p = Picture(64)
+    colours = [BLUE, ORANGE, GREEN, RED]
+    for i, colour in enumerate(colours):
+        x, y = 4 + (i % 2) * 28, 4 + (i // 2) * 28
+        p.rect(x, y, x + 28, y + 28, colour)
+        light = tuple(min(255, c + 60) for c in colour[:3]) + (255,)
+        p.rect(x + 3, y + 3, x + 25, y + 7, light)
+        p.rect(x + 3, y + 3, x + 7, y + 25, light)
+    for k in range(3):
+        p.rect(3 + 28 * k, 3, 5 + 28 * k, 61, BLACK)
+        p.rect(3, 3 + 28 * k, 61, 5 + 28 * k, BLACK)
+    frame(p, 30, 30, 62, 62, 3, WHITE)
+    frame(p, 31, 31, 61, 61, 2, RED)
+    p.save(os.path.join(OUT, "Brixel.png"))
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    select_tool()
+    exchange_tool()
+    brixel()

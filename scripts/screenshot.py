@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Takes docs/screenshot.png: the editor as a person drives it, under Xvfb.
+
+    xvfb-run -a -s "-screen 0 1280x800x24" python3 scripts/screenshot.py
+
+Starts build/src/brixel, loads docs/sample-tiles.png with 16 x 2 tiles,
+zooms both views, composes a small map with the exchange tool by mouse
+clicks (xdotool) and grabs the window (xwd). Positions follow the main
+window's layout at its design size; the screen has no window manager, so
+the window has no frame and its menu bar starts the picture.
+"""
+import os
+import struct
+import subprocess
+import sys
+import time
+
+from pictures import write_png
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+EDITOR = os.path.join(ROOT, os.environ.get("BRIXEL_BUILD_DIR", "build"), "src", "brixel")
+TILES = os.path.abspath(os.path.join(ROOT, "docs", "sample-tiles.png"))
+OUT = os.path.join(ROOT, "docs", "screenshot.png")
+
+# The map: one letter a tile, each letter a tile of the sample set.
+SCENE = [
+    "gggTgpgggggggTgg",
+    "gTggrpggwgggrggT",
+    "ggwggpgggAAAAAgg",
+    "gggggpggRWWWWWLg",
+    "grgggpggRWWWWWLg",
+    "ggTggpggRWWWWWLg",
+    "gggggpgggVVVVVgr",
+    "gwgggpgTggggggTg",
+    "ggrggpgggwgggrgg",
+    "pppppcppppppppgg",
+    "gggggpggggwggTgg",
+    "gTgggpgbbbbbgggg",
+    "ggggwpgbsssbgrgg",
+    "grggTpgbsssbggwg",
+    "gggggpgggggggTgg",
+    "gTgrgpggwggTgggg",
+]
+TILE_OF = {"g": 0, "p": 3, "c": 5, "W": 2, "b": 4, "s": 7, "T": 8, "r": 9, "w": 10,
+           "A": 13, "V": 12, "R": 15, "L": 14}
+PREVIEW_SCALE, SOURCE_SCALE = 1.4, 1.3
+FRAME = 1  # a scroll box's frame
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout
+
+
+def click(x, y, repeat=1):
+    xdotool("mousemove", round(x), round(y), "click", "--repeat", repeat, "--delay", 60, 1)
+    time.sleep(0.03)
+
+
+def window(name):
+    wid = xdotool("search", "--sync", "--onlyvisible", "--name", f"^{name}$").split()[0]
+    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", wid).split())
+    return wid, int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def grab(x, y, width, height):
+    """The screen's pixels in the rectangle, from xwd's dump of the root window."""
+    dump = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+    fields = struct.unpack(">25I", dump[:100])
+    header_size, byte_order, bits_per_pixel, bytes_per_line, ncolors = (fields[0], fields[7], fields[11], fields[12],
+                                                                         fields[19])
+    # Blue, green, red (and padding) a pixel, rows of bytes_per_line.
+    step = bits_per_pixel // 8
+    assert byte_order == 0 and step in (3, 4), f"an xwd dump of another layout: {fields}"
+    pixels = dump[header_size + 12 * ncolors:]
+    rows = []
+    for row in range(y, y + height):
+        line = pixels[row * bytes_per_line + step * x: row * bytes_per_line + step * (x + width)]
+        rows.append(b"".join(bytes((line[i + 2], line[i + 1], line[i], 255)) for i in range(0, len(line), step)))
+    return rows
+
+
+def main():
+    editor = subprocess.Popen([EDITOR], stderr=subprocess.DEVNULL)
+    try:
+        wid, left, top, width, height = window("Brixel")
+        menu = height - 442
+        client = lambda x, y: (left + x, top + menu + y)  # noqa: E731
+        preview = lambda col, row: client(3 + FRAME + (col * 16 + 8) * PREVIEW_SCALE,  # noqa: E731
+                                          3 + FRAME + (row * 16 + 8) * PREVIEW_SCALE)
+        source = lambda tile: client(380 + 3 + FRAME + ((tile % 16) * 16 + 8) * SOURCE_SCALE,  # noqa: E731
+                                     3 + FRAME + ((tile // 16) * 16 + 8) * SOURCE_SCALE)
+
+        click(*client(734 + 3 + 37, 298 + 12))  # Load
+        dialog = window("Open")[0]
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("type", "--delay", 5, TILES)
+        xdotool("key", "Return")
+        _, x, y, _, _ = window("TileMap Settings")
+        click(x + 178 + 30, y + 25 + 10)  # YTileCount: from "16" up to "2"
+        xdotool("key", "--delay", 20, *["Up"] * 14)
+        click(x + 190 + 37, y + 63 + 12)  # OK
+        time.sleep(0.3)
+        click(*client(734 + 3 + 30, 3 + 8), repeat=2)  # the tile set's item
+        for _ in range(4):
+            click(*client(111 + 12, 401 + 23))  # Preview "+"
+        for _ in range(3):
+            click(*client(380 + 113 + 12, 401 + 23))  # Source "+"
+        click(*client(737 + 66, 334 + 58))  # ExchangeTool, the second button of the tool bar
+        for letter, tile in TILE_OF.items():
+            click(*source(tile))
+            for row, line in enumerate(SCENE):
+                for col, here in enumerate(line):
+                    if here == letter:
+                        click(*preview(col, row))
+        click(*source(8))  # leave a tree selected in the tile set
+        time.sleep(0.5)
+        write_png(OUT, width, height, grab(left, top, width, height))
+    finally:
+        editor.terminate()
+        editor.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,5 @@
+#include "forms/AboutForm.h"
+
+TAbout* About = nullptr;
+
+TAbout::TAbout() : TFormDialog(poMainFormCenter) { setupUi(this); }

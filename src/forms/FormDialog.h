@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+// A window of the program shown modally: its title bar carries the close box
+// alone. A dialog centred on the main window goes there each time it shows;
+// otherwise the system places it as any new window.
+class TFormDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum TPosition { poDefault, poMainFormCenter };
+  explicit TFormDialog(TPosition APosition);
+
+ protected:
+  void showEvent(QShowEvent* AEvent) override;
+
+ private:
+  TPosition FPosition;
+};

@@ -1,0 +1,850 @@
+#include "forms/Main.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/ApplicationForms.h"
+#include "forms/TileSetItem.h"
+#include "image/PngImage.h"
+#include "rtl/ErrorHandler.h"
+#include "support/Mouse.h"
+#include "support/TestPictures.h"
+#include "support/TraceCapture.h"
+#include "tileview/TileView.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+// ---- Helpers ----------------------------------------------------------------
+
+// Answers the modal windows that open, one answer each, in order, from
+// inside their own event loops.
+class TModalAnswers {
+ public:
+  using TAnswer = std::function<void(QWidget&)>;
+
+  TModalAnswers() {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+    FTimer.setInterval(1);
+  }
+  ~TModalAnswers() { EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " modal windows did not open"; }
+
+  TModalAnswers& Then(TAnswer AAnswer) {
+    FAnswers.push_back(std::move(AAnswer));
+    FTimer.start();
+    return *this;
+  }
+  // Every modal window answered so far, by objectName or class.
+  const std::vector<std::string>& Seen() const { return FSeen; }
+
+ private:
+  void Tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (FAnswers.empty()) {
+      ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className();
+      modal->close();
+      return;
+    }
+    const TAnswer answer = std::move(FAnswers.front());
+    FAnswers.pop_front();
+    if (FAnswers.empty()) FTimer.stop();
+    FSeen.push_back(modal->objectName().isEmpty() ? modal->metaObject()->className() : modal->objectName().toStdString());
+    answer(*modal);
+  }
+
+  QTimer FTimer;
+  std::deque<TAnswer> FAnswers;
+  std::vector<std::string> FSeen;
+};
+
+// Types AFile into a file dialog and accepts it.
+TModalAnswers::TAnswer ChooseFile(const QString& AFile) {
+  return [AFile](QWidget& ADialog) {
+    auto* dialog = qobject_cast<QFileDialog*>(&ADialog);
+    ASSERT_TRUE(dialog);
+    QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name);
+    // A person typing has the focus in the line edit, where the name
+    // replaces the file selected in the views; the driver has no focus.
+    for (QAbstractItemView* files : dialog->findChildren<QAbstractItemView*>()) files->clearSelection();
+    name->setText(AFile);
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
+}
+
+// The close box.
+void CloseBox(QWidget& AWindow) { AWindow.close(); }
+
+// Picks the counts by index in OpenForm and presses OK.
+TModalAnswers::TAnswer ChooseCounts(int AXIndex, int AYIndex) {
+  return [=](QWidget& ADialog) {
+    ASSERT_EQ(&ADialog, OpenForm);
+    OpenForm->XTileCount->setCurrentIndex(AXIndex);
+    OpenForm->YTileCount->setCurrentIndex(AYIndex);
+    OpenForm->Button1->click();
+  };
+}
+
+// Checks a message box's text and presses AButton.
+TModalAnswers::TAnswer Press(QMessageBox::StandardButton AButton, std::string* AText, std::string* ATitle = nullptr) {
+  return [=](QWidget& ABox) {
+    auto* box = qobject_cast<QMessageBox*>(&ABox);
+    ASSERT_TRUE(box);
+    *AText = box->text().toStdString();
+    if (ATitle) *ATitle = box->windowTitle().toStdString();
+    ASSERT_TRUE(box->button(AButton));
+    box->button(AButton)->click();
+  };
+}
+
+// What the application's error box would show, one message an error.
+class TErrorBoxes {
+ public:
+  TErrorBoxes() {
+    FPrevious = SetErrorHandler([this](std::exception_ptr AError) {
+      try {
+        std::rethrow_exception(AError);
+      } catch (const std::exception& error) {
+        Messages.push_back(error.what());
+      }
+    });
+  }
+  ~TErrorBoxes() { SetErrorHandler(std::move(FPrevious)); }
+  std::vector<std::string> Messages;
+
+ private:
+  TErrorHandler FPrevious;
+};
+
+// Each column's red and each row's green name them; alpha varies too.
+TColor PatternColour(int32_t X, int32_t Y) { return RGB(X & 255, Y & 255, (X * 3 + Y) & 255); }
+uint8_t PatternAlpha(int32_t X, int32_t Y) { return static_cast<uint8_t>((X * 5 + Y * 11) & 255); }
+
+std::unique_ptr<TPngImage> PatternImage(int32_t AWidth, int32_t AHeight, bool AAlpha = true) {
+  return test_pictures::MakeImage(AWidth, AHeight, PatternColour,
+                                 AAlpha ? test_pictures::TAlphaRule(PatternAlpha) : test_pictures::TAlphaRule());
+}
+
+uint8_t AlphaAt(const TPngImage& AImage, int32_t X, int32_t Y) {
+  return AImage.AlphaScanline(Y) ? AImage.AlphaScanline(Y)[X] : 255;
+}
+
+// Colour and alpha planes equal, pixel by pixel.
+bool SamePixels(const TPngImage& A, const TPngImage& B) {
+  if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
+  for (int32_t y = 0; y < A.Height(); ++y)
+    for (int32_t x = 0; x < A.Width(); ++x)
+      if (A.Pixel(x, y) != B.Pixel(x, y) || AlphaAt(A, x, y) != AlphaAt(B, x, y)) return false;
+  return true;
+}
+
+// Everything the main window's commands may change, to tell "nothing changed".
+struct TState {
+  std::vector<std::string> Names;
+  std::vector<const TMapContainer*> Containers;
+  int SelectedRow;
+  TRect PreviewSelection, SourceSelection;
+  int32_t PreviewWidth, SourceWidth, PreviewTileSize, SourceTileSize;
+  friend bool operator==(const TState&, const TState&) = default;
+};
+
+// The application's windows made as at start-up, the main window shown.
+class MainWindow : public testing::Test {
+ protected:
+  MainWindow() {
+    Form1->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Form1));
+  }
+
+  template <class T>
+  static T* Find(const char* AName) {
+    T* found = Form1->findChild<T*>(AName);
+    EXPECT_TRUE(found) << AName;
+    return found;
+  }
+
+  // Files of the test's own folder.
+ public:
+  QString Path(const QString& AName) const { return Files.filePath(AName); }
+  QString Write(const QString& AName, const TPngImage& AImage) const {
+    AImage.SaveToFile(Path(AName).toStdString());
+    return Path(AName);
+  }
+  QString WriteBytes(const QString& AName, const QByteArray& ABytes) const {
+    QFile file(Path(AName));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ABytes);
+    return Path(AName);
+  }
+
+ protected:
+  // Load with the file dialog and the count dialog answered.
+  void Load(const QString& AFile, int AXIndex = 15, int AYIndex = 15) {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(AFile)).Then(ChooseCounts(AXIndex, AYIndex));
+    Form1->btnLoad->click();
+  }
+  TMapContainer& TileSet(int ARow) const {
+    return *static_cast<TTileSetItem*>(Form1->NameList->item(ARow))->Container();
+  }
+  void Invoke(const char* AHandler) { ASSERT_TRUE(QMetaObject::invokeMethod(Form1, AHandler)); }
+
+  TState State() const {
+    TState state{{}, {}, Form1->NameList->currentRow(), PreviewView->SelectedTile(), SourceView->SelectedTile(),
+                 PreviewView->TileMap().Width(), SourceView->TileMap().Width(), PreviewView->TileSize(),
+                 SourceView->TileSize()};
+    for (int row = 0; row < Form1->NameList->count(); ++row) {
+      state.Names.push_back(Form1->NameList->item(row)->text().toStdString());
+      state.Containers.push_back(&TileSet(row));
+    }
+    const QList<QListWidgetItem*> selected = Form1->NameList->selectedItems();
+    state.SelectedRow = selected.isEmpty() ? -1 : Form1->NameList->row(selected.front());
+    return state;
+  }
+
+  QTemporaryDir Files;
+  TErrorBoxes Errors;
+  TApplicationForms Forms;
+};
+
+// ---- Start-up ---------------------------------------------------------------
+
+TEST_F(MainWindow, StartsWithBlankViewsAtScaleOneWithGridAndTheSelectionTool) {
+  EXPECT_EQ(Form1->objectName(), "Form1");
+  EXPECT_EQ(Form1->windowTitle(), "Brixel");
+  for (TTileView* view : {PreviewView, SourceView}) {
+    EXPECT_EQ(view->size(), QSize(256, 256));
+    EXPECT_EQ(view->Scale(), 1.0f);
+    EXPECT_EQ(view->TileSize(), 16);
+    EXPECT_TRUE(view->UseGrid());
+    EXPECT_TRUE(view->AllowMultiSelect());
+  }
+  EXPECT_EQ(PreviewView->parentWidget(), Form1->PreviewScrollBox->viewport());
+  EXPECT_EQ(SourceView->parentWidget(), Form1->SourceScrollBox->viewport());
+  EXPECT_EQ(Find<QLabel>("PrevScale")->text(), "1");
+  EXPECT_EQ(Find<QLabel>("SourceScale")->text(), "1");
+  EXPECT_TRUE(Find<QCheckBox>("PreviewShowGrid")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>("SourceShowGrid")->isChecked());
+  EXPECT_TRUE(Find<QAction>("SelectTool")->isChecked());
+  EXPECT_FALSE(Find<QAction>("ExchangeTool")->isChecked());
+  EXPECT_EQ(Find<QAction>("SelectTool")->toolTip(), "SelectionTool");
+  EXPECT_EQ(Find<QAction>("ExchangeTool")->toolTip(), "ExchangeTool");
+  EXPECT_TRUE(Find<QTimer>("Timer1")->isActive());
+  EXPECT_EQ(Find<QTimer>("Timer1")->interval(), 100);
+}
+
+TEST_F(MainWindow, LaysOutThePanesAtTheDesignSize) {
+  EXPECT_EQ(Form1->centralWidget()->size(), QSize(959, 442));
+  EXPECT_EQ(Find<QWidget>("pnlLeft")->width(), 377);
+  EXPECT_EQ(Find<QWidget>("pnlCenter")->width(), 351);
+  EXPECT_EQ(Find<QWidget>("pnlTools")->width(), 225);
+  EXPECT_EQ(Find<QWidget>("pnlLeftViewOptions")->height(), 41);
+  EXPECT_EQ(Find<QPushButton>("btnLoad")->geometry(), QRect(3, 298, 75, 25));
+  EXPECT_EQ(Find<QPushButton>("btnRemove")->geometry(), QRect(150, 298, 75, 25));
+  EXPECT_EQ(Find<QWidget>("GroupBox1")->geometry(), QRect(3, 442 - 3 - 105, 219, 105));
+  for (const char* pane : {"pnlLeft", "pnlCenter", "pnlTools"}) EXPECT_EQ(Find<QWidget>(pane)->minimumWidth(), 225);
+  EXPECT_GE(Form1->minimumHeight(), 442);
+  Form1->resize(Form1->width() + 100, Form1->height());
+  QApplication::processEvents();
+  EXPECT_EQ(Find<QWidget>("pnlLeft")->width(), 377);
+  EXPECT_EQ(Find<QWidget>("pnlCenter")->width(), 451) << "the centre pane takes the rest";
+  EXPECT_EQ(Find<QWidget>("pnlTools")->width(), 225);
+  EXPECT_EQ(Find<QPushButton>("btnRemove")->geometry(), QRect(150, 298, 75, 25));
+}
+
+TEST_F(MainWindow, HasItsMenusDialogsAndPopupUnderTheirNames) {
+  EXPECT_EQ(Find<QMenu>("File1")->title(), "File");
+  for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+           {"New1", "New"}, {"Open1", "Open"}, {"SaveAs1", "Save As"}, {"About1", "About"},
+           {"EditAction", "Edit(coming soon)"}, {"Edit1", "Edit(Alpha-Version)"}})
+    EXPECT_EQ(Find<QAction>(name)->text(), text);
+  EXPECT_THAT(Find<QMenu>("TileViewPopup")->actions(), ElementsAre(Find<QAction>("Edit1")));
+  EXPECT_EQ(Find<QFileDialog>("FileOpenDialog")->nameFilters(), QStringList{"PNG-Picture (*.png)"});
+  EXPECT_EQ(Find<QFileDialog>("SaveDialog")->nameFilters(), QStringList{"PNG-Picture (*.png)"});
+  EXPECT_EQ(NewSettings->objectName(), "NewSettings");
+  EXPECT_EQ(NewSettings->windowTitle(), "NewSettings");
+  EXPECT_EQ(OpenForm->windowTitle(), "TileMap Settings");
+  EXPECT_EQ(About->windowTitle(), "About");
+}
+
+TEST_F(MainWindow, PopupOpensOnTheContextMenuRequestOfThePreview) {
+  const TRect selection = PreviewView->SelectedTile();
+  QMenu* popup = Find<QMenu>("TileViewPopup");
+  emit PreviewView->customContextMenuRequested(QPoint(40, 40));
+  EXPECT_TRUE(popup->isVisible());
+  popup->close();
+  EXPECT_EQ(PreviewView->SelectedTile(), selection);
+}
+
+// ---- Zoom and grid ----------------------------------------------------------
+
+struct TZoomCase {
+  const char* Button;
+  int Presses;
+  float Scale;
+  const char* Label;
+  QSize ViewSize;
+};
+void PrintTo(const TZoomCase& ACase, std::ostream* AOut) { *AOut << ACase.Presses << " x " << ACase.Button; }
+
+class ZoomButtons : public MainWindow, public testing::WithParamInterface<TZoomCase> {};
+
+TEST_P(ZoomButtons, StepTheScaleAndShowItInTheGeneralFormat) {
+  const TZoomCase& c = GetParam();
+  QPushButton* button = Find<QPushButton>(c.Button);
+  for (int press = 0; press < c.Presses; ++press) button->click();
+  const bool preview = c.Button == std::string("Button1") || c.Button == std::string("Button2");
+  TTileView& view = preview ? *PreviewView : *SourceView;
+  TTileView& other = preview ? *SourceView : *PreviewView;
+  EXPECT_EQ(view.Scale(), c.Scale);
+  EXPECT_EQ(view.size(), c.ViewSize);
+  EXPECT_EQ(Find<QLabel>(preview ? "PrevScale" : "SourceScale")->text().toStdString(), c.Label);
+  EXPECT_EQ(Find<QLabel>(preview ? "SourceScale" : "PrevScale")->text(), "1");
+  EXPECT_EQ(other.Scale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, ZoomButtons,
+                         testing::Values(TZoomCase{"Button1", 1, 1.1f, "1.1", {281, 281}},
+                                         TZoomCase{"Button2", 9, 0.09999993f, "0.1", {25, 25}},
+                                         TZoomCase{"Button2", 10, 0.09999993f, "0.1", {25, 25}},
+                                         TZoomCase{"Button2", 12, 0.09999993f, "0.1", {25, 25}},
+                                         TZoomCase{"Button1", 90, 10.000002f, "10", {2560, 2560}},
+                                         TZoomCase{"Button3", 98, 10.800005f, "11", {2764, 2764}},
+                                         TZoomCase{"Button4", 9, 0.09999993f, "0.1", {25, 25}}));
+
+TEST_F(MainWindow, ZoomLabelTurnsScientificAtAHundred) {
+  QPushButton* plus = Find<QPushButton>("Button1");
+  for (int press = 0; press < 985; ++press) plus->click();
+  EXPECT_EQ(Form1->PrevScale->text(), "99");
+  plus->click();
+  EXPECT_EQ(Form1->PrevScale->text(), "1E02");
+}
+
+TEST_F(MainWindow, ZoomingDownFromAboveFourEndsAtATinyScaleThatHidesTheView) {
+  for (int press = 0; press < 31; ++press) Form1->Button1->click();
+  float last = 0;
+  while (last != PreviewView->Scale()) {
+    last = PreviewView->Scale();
+    Form1->Button2->click();
+  }
+  EXPECT_EQ(PreviewView->Scale(), 1.3560057e-7f);
+  EXPECT_EQ(PreviewView->size(), QSize(0, 0));
+  EXPECT_EQ(Form1->PrevScale->text(), "1.4E-07");
+  Form1->Button1->click();
+  EXPECT_EQ(Form1->PrevScale->text(), "0.1");
+  EXPECT_EQ(PreviewView->size(), QSize(25, 25));
+}
+
+// The user's locale decides the separator: this test runs itself again in a
+// process whose locale is German when its own is not.
+TEST_F(MainWindow, ZoomLabelUsesTheLocalesDecimalSeparator) {
+  if (QLocale::system().decimalPoint() != ",") {
+    ASSERT_NE(qgetenv("LC_ALL"), "de_DE.UTF-8") << "the German locale gave no comma";
+    QProcess again;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "de_DE.UTF-8");
+    again.setProcessEnvironment(environment);
+    again.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=MainWindow.ZoomLabelUsesTheLocalesDecimalSeparator"});
+    ASSERT_TRUE(again.waitForFinished(60000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardOutput().toStdString();
+    return;
+  }
+  Form1->Button3->click();
+  EXPECT_EQ(Form1->SourceScale->text(), "1,1");
+  for (int press = 0; press < 11; ++press) Form1->Button2->click();
+  EXPECT_EQ(Form1->PrevScale->text(), "0,1");
+}
+
+TEST_F(MainWindow, NewMapsResetTheScaleButKeepTheLabel) {
+  Form1->Button1->click();
+  TModalAnswers answers;
+  answers.Then([](QWidget&) { NewSettings->Button1->click(); });
+  Form1->New1->trigger();
+  EXPECT_EQ(PreviewView->Scale(), 1.0f);
+  EXPECT_EQ(Form1->PrevScale->text(), "1.1");
+  Form1->Button1->click();
+  EXPECT_EQ(Form1->PrevScale->text(), "1.1");
+}
+
+TEST_F(MainWindow, GridBoxesSwitchTheirOwnViewsGrid) {
+  Form1->PreviewShowGrid->click();
+  EXPECT_FALSE(PreviewView->UseGrid());
+  EXPECT_TRUE(SourceView->UseGrid());
+  Form1->SourceShowGrid->click();
+  EXPECT_FALSE(SourceView->UseGrid());
+  Form1->PreviewShowGrid->click();
+  EXPECT_TRUE(PreviewView->UseGrid());
+  EXPECT_FALSE(SourceView->UseGrid());
+}
+
+// ---- Tile sets ----------------------------------------------------------------
+
+TEST_F(MainWindow, LoadAddsTheTileSetUnderItsFileNameWithTheChosenCounts) {
+  const std::unique_ptr<TPngImage> image = PatternImage(48, 80);
+  const QString file = Write("tiles.png", *image);
+  const TState before = State();
+  Load(file, 2, 4);
+  ASSERT_EQ(Form1->NameList->count(), 1);
+  EXPECT_EQ(Form1->NameList->item(0)->text(), "tiles.png");
+  EXPECT_EQ(TileSet(0).TileCountX(), 3);
+  EXPECT_EQ(TileSet(0).TileCountY(), 5);
+  EXPECT_TRUE(SamePixels(TileSet(0).Map(), *image));
+  EXPECT_TRUE(Form1->NameList->selectedItems().isEmpty());
+  EXPECT_EQ(State().SourceSelection, before.SourceSelection);
+  EXPECT_EQ(State().SourceWidth, before.SourceWidth);
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(MainWindow, LoadGivesATileSetWithoutAlphaAnOpaqueAlphaPlane) {
+  Load(Write("opaque.png", *PatternImage(32, 32, false)));
+  ASSERT_EQ(Form1->NameList->count(), 1);
+  const TPngImage& map = TileSet(0).Map();
+  ASSERT_TRUE(map.Transparent());
+  EXPECT_EQ(map.AlphaScanline(0)[0], 255);
+  EXPECT_EQ(map.AlphaScanline(31)[31], 255);
+}
+
+TEST_F(MainWindow, LoadResetsBothCountBoxesToSixteen) {
+  const QString file = Write("tiles.png", *PatternImage(32, 32));
+  Load(file, 0, 1);
+  TModalAnswers answers;
+  int shownX = -1, shownY = -1;
+  answers.Then(ChooseFile(file)).Then([&](QWidget&) {
+    shownX = OpenForm->XTileCount->currentIndex();
+    shownY = OpenForm->YTileCount->currentIndex();
+    OpenForm->Button1->click();
+  });
+  Form1->btnLoad->click();
+  EXPECT_EQ(shownX, 15);
+  EXPECT_EQ(shownY, 15);
+  EXPECT_EQ(OpenForm->XTileCount->currentText(), "16");
+}
+
+// Ways a Load ends early; list, views and containers stay as they were.
+struct TLoadFailure {
+  std::string Name;
+  std::function<void(TModalAnswers&, const QString& AFile)> Answers;
+  std::function<QString(const MainWindow&)> File;
+  std::string Error;  // the error box's message contains it; "" for no error box
+};
+void PrintTo(const TLoadFailure& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class LoadFailure : public MainWindow, public testing::WithParamInterface<TLoadFailure> {};
+
+QString Good(const MainWindow& AWindow) { return AWindow.Write("good.png", *PatternImage(64, 64)); }
+
+// A PNG whose image data fails its checksum.
+QByteArray CorruptPng(const QString& AGood) {
+  QFile file(AGood);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  const qsizetype data = bytes.indexOf("IDAT");
+  bytes[data + 8] = static_cast<char>(bytes[data + 8] ^ 0x55);
+  return bytes;
+}
+
+TEST_P(LoadFailure, AddsNothingAndChangesNothing) {
+  const TLoadFailure& c = GetParam();
+  Load(Good(*this));  // one tile set in the list beforehand
+  const QString file = c.File(*this);
+  const TState before = State();
+  {
+    TModalAnswers answers;
+    c.Answers(answers, file);
+    Form1->btnLoad->click();
+  }
+  EXPECT_EQ(State(), before);
+  if (c.Error.empty())
+    EXPECT_TRUE(Errors.Messages.empty());
+  else
+    EXPECT_THAT(Errors.Messages, ElementsAre(HasSubstr(c.Error)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LoadFailure,
+    testing::Values(
+        TLoadFailure{"file dialog cancelled", [](TModalAnswers& A, const QString&) { A.Then(CloseBox); }, Good, ""},
+        TLoadFailure{"count dialog closed",
+                     [](TModalAnswers& A, const QString& AFile) { A.Then(ChooseFile(AFile)).Then(CloseBox); }, Good,
+                     ""},
+        TLoadFailure{"no count selected",
+                     [](TModalAnswers& A, const QString& AFile) { A.Then(ChooseFile(AFile)).Then(ChooseCounts(-1, 3)); },
+                     Good, "'' is not a valid integer value"},
+        TLoadFailure{"missing file",
+                     [](TModalAnswers& A, const QString& AFile) { A.Then(ChooseFile(AFile)); },
+                     [](const MainWindow& W) { return W.Path("missing.png"); }, "missing.png"},
+        TLoadFailure{"not a PNG",
+                     [](TModalAnswers& A, const QString& AFile) { A.Then(ChooseFile(AFile)); },
+                     [](const MainWindow& W) { return W.WriteBytes("text.png", "not a picture\n"); },
+                     "text.png"},
+        TLoadFailure{"corrupt PNG",
+                     [](TModalAnswers& A, const QString& AFile) { A.Then(ChooseFile(AFile)); },
+                     [](const MainWindow& W) { return W.WriteBytes("corrupt.png", CorruptPng(Good(W))); },
+                     "corrupt.png"}),
+    [](const testing::TestParamInfo<TLoadFailure>& AInfo) {
+      std::string name = AInfo.param.Name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+TEST_F(MainWindow, LoadRefusesSizesThatAreNoMultipleOfSixteenWithItsOwnBox) {
+  for (const QSize size : {QSize(100, 128), QSize(17, 16), QSize(16, 40)}) {
+    const QString file = Write("odd.png", *PatternImage(size.width(), size.height()));
+    std::string text, title;
+    {
+      TModalAnswers answers;
+      answers.Then(ChooseFile(file)).Then(Press(QMessageBox::Ok, &text, &title));
+      Form1->btnLoad->click();
+    }
+    EXPECT_EQ(text, "Texture Size is not power of 2\n(Like 128, 256, 512)");
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(Form1->NameList->count(), 0);
+  }
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(MainWindow, SameFileTwiceGivesTwoIndependentTileSets) {
+  const QString file = Write("tiles.png", *PatternImage(64, 64));
+  Load(file, 3, 3);
+  Load(file, 1, 1);
+  ASSERT_EQ(Form1->NameList->count(), 2);
+  EXPECT_EQ(Form1->NameList->item(1)->text(), "tiles.png");
+  EXPECT_NE(&TileSet(0).Map(), &TileSet(1).Map());
+  EXPECT_EQ(TileSet(1).TileCountX(), 2);
+  Form1->NameList->item(0)->setSelected(true);
+  Form1->btnRemove->click();
+  ASSERT_EQ(Form1->NameList->count(), 1);
+  EXPECT_EQ(TileSet(0).TileCountX(), 2);
+  EXPECT_TRUE(SamePixels(TileSet(0).Map(), *PatternImage(64, 64)));
+}
+
+TEST_F(MainWindow, RemoveAndShowDoNothingWithoutASelection) {
+  Invoke("btnRemoveClick");
+  Invoke("NameListDblClick");
+  Load(Write("tiles.png", *PatternImage(64, 64)), 1, 1);
+  const TState before = State();
+  Form1->btnRemove->click();
+  Invoke("NameListDblClick");
+  EXPECT_EQ(State(), before);
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(MainWindow, DoubleClickShowsTheTileSetAndRemoveLeavesItShown) {
+  Load(Write("a.png", *PatternImage(256, 256)), 9, 2);  // 10 x 3
+  Form1->Button3->click();
+  QListWidget& list = *Form1->NameList;
+  const QPoint item = list.visualItemRect(list.item(0)).center();
+  TMouse(*list.viewport()).DoubleClick(item, item);
+  EXPECT_EQ(SourceView->TileSize(), 25);
+  EXPECT_EQ(SourceView->TileCountY(), 3);
+  EXPECT_EQ(SourceView->Scale(), 1.0f);
+  EXPECT_EQ(Form1->SourceScale->text(), "1.1");
+  EXPECT_TRUE(SamePixels(SourceView->TileMap(), *PatternImage(256, 256)));
+  Form1->btnRemove->click();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(SourceView->TileSize(), 25);
+  EXPECT_TRUE(SamePixels(SourceView->TileMap(), *PatternImage(256, 256)));
+}
+
+// ---- The exchange -------------------------------------------------------------
+
+class Exchange : public MainWindow {
+ protected:
+  // A 256 x 256 tile set of 32-pixel tiles shown in SourceView, the 2 x 2
+  // block at tile (1, 1) selected there, the exchange tool down.
+  Exchange() {
+    Load(Write("big.png", *PatternImage(256, 256)), 7, 7);
+    Form1->NameList->item(0)->setSelected(true);
+    Invoke("NameListDblClick");
+    TMouse source(*SourceView);
+    source.Press(QPoint(40, 40));
+    source.Move(QPoint(90, 90));
+    source.Release(QPoint(90, 90));
+    EXPECT_EQ(SourceView->SelectedTile(), (TRect{32, 32, 96, 96}));
+    Form1->ExchangeTool->trigger();
+  }
+  int Copies() {
+    int copies = 0;
+    for (const std::string& line : Capture.Lines()) copies += line == "EnterMethod TTileView.CopySelectedTile";
+    return copies;
+  }
+  TTraceCapture Capture;
+};
+
+TEST_F(Exchange, ClickCopiesTheBlockResampledToThePreviewsTilesAtTheClickedTile) {
+  TMouse(*PreviewView).Click(QPoint(3 * 16 + 5, 2 * 16 + 9));
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{48, 32, 80, 64}));
+  const TPngImage& map = PreviewView->TileMap();
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      const bool inBlock = x >= 48 && x < 80 && y >= 32 && y < 64;
+      const int32_t sx = 32 + (x - 48) * 2, sy = 32 + (y - 32) * 2;
+      ASSERT_EQ(map.Pixel(x, y), inBlock ? PatternColour(sx, sy) : clWhite) << x << ", " << y;
+      ASSERT_EQ(AlphaAt(map, x, y), inBlock ? PatternAlpha(sx, sy) : 0) << x << ", " << y;
+    }
+}
+
+TEST_F(Exchange, DragCopiesOnceAtThePressedTileAndAReleaseOutsideCopiesNothing) {
+  Capture.Clear();
+  TMouse mouse(*PreviewView);
+  mouse.Press(QPoint(20, 20));
+  mouse.Move(QPoint(70, 70));
+  mouse.Release(QPoint(70, 70));
+  EXPECT_EQ(Copies(), 1);
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{16, 16, 48, 48}));
+  Capture.Clear();
+  mouse.Press(QPoint(100, 20));
+  mouse.Move(QPoint(300, 20));
+  mouse.Release(QPoint(300, 20));
+  EXPECT_EQ(Copies(), 0);
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{96, 16, 112, 32}));
+}
+
+TEST_F(Exchange, DoubleClickCopiesOnce) {
+  Capture.Clear();
+  TMouse(*PreviewView).DoubleClick(QPoint(20, 20), QPoint(21, 20));
+  EXPECT_EQ(Copies(), 1);
+}
+
+TEST_F(Exchange, SelectionToolOnlySelects) {
+  Form1->SelectTool->trigger();
+  EXPECT_TRUE(PreviewView->AllowMultiSelect());
+  EXPECT_FALSE(Form1->ExchangeTool->isChecked());
+  Capture.Clear();
+  TMouse(*PreviewView).Click(QPoint(20, 20));
+  EXPECT_EQ(Copies(), 0);
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{16, 16, 32, 32}));
+}
+
+TEST_F(Exchange, ToolButtonsFormOneGroupAndTheOneDownStaysDown) {
+  EXPECT_FALSE(PreviewView->AllowMultiSelect());
+  EXPECT_FALSE(Form1->SelectTool->isChecked());
+  Form1->ExchangeTool->trigger();
+  EXPECT_TRUE(Form1->ExchangeTool->isChecked());
+  EXPECT_FALSE(PreviewView->AllowMultiSelect());
+}
+
+// ---- New, Open, Save As, About ------------------------------------------------
+
+class NewMap : public MainWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(NewMap, HasSixteenBySixteenTilesOfTheChosenSize) {
+  const int index = GetParam();
+  TModalAnswers answers;
+  answers.Then([index](QWidget& ADialog) {
+    ASSERT_EQ(&ADialog, NewSettings);
+    NewSettings->ComboBox1->setCurrentIndex(index);
+    NewSettings->Button1->click();
+  });
+  Form1->New1->trigger();
+  const int32_t size = 16 << index;
+  EXPECT_EQ(PreviewView->TileSize(), size);
+  EXPECT_EQ(PreviewView->TileMap().Width(), 16 * size);
+  EXPECT_EQ(PreviewView->TileMap().Height(), 16 * size);
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{0, 0, size, size}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NewMap, testing::Range(0, 5));
+
+TEST_F(MainWindow, NewClosedOrWithoutAnItemChangesNothingAndKeepsTheLastChoice) {
+  {
+    TModalAnswers answers;
+    answers.Then([](QWidget&) {
+      NewSettings->ComboBox1->setCurrentIndex(2);
+      NewSettings->Button1->click();
+    });
+    Form1->New1->trigger();
+  }
+  ASSERT_EQ(PreviewView->TileSize(), 64);
+  PreviewView->NewTileMap(16, 16, 16);
+  int shown = -1;
+  {
+    TModalAnswers answers;
+    answers.Then([&](QWidget& ADialog) {
+      shown = NewSettings->ComboBox1->currentIndex();
+      ADialog.close();
+    });
+    answers.Then([](QWidget&) {
+      NewSettings->ComboBox1->setCurrentIndex(-1);
+      NewSettings->Button1->click();
+    });
+    Form1->New1->trigger();
+    Form1->New1->trigger();
+  }
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(PreviewView->TileSize(), 16);
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(MainWindow, OpenTakesAnySizeAndLeavesTheTileSetsAlone) {
+  Load(Write("tiles.png", *PatternImage(32, 32)));
+  Form1->NameList->item(0)->setSelected(true);
+  const TState before = State();
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(Write("odd.png", *PatternImage(100, 100))));
+    Form1->Open1->trigger();
+  }
+  EXPECT_EQ(PreviewView->TileSize(), 6);
+  EXPECT_TRUE(SamePixels(PreviewView->TileMap(), *PatternImage(100, 100)));
+  EXPECT_EQ(State().Containers, before.Containers);
+  EXPECT_EQ(State().SelectedRow, 0);
+  EXPECT_EQ(State().SourceSelection, before.SourceSelection);
+}
+
+TEST_F(MainWindow, OpenOfABadFileKeepsThePreview) {
+  const TState before = State();
+  const QString file = WriteBytes("corrupt.png", CorruptPng(Write("good.png", *PatternImage(64, 64))));
+  TModalAnswers answers;
+  answers.Then(ChooseFile(file)).Then(ChooseFile(Path("missing.png")));
+  Form1->Open1->trigger();
+  Form1->Open1->trigger();
+  EXPECT_EQ(State(), before);
+  EXPECT_THAT(Errors.Messages, ElementsAre(HasSubstr("corrupt.png"), HasSubstr("missing.png")));
+}
+
+struct TSaveCase {
+  const char* Typed;
+  const char* Written;
+};
+void PrintTo(const TSaveCase& ACase, std::ostream* AOut) { *AOut << ACase.Typed; }
+
+class SaveAs : public MainWindow, public testing::WithParamInterface<TSaveCase> {};
+
+TEST_P(SaveAs, AddsThePngExtensionOnlyToANameWithoutIt) {
+  const std::unique_ptr<TPngImage> map = PatternImage(64, 64);
+  PreviewView->SetTileMap(*map, 4, 4);
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(Path(GetParam().Typed)));
+    Form1->SaveAs1->trigger();
+  }
+  EXPECT_EQ(QDir(Files.path()).entryList(QDir::Files), QStringList{GetParam().Written});
+  TPngImage saved;
+  saved.LoadFromFile(Path(GetParam().Written).toStdString());
+  EXPECT_TRUE(SamePixels(saved, PreviewView->TileMap()));
+  EXPECT_EQ(Form1->SaveDialog->selectedFiles().value(0), Path(GetParam().Typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveAs,
+                         testing::Values(TSaveCase{"map", "map.png"}, TSaveCase{"map.png", "map.png"},
+                                         TSaveCase{"MAP.PNG", "MAP.PNG"}, TSaveCase{"map.Png", "map.Png"}));
+
+TEST_F(MainWindow, SaveAsAsksBeforeReplacingTheFileItWrites) {
+  const QByteArray old = "the old map";
+  const QString file = WriteBytes("map.png", old);
+  std::string question;
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(Path("map"))).Then(Press(QMessageBox::No, &question));
+    Form1->SaveAs1->trigger();
+  }
+  EXPECT_THAT(question, HasSubstr(QDir::toNativeSeparators(file).toStdString()));
+  EXPECT_THAT(question, HasSubstr("Replace it?"));
+  QFile kept(file);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), old);
+  kept.close();
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(Path("map"))).Then(Press(QMessageBox::Yes, &question));
+    Form1->SaveAs1->trigger();
+  }
+  TPngImage saved;
+  saved.LoadFromFile(file.toStdString());
+  EXPECT_TRUE(SamePixels(saved, PreviewView->TileMap()));
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(MainWindow, SaveAsCancelledWritesNothing) {
+  TModalAnswers answers;
+  answers.Then(CloseBox);
+  Form1->SaveAs1->trigger();
+  EXPECT_TRUE(QDir(Files.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(MainWindow, AboutShowsItsFourLinesAndClosesWithItsCloseBox) {
+  QStringList lines;
+  TModalAnswers answers;
+  answers.Then([&](QWidget& ABox) {
+    for (const char* panel : {"Panel1", "Panel2", "Panel3", "Panel4"}) lines << ABox.findChild<QLabel*>(panel)->text();
+    EXPECT_TRUE(ABox.findChildren<QAbstractButton*>().isEmpty());
+    const QPoint offset = ABox.frameGeometry().center() - Form1->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "centred on the main window";
+    ABox.close();
+  });
+  Form1->About1->trigger();
+  EXPECT_EQ(answers.Seen(), std::vector<std::string>{"About"});
+  EXPECT_EQ(lines, (QStringList{"Brixel", "V1.3.5 (07th January 2013)", "by", "Brixel contributors"}));
+}
+
+// ---- Shutdown -----------------------------------------------------------------
+
+// The forms are made inside the test here, after the capture, so that their
+// records are caught to the last.
+TEST(MainWindowLife, ClosingReleasesViewsThenTileSetsOnceAndStopsTheTimer) {
+  TTraceCapture capture;
+  TErrorBoxes errors;
+  QTemporaryDir files;
+  const QString file = files.filePath("tiles.png");
+  PatternImage(32, 32)->SaveToFile(file.toStdString());
+  std::vector<std::string> made, closed, destroyed;
+  {
+    TApplicationForms forms;
+    Form1->show();
+    for (int load = 0; load < 2; ++load) {
+      TModalAnswers answers;
+      answers.Then(ChooseFile(file)).Then(ChooseCounts(1, 1));
+      Form1->btnLoad->click();
+    }
+    made = capture.Titles();
+    capture.Clear();
+    Form1->close();
+    EXPECT_FALSE(Form1->Timer1->isActive());
+    EXPECT_EQ(PreviewView, nullptr);
+    EXPECT_EQ(SourceView, nullptr);
+    closed = capture.Lines();
+    capture.Clear();
+  }
+  destroyed = capture.Lines();
+  std::vector<std::string> creations;
+  for (const std::string& title : made)
+    if (title == "TTileView.Create" || title == "TTileView.NewTileMap" || title == "TMapContainer.Create")
+      creations.push_back(title);
+  EXPECT_THAT(creations, ElementsAre("TTileView.Create", "TTileView.Create", "TTileView.NewTileMap",
+                                     "TTileView.NewTileMap", "TTileView.Create", "TTileView.Create",
+                                     "TTileView.NewTileMap", "TTileView.NewTileMap", "TMapContainer.Create",
+                                     "TMapContainer.Create", "TMapContainer.Create", "TMapContainer.Create"));
+  EXPECT_THAT(closed, ElementsAre("EnterMethod TTileView.Destroy", "LeaveMethod TTileView.Destroy",
+                                  "EnterMethod TTileView.Destroy", "LeaveMethod TTileView.Destroy",
+                                  "EnterMethod TMapContainer.Destroy", "LeaveMethod TMapContainer.Destroy",
+                                  "EnterMethod TMapContainer.Destroy", "LeaveMethod TMapContainer.Destroy"));
+  EXPECT_TRUE(destroyed.empty());
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+}  // namespace
