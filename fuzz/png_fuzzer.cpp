@@ -126,11 +126,12 @@ void ShowClickAndCopy(TPngImage& AImage, FuzzedDataProvider& AChoices) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Qt keeps argc by reference for the application's life; libFuzzer's own
-  // arguments are not Qt's to read.
+  // arguments are not Qt's to read. The application, which qApp holds, is
+  // never destroyed: by exit Qt's own globals may be gone.
   static int argc = 1;
   static char name[] = "png_fuzzer";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
+  new QApplication(argc, argv);
 
   const fs::path memory = "/dev/shm";
   WorkDir = (fs::is_directory(memory) ? memory : fs::temp_directory_path()) /
