@@ -115,7 +115,6 @@ void ShowClickAndCopy(TPngImage& AImage, FuzzedDataProvider& AChoices) {
   if (!Succeeds([&] { source.SetTileMap(AImage, sourceCountX, sourceCountY); })) return;
   if (!Succeeds([&] { target.SetTileMap(AImage, targetCountX, targetCountY); })) return;
   source.SetScale(static_cast<float>(AChoices.ConsumeIntegralInRange(1, 4)) / 2);
-  source.SetAllowMultiSelect(AChoices.ConsumeBool());
   Click(source, QPoint(AChoices.ConsumeIntegralInRange(0, source.width()),
                        AChoices.ConsumeIntegralInRange(0, source.height())));
   Succeeds([&] { target.CopySelectedTile(source); });
