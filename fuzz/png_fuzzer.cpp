@@ -8,11 +8,13 @@
 // click, so a seed stays a whole PNG file (bytes after IEND are not read).
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +32,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files of one fuzzing process. In memory: saving syncs to disk, which
-// would cost more than the rest of an input.
+// The files of one fuzzing process, in a folder named for it. In memory:
+// saving syncs to disk, which would cost more than the rest of an input.
+const std::string WorkDirPrefix = "brixel-fuzz-";
 fs::path WorkDir;
+
+// Removes the folders of fuzzing processes that are gone: one that crashed
+// did not remove its own.
+void RemoveStaleWorkDirs(const fs::path& AParent) {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(AParent, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(WorkDirPrefix)) continue;
+    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + WorkDirPrefix.size()));
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+  }
+}
 
 [[noreturn]] void Fail(const std::string& AWhat) {
   std::fprintf(stderr, "png_fuzzer: %s\n", AWhat.c_str());
@@ -133,8 +148,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   new QApplication(argc, argv);
 
   const fs::path memory = "/dev/shm";
-  WorkDir = (fs::is_directory(memory) ? memory : fs::temp_directory_path()) /
-            ("brixel-fuzz-" + std::to_string(getpid()));
+  const fs::path parent = fs::is_directory(memory) ? memory : fs::temp_directory_path();
+  RemoveStaleWorkDirs(parent);
+  WorkDir = parent / (WorkDirPrefix + std::to_string(getpid()));
   fs::create_directories(WorkDir);
   std::atexit([] {
     std::error_code ignored;
