@@ -37,6 +37,8 @@ namespace fs = std::filesystem;
 const std::string WorkDirPrefix = "brixel-fuzz-";
 fs::path WorkDir;
 
+constexpr int64_t ShownPixelLimit = int64_t{1} << 22;
+
 // Removes the folders of fuzzing processes that are gone: one that crashed
 // did not remove its own.
 void RemoveStaleWorkDirs(const fs::path& AParent) {
@@ -166,6 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   TPngImage image;
   if (!Succeeds([&] { image.LoadFromFile(file); })) return 0;
   CheckRoundTrip(image);
+  // The views hold several copies of a map, each costing what the map does;
+  // a larger map finds nothing a smaller one does not (a map of the largest
+  // width, 65536, is still shown).
+  if (int64_t{image.Width()} * image.Height() > ShownPixelLimit) return 0;
   FuzzedDataProvider choices(AData, ASize);
   ShowClickAndCopy(image, choices);
   return 0;
