@@ -6,8 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# clang and libclang-rt-dev (the runtimes of the distribution's clang:
+# AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) build the
+# sanitizer and fuzzing build of test.sh.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev pngcheck
+          libgtest-dev libgmock-dev libbenchmark-dev pngcheck clang libclang-rt-dev
           xvfb xdotool x11-apps)
 
 missing=()

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <utility>
 
 namespace {
 
@@ -22,8 +23,8 @@ QString TPipeConnection::ServerName() {
 #endif
 }
 
-TPipeConnection::TPipeConnection(std::chrono::milliseconds AReconnectInterval, qint64 ABufferLimit)
-    : FReconnectInterval(AReconnectInterval), FBufferLimit(ABufferLimit) {}
+TPipeConnection::TPipeConnection(TClock AClock, std::chrono::milliseconds AReconnectInterval, qint64 ABufferLimit)
+    : FReconnectInterval(AReconnectInterval), FBufferLimit(ABufferLimit), FClock(std::move(AClock)) {}
 
 TPipeConnection::~TPipeConnection() { Close(); }
 
@@ -49,14 +50,14 @@ bool TPipeConnection::Connected() const { return FSocket && FSocket->state() == 
 
 bool TPipeConnection::Ready() {
   if (Connected()) return true;
-  const bool due = !FSinceAttempt.isValid() || FSinceAttempt.elapsed() >= FReconnectInterval.count();
+  const bool due = !FLastAttempt || FClock() - *FLastAttempt >= FReconnectInterval;
   if (due) Connect();
   return Connected();
 }
 
 void TPipeConnection::Connect() {
   if (!QAbstractEventDispatcher::instance()) return;
-  FSinceAttempt.start();
+  FLastAttempt = FClock();
   // A fresh socket each time: nothing of a lost connection is carried over.
   FSocket = std::make_unique<QLocalSocket>();
   FSocket->connectToServer(ServerName());

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QElapsedTimer>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalSocket;
 
@@ -32,7 +33,11 @@ class TPipeConnection {
   static constexpr std::chrono::milliseconds DefaultReconnectInterval{1000};
   static constexpr qint64 DefaultBufferLimit = 1 << 20;
 
-  explicit TPipeConnection(std::chrono::milliseconds AReconnectInterval = DefaultReconnectInterval,
+  // What the reconnect interval is measured on; tests move it by hand.
+  using TClock = std::function<std::chrono::steady_clock::time_point()>;
+
+  explicit TPipeConnection(TClock AClock = std::chrono::steady_clock::now,
+                           std::chrono::milliseconds AReconnectInterval = DefaultReconnectInterval,
                            qint64 ABufferLimit = DefaultBufferLimit);
   // Sends what it can within a short bounded time, then closes.
   ~TPipeConnection();
@@ -54,6 +59,7 @@ class TPipeConnection {
 
   std::chrono::milliseconds FReconnectInterval;
   qint64 FBufferLimit;
+  TClock FClock;
   std::unique_ptr<QLocalSocket> FSocket;
-  QElapsedTimer FSinceAttempt;  // invalid until the first attempt
+  std::optional<std::chrono::steady_clock::time_point> FLastAttempt;
 };

@@ -51,7 +51,8 @@ class TClientSession final : public TTraceSession {
 
 }  // namespace
 
-TTraceClient::TTraceClient(std::string AAppName) : FAppName(QString::fromStdString(AAppName)) {}
+TTraceClient::TTraceClient(std::string AAppName, TPipeConnection::TClock AClock)
+    : FAppName(QString::fromStdString(AAppName)), FConnection(std::move(AClock)) {}
 
 TTraceClient::~TTraceClient() = default;
 

@@ -20,7 +20,8 @@
 // count. Records written while no viewer is connected are simply lost.
 class TTraceClient {
  public:
-  explicit TTraceClient(std::string AAppName);
+  // AClock: what the pipe's reconnect interval is measured on.
+  explicit TTraceClient(std::string AAppName, TPipeConnection::TClock AClock = std::chrono::steady_clock::now);
   ~TTraceClient();
   TTraceClient(const TTraceClient&) = delete;
   TTraceClient& operator=(const TTraceClient&) = delete;

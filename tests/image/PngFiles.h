@@ -31,7 +31,7 @@ namespace pngfiles {
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;
 
-inline const fs::path Suite = "../shared/testdata/pngsuite";
+inline const fs::path Suite = fs::path(BRIXEL_TEST_DATA) / "pngsuite";
 
 struct TRawChunk {
   std::string Name;

@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <thread>
+#include <chrono>
 
 #include "support/TraceCapture.h"
 
 using testing::ElementsAre;
+using namespace std::chrono_literals;
 
 namespace {
-
-// A little more than the reconnect interval.
-void WaitForReconnect() { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); }
 
 std::vector<std::string> Titles(const TTraceListener& AListener) {
   std::vector<std::string> titles;
@@ -21,14 +19,19 @@ std::vector<std::string> Titles(const TTraceListener& AListener) {
   return titles;
 }
 
-// The program and its log, switched on by the test, without a viewer unless
-// the test starts one.
+// The program's log client and its session "Main", switched on by the test,
+// without a viewer unless the test starts one. The client's clock stands
+// still until the test moves it.
 class PipeConnection : public testing::Test {
  protected:
-  void SwitchOn() { FLog.Client().SetEnabled(true); }
+  void SwitchOn() { FClient.SetEnabled(true); }
+  void Wait(std::chrono::milliseconds ATime) { FNow += ATime; }
+  void WaitForReconnect() { Wait(TPipeConnection::DefaultReconnectInterval); }
 
   TTraceRuntimeDir FDir;
-  TTraceLog FLog{"brixel"};
+  std::chrono::steady_clock::time_point FNow;
+  TTraceClient FClient{"brixel", [this] { return FNow; }};
+  TTraceSession& FMain = FClient.AddSession("Main");
 };
 
 TEST_F(PipeConnection, TheServerNameLiesInTheRuntimeDirectory) {
@@ -37,31 +40,34 @@ TEST_F(PipeConnection, TheServerNameLiesInTheRuntimeDirectory) {
 
 TEST_F(PipeConnection, AViewerStartedLaterGetsRecordsFromTheFirstAttemptASecondAfterTheLast) {
   SwitchOn();
-  SiMain->EnterMethod("Lost.BeforeTheViewer");
+  FMain.EnterMethod("Lost.BeforeTheViewer");
   TTraceListener viewer;
-  SiMain->EnterMethod("Lost.WithinASecondOfTheLastAttempt");
+  FMain.EnterMethod("Lost.AtOnce");
+  Wait(TPipeConnection::DefaultReconnectInterval - 1ms);
+  FMain.EnterMethod("Lost.JustWithinASecondOfTheLastAttempt");
   viewer.Settle();
-  WaitForReconnect();
-  SiMain->EnterMethod("Sent.AfterASecond");
-  SiMain->LeaveMethod("Sent.AfterASecond");
+  Wait(1ms);
+  FMain.EnterMethod("Sent.AfterASecond");
+  FMain.LeaveMethod("Sent.AfterASecond");
   viewer.Settle();
   EXPECT_THAT(Titles(viewer), ElementsAre("Sent.AfterASecond", "Sent.AfterASecond"));
-  EXPECT_EQ(viewer.Records()[0].Seq, 3) << "lost records keep their numbers";
+  EXPECT_EQ(viewer.Records()[0].Seq, 4) << "lost records keep their numbers";
 }
 
 TEST_F(PipeConnection, AViewerThatGoesAwayCostsRecordsAndARestartedOneGetsTheNewOnes) {
   auto viewer = std::make_unique<TTraceListener>();
   SwitchOn();
-  SiMain->EnterMethod("Sent.First");
+  FMain.EnterMethod("Sent.First");
   viewer->Settle();
   EXPECT_THAT(Titles(*viewer), ElementsAre("Sent.First"));
 
   viewer.reset();
-  SiMain->EnterMethod("Lost.WhileTheViewerIsAway");
-  SiMain->EnterMethod("Lost.Again");
+  FMain.EnterMethod("Lost.WhileTheViewerIsAway");
+  FMain.EnterMethod("Lost.Again");
   viewer = std::make_unique<TTraceListener>();
+  FMain.EnterMethod("Lost.WithinASecondOfTheLastAttempt");
   WaitForReconnect();
-  SiMain->EnterMethod("Sent.AfterTheRestart");
+  FMain.EnterMethod("Sent.AfterTheRestart");
   viewer->Settle();
   EXPECT_THAT(Titles(*viewer), ElementsAre("Sent.AfterTheRestart"));
 }
@@ -75,10 +81,10 @@ TEST_F(PipeConnection, AViewerThatDoesNotReadCostsRecordsAndIsToldHowMany) {
   SwitchOn();
   const std::string padding(200, 'x');
   const int written = 12000;  // about 3.5 MiB of lines
-  for (int i = 0; i < written; ++i) SiMain->LogInteger(padding, i);
+  for (int i = 0; i < written; ++i) FMain.LogInteger(padding, i);
 
   viewer.Settle();
-  SiMain->EnterMethod("Sent.AfterReadingUp");
+  FMain.EnterMethod("Sent.AfterReadingUp");
   ASSERT_TRUE(viewer.WaitFor(
       [&] { return !viewer.Records().empty() && viewer.Records().back().Title == "Sent.AfterReadingUp"; }));
 
