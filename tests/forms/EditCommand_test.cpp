@@ -186,7 +186,7 @@ TEST_F(EditCommand, FailedCopyBackStillRestoresTheNormalRefresh) {
     PreviewView->SetTileSize(0);
     Child<QAction>(AWindow, "Close1").trigger();
   });
-  EXPECT_EQ(Errors.Messages.size(), 1u);
+  EXPECT_EQ(Errors.Messages, std::vector<std::string>{"Floating point division by zero"});
   Errors.Messages.clear();
   EXPECT_EQ(Form1->Timer1->interval(), 100);
   EXPECT_TRUE(SamePixels(Preview(), *Pattern));
