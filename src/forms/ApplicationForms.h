@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "forms/AboutForm.h"
+#include "forms/EditForm.h"
 #include "forms/Main.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
@@ -35,4 +36,5 @@ struct TApplicationForms {
   TApplicationForm<TNewSettings> NewSettingsForm{NewSettings};
   TApplicationForm<TAbout> AboutForm{About};
   TApplicationForm<TOpenForm> OpenFormForm{OpenForm};
+  TApplicationForm<TPaintEditor> PaintEditorForm{PaintEditor};
 };

@@ -17,12 +17,16 @@
 #include "forms/AboutForm.h"
 #include "forms/Application.h"
 #include "forms/ApplicationForms.h"
+#include "forms/EditForm.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/TileSetItem.h"
 #include "image/PngImage.h"
+#include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
+#include "rtl/Errors.h"
 #include "rtl/FloatFormat.h"
+#include "rtl/ScopeExit.h"
 #include "rtl/StrToInt.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
@@ -139,10 +143,13 @@ void TForm1::closeEvent(QCloseEvent* AEvent) {
   QMainWindow::closeEvent(AEvent);
 }
 
-// The paint editor's Editor takes the views' place while that window shows;
-// the branch comes with the paint editor.
+// The paint editor's Editor takes the views' place while that window shows.
 void TForm1::Timer1Timer() {
   Guarded([] {
+    if (PaintEditor->isVisible()) {
+      PaintEditor->Editor->Refresh();
+      return;
+    }
     PreviewView->Refresh();
     SourceView->Refresh();
   });
@@ -231,6 +238,31 @@ void TForm1::NameListDblClick() {
 void TForm1::PreviewClick() {
   Guarded([this] {
     if (ExchangeTool->isChecked()) PreviewView->CopySelectedTile(*SourceView);
+  });
+}
+
+// ---- The edit command ------------------------------------------------------
+
+// The Preview's selected block of whole tiles goes into the paint editor and
+// comes back to the same place only after "Save&&Close". A block less than
+// a tile wide or high is refused before anything changes; the fast refresh
+// of the editor ends on every way out once it has begun.
+void TForm1::EditActionExecute() {
+  Guarded([this] {
+    TTileView& preview = *PreviewView;
+    TTileEdit& editor = *PaintEditor->Editor;
+    const int32_t tileSize = preview.TileSize();
+    const TRect block = preview.SelectedTile();
+    const int32_t countX = rtl::Div(rtl::Sub(block.Right, block.Left), tileSize);
+    const int32_t countY = rtl::Div(rtl::Sub(block.Bottom, block.Top), tileSize);
+    if (countX < 1 || countY < 1) throw Exception("Select at least one whole tile to edit");
+    const int32_t width = rtl::Mul(tileSize, countX), height = rtl::Mul(tileSize, countY);
+    editor.NewTileMap(tileSize, countX, countY);
+    editor.CopySelectedTile(preview);
+    editor.CopyAlphaToBackMap(0, 0, width, height);
+    Timer1->setInterval(25);
+    const rtl::TScopeExit normalRefresh([this] { Timer1->setInterval(100); });
+    if (PaintEditor->exec() == mrOk) preview.CopySelectedTile(editor);
   });
 }
 

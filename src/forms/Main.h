@@ -44,6 +44,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void Open1Click();
   void SaveAs1Click();
   void About1Click();
+  void EditActionExecute();
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "forms/ColorPanel.h"
+#include "forms/FormsTesting.h"
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
@@ -30,13 +31,6 @@ using testing::ElementsAre;
 using namespace test_pictures;
 
 namespace {
-
-template <class TChild>
-TChild& Child(QObject& AParent, const char* AName) {
-  auto* child = AParent.findChild<TChild*>(AName);
-  if (!child) throw std::runtime_error(std::string("no ") + AName);
-  return *child;
-}
 
 // The window, shown as the edit command shows it (but not modally).
 struct TShownEditor {
@@ -333,17 +327,7 @@ TEST(PaintEditorTrace, CreationAndDestructionRecordTheEditorInsideTheirHandlers)
   TTraceCapture capture;
   auto window = std::make_unique<TPaintEditor>();
   const std::vector<std::string> created = capture.Lines();
-  EXPECT_THAT(created,
-              ElementsAre("EnterMethod TPaintEditor.FormCreate", "EnterMethod TTileEdit.Create",
-                          "LeaveMethod TTileEdit.Create", "EnterMethod TTileEdit.NewTileMap",
-                          "EnterMethod TTileEdit.SetAlpha", "LeaveMethod TTileEdit.SetAlpha",
-                          "EnterMethod TTileEdit.SetTileMap", "EnterMethod TTileEdit.UpdateBackground",
-                          "Value BG_Width = 105", "Value BG_Height = 105", "Value Buffer_Width = 128",
-                          "Value Buffer_Height = 128", "EnterMethod TTileEdit.SetAlpha",
-                          "LeaveMethod TTileEdit.SetAlpha", "LeaveMethod TTileEdit.UpdateBackground",
-                          "LeaveMethod TTileEdit.SetTileMap", "LeaveMethod TTileEdit.NewTileMap",
-                          "EnterMethod TTileEdit.SetUseGrid", "LeaveMethod TTileEdit.SetUseGrid",
-                          "LeaveMethod TPaintEditor.FormCreate"));
+  EXPECT_EQ(created, EditorCreationLines());
   capture.Clear();
   window->findChild<QAction*>("N251")->trigger();
   window->findChild<QLineEdit*>("PenSize")->setText("0");
@@ -354,6 +338,5 @@ TEST(PaintEditorTrace, CreationAndDestructionRecordTheEditorInsideTheirHandlers)
                           "LeaveMethod TPaintEditor.PenSizeChange", "LeaveMethod TPaintEditor.PenSizeChange"));
   capture.Clear();
   window.reset();
-  EXPECT_THAT(capture.Lines(), ElementsAre("EnterMethod TPaintEditor.FormDestroy", "EnterMethod TTileView.Destroy",
-                                           "LeaveMethod TTileView.Destroy", "LeaveMethod TPaintEditor.FormDestroy"));
+  EXPECT_EQ(capture.Lines(), EditorDestructionLines());
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "forms/ApplicationForms.h"
+#include "forms/FormsTesting.h"
 #include "forms/TileSetItem.h"
 #include "image/PngImage.h"
 #include "rtl/ErrorHandler.h"
@@ -38,47 +39,6 @@ namespace {
 
 // ---- Helpers ----------------------------------------------------------------
 
-// Answers the modal windows that open, one answer each, in order, from
-// inside their own event loops.
-class TModalAnswers {
- public:
-  using TAnswer = std::function<void(QWidget&)>;
-
-  TModalAnswers() {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
-    FTimer.setInterval(1);
-  }
-  ~TModalAnswers() { EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " modal windows did not open"; }
-
-  TModalAnswers& Then(TAnswer AAnswer) {
-    FAnswers.push_back(std::move(AAnswer));
-    FTimer.start();
-    return *this;
-  }
-  // Every modal window answered so far, by objectName or class.
-  const std::vector<std::string>& Seen() const { return FSeen; }
-
- private:
-  void Tick() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    if (FAnswers.empty()) {
-      ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className();
-      modal->close();
-      return;
-    }
-    const TAnswer answer = std::move(FAnswers.front());
-    FAnswers.pop_front();
-    if (FAnswers.empty()) FTimer.stop();
-    FSeen.push_back(modal->objectName().isEmpty() ? modal->metaObject()->className() : modal->objectName().toStdString());
-    answer(*modal);
-  }
-
-  QTimer FTimer;
-  std::deque<TAnswer> FAnswers;
-  std::vector<std::string> FSeen;
-};
-
 // Types AFile into a file dialog and accepts it.
 TModalAnswers::TAnswer ChooseFile(const QString& AFile) {
   return [AFile](QWidget& ADialog) {
@@ -93,9 +53,6 @@ TModalAnswers::TAnswer ChooseFile(const QString& AFile) {
     QMetaObject::invokeMethod(dialog, "accept");
   };
 }
-
-// The close box.
-void CloseBox(QWidget& AWindow) { AWindow.close(); }
 
 // Picks the counts by index in OpenForm and presses OK.
 TModalAnswers::TAnswer ChooseCounts(int AXIndex, int AYIndex) {
@@ -117,47 +74,6 @@ TModalAnswers::TAnswer Press(QMessageBox::StandardButton AButton, std::string* A
     ASSERT_TRUE(box->button(AButton));
     box->button(AButton)->click();
   };
-}
-
-// What the application's error box would show, one message an error.
-class TErrorBoxes {
- public:
-  TErrorBoxes() {
-    FPrevious = SetErrorHandler([this](std::exception_ptr AError) {
-      try {
-        std::rethrow_exception(AError);
-      } catch (const std::exception& error) {
-        Messages.push_back(error.what());
-      }
-    });
-  }
-  ~TErrorBoxes() { SetErrorHandler(std::move(FPrevious)); }
-  std::vector<std::string> Messages;
-
- private:
-  TErrorHandler FPrevious;
-};
-
-// Each column's red and each row's green name them; alpha varies too.
-TColor PatternColour(int32_t X, int32_t Y) { return RGB(X & 255, Y & 255, (X * 3 + Y) & 255); }
-uint8_t PatternAlpha(int32_t X, int32_t Y) { return static_cast<uint8_t>((X * 5 + Y * 11) & 255); }
-
-std::unique_ptr<TPngImage> PatternImage(int32_t AWidth, int32_t AHeight, bool AAlpha = true) {
-  return test_pictures::MakeImage(AWidth, AHeight, PatternColour,
-                                 AAlpha ? test_pictures::TAlphaRule(PatternAlpha) : test_pictures::TAlphaRule());
-}
-
-uint8_t AlphaAt(const TPngImage& AImage, int32_t X, int32_t Y) {
-  return AImage.AlphaScanline(Y) ? AImage.AlphaScanline(Y)[X] : 255;
-}
-
-// Colour and alpha planes equal, pixel by pixel.
-bool SamePixels(const TPngImage& A, const TPngImage& B) {
-  if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
-  for (int32_t y = 0; y < A.Height(); ++y)
-    for (int32_t x = 0; x < A.Width(); ++x)
-      if (A.Pixel(x, y) != B.Pixel(x, y) || AlphaAt(A, x, y) != AlphaAt(B, x, y)) return false;
-  return true;
 }
 
 // Everything the main window's commands may change, to tell "nothing changed".
@@ -811,9 +727,10 @@ TEST(MainWindowLife, ClosingReleasesViewsThenTileSetsOnceAndStopsTheTimer) {
   QTemporaryDir files;
   const QString file = files.filePath("tiles.png");
   PatternImage(32, 32)->SaveToFile(file.toStdString());
-  std::vector<std::string> made, closed, destroyed;
+  std::vector<std::string> started, made, closed, destroyed;
   {
     TApplicationForms forms;
+    started = capture.Lines();
     Form1->show();
     for (int load = 0; load < 2; ++load) {
       TModalAnswers answers;
@@ -842,7 +759,16 @@ TEST(MainWindowLife, ClosingReleasesViewsThenTileSetsOnceAndStopsTheTimer) {
                                   "EnterMethod TTileView.Destroy", "LeaveMethod TTileView.Destroy",
                                   "EnterMethod TMapContainer.Destroy", "LeaveMethod TMapContainer.Destroy",
                                   "EnterMethod TMapContainer.Destroy", "LeaveMethod TMapContainer.Destroy"));
-  EXPECT_TRUE(destroyed.empty());
+  // The paint editor is made last and destroyed first, after the main
+  // window has closed.
+  const std::vector<std::string> editorMade = EditorCreationLines();
+  ASSERT_GE(started.size(), editorMade.size());
+  EXPECT_EQ(std::vector<std::string>(started.end() - editorMade.size(), started.end()), editorMade);
+  EXPECT_TRUE(std::none_of(started.begin(), started.end() - editorMade.size(), [](const std::string& ALine) {
+    return ALine.find("TPaintEditor.") != std::string::npos || ALine.find("TTileEdit.") != std::string::npos;
+  }));
+  EXPECT_EQ(destroyed, EditorDestructionLines());
+  EXPECT_EQ(PaintEditor, nullptr);
   EXPECT_EQ(Form1, nullptr);
   EXPECT_TRUE(errors.Messages.empty());
 }

@@ -1,0 +1,134 @@
+#pragma once
+
+// What the forms tests share: answering modal windows, catching what the
+// error box would show, and pictures of a map with colour and alpha.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "image/PngImage.h"
+#include "rtl/ErrorHandler.h"
+#include "support/TestPictures.h"
+
+// Answers the modal windows that open, one answer each, in order, from
+// inside their own event loops.
+class TModalAnswers {
+ public:
+  using TAnswer = std::function<void(QWidget&)>;
+
+  TModalAnswers() {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+    FTimer.setInterval(1);
+  }
+  ~TModalAnswers() { EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " modal windows did not open"; }
+
+  TModalAnswers& Then(TAnswer AAnswer) {
+    FAnswers.push_back(std::move(AAnswer));
+    FTimer.start();
+    return *this;
+  }
+  // Watches without answers: any modal window that opens is a failure and
+  // is closed.
+  void Watch() { FTimer.start(); }
+  // Every modal window answered so far, by objectName or class.
+  const std::vector<std::string>& Seen() const { return FSeen; }
+
+ private:
+  void Tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (FAnswers.empty()) {
+      ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className();
+      modal->close();
+      return;
+    }
+    const TAnswer answer = std::move(FAnswers.front());
+    FAnswers.pop_front();
+    if (FAnswers.empty()) FTimer.stop();
+    FSeen.push_back(modal->objectName().isEmpty() ? modal->metaObject()->className() : modal->objectName().toStdString());
+    answer(*modal);
+  }
+
+  QTimer FTimer;
+  std::deque<TAnswer> FAnswers;
+  std::vector<std::string> FSeen;
+};
+
+// The child of that name; raises when there is none.
+template <class TChild>
+TChild& Child(QObject& AParent, const char* AName) {
+  auto* child = AParent.findChild<TChild*>(AName);
+  if (!child) throw std::runtime_error(std::string("no ") + AName);
+  return *child;
+}
+
+// The close box.
+inline void CloseBox(QWidget& AWindow) { AWindow.close(); }
+
+// What the application's error box would show, one message an error.
+class TErrorBoxes {
+ public:
+  TErrorBoxes() {
+    FPrevious = SetErrorHandler([this](std::exception_ptr AError) {
+      try {
+        std::rethrow_exception(AError);
+      } catch (const std::exception& error) {
+        Messages.push_back(error.what());
+      }
+    });
+  }
+  ~TErrorBoxes() { SetErrorHandler(std::move(FPrevious)); }
+  std::vector<std::string> Messages;
+
+ private:
+  TErrorHandler FPrevious;
+};
+
+// Each column's red and each row's green name them; alpha varies too.
+inline TColor PatternColour(int32_t X, int32_t Y) { return RGB(X & 255, Y & 255, (X * 3 + Y) & 255); }
+inline uint8_t PatternAlpha(int32_t X, int32_t Y) { return static_cast<uint8_t>((X * 5 + Y * 11) & 255); }
+
+inline std::unique_ptr<TPngImage> PatternImage(int32_t AWidth, int32_t AHeight, bool AAlpha = true) {
+  return test_pictures::MakeImage(AWidth, AHeight, PatternColour,
+                                 AAlpha ? test_pictures::TAlphaRule(PatternAlpha) : test_pictures::TAlphaRule());
+}
+
+inline uint8_t AlphaAt(const TPngImage& AImage, int32_t X, int32_t Y) {
+  return AImage.AlphaScanline(Y) ? AImage.AlphaScanline(Y)[X] : 255;
+}
+
+// Colour and alpha planes equal, pixel by pixel.
+inline bool SamePixels(const TPngImage& A, const TPngImage& B) {
+  if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
+  for (int32_t y = 0; y < A.Height(); ++y)
+    for (int32_t x = 0; x < A.Width(); ++x)
+      if (A.Pixel(x, y) != B.Pixel(x, y) || AlphaAt(A, x, y) != AlphaAt(B, x, y)) return false;
+  return true;
+}
+
+// What making the paint editor writes: its FormCreate around the making of
+// the editor and its first map of 2 x 2 tiles of 64 pixels.
+inline std::vector<std::string> EditorCreationLines() {
+  return {"EnterMethod TPaintEditor.FormCreate", "EnterMethod TTileEdit.Create", "LeaveMethod TTileEdit.Create",
+          "EnterMethod TTileEdit.NewTileMap", "EnterMethod TTileEdit.SetAlpha", "LeaveMethod TTileEdit.SetAlpha",
+          "EnterMethod TTileEdit.SetTileMap", "EnterMethod TTileEdit.UpdateBackground", "Value BG_Width = 105",
+          "Value BG_Height = 105", "Value Buffer_Width = 128", "Value Buffer_Height = 128",
+          "EnterMethod TTileEdit.SetAlpha", "LeaveMethod TTileEdit.SetAlpha", "LeaveMethod TTileEdit.UpdateBackground",
+          "LeaveMethod TTileEdit.SetTileMap", "LeaveMethod TTileEdit.NewTileMap", "EnterMethod TTileEdit.SetUseGrid",
+          "LeaveMethod TTileEdit.SetUseGrid", "LeaveMethod TPaintEditor.FormCreate"};
+}
+
+// What destroying the paint editor writes: its editor goes inside FormDestroy.
+inline std::vector<std::string> EditorDestructionLines() {
+  return {"EnterMethod TPaintEditor.FormDestroy", "EnterMethod TTileView.Destroy", "LeaveMethod TTileView.Destroy",
+          "LeaveMethod TPaintEditor.FormDestroy"};
+}
