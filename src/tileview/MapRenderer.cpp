@@ -11,8 +11,10 @@
 
 namespace {
 
-std::unique_ptr<TPngImage> BlankImage(int32_t AWidth, int32_t AHeight) {
-  return std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, AWidth, AHeight);
+// Black. The buffer's alpha plays no part in what is shown, so it has none,
+// and a new map costs the copy of its colour plane alone.
+std::unique_ptr<TPngImage> BlankBuffer(int32_t AWidth, int32_t AHeight) {
+  return std::make_unique<TPngImage>(COLOR_RGB, 8, AWidth, AHeight);
 }
 
 // Grid lines i = First .. Last (none when Last < First).
@@ -44,13 +46,14 @@ void FillAlpha(TPngImage& AImage, uint8_t AValue) {
 }
 
 TMapRenderer::TMapRenderer(const char* AClassName, int32_t AWidth, int32_t AHeight)
-    : FClassName(AClassName), FBuffer(BlankImage(AWidth, AHeight)), FBackground(AWidth, AHeight) {}
+    : FClassName(AClassName), FBuffer(BlankBuffer(AWidth, AHeight)), FBackground(AWidth, AHeight) {}
 
 TMapRenderer::~TMapRenderer() = default;
 
 void TMapRenderer::NewMap(const TPngImage& AMap) {
-  auto buffer = std::make_unique<TPngImage>();
-  buffer->Assign(AMap);
+  auto buffer = BlankBuffer(AMap.Width(), AMap.Height());
+  const size_t rowBytes = size_t(AMap.Width()) * 3;
+  for (int32_t y = 0; y < AMap.Height(); ++y) std::memcpy(buffer->Scanline(y), AMap.Scanline(y), rowBytes);
   FBuffer = std::move(buffer);
   Changed();
 }

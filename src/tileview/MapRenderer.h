@@ -39,14 +39,15 @@ class TMapRenderer {
   TMapRenderer& operator=(const TMapRenderer&) = delete;
 
   const char* ClassName() const { return FClassName; }
-  // The composition; its canvas keeps the clip of the area composed last.
+  // The composition, colours only; its canvas keeps the clip of the area
+  // composed last.
   const TPngImage& Buffer() const { return *FBuffer; }
   // The checkerboard as an image, opaque and as large as the buffer once
   // built; painting does without it.
   const TPngImage& Background() const { return FBackground.Image(); }
 
-  // The buffer becomes a copy of AMap, so as large as it, and nothing is
-  // composed any more. The checkerboard keeps its size until rebuilt.
+  // The buffer becomes a copy of AMap's colours, so as large as it, and
+  // nothing is composed any more. The checkerboard keeps its size until rebuilt.
   void NewMap(const TPngImage& AMap);
   // Rebuilds the checkerboard for the buffer's size and AGrid: each tile
   // cell grey at its top-left and bottom-right, cells one column and one
