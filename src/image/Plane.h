@@ -10,7 +10,8 @@
 // the like; only a plane that was never made (Exists() false) has none.
 //
 // The bytes come from malloc or calloc, so a large plane costs memory only
-// where it is written: fresh pages stay unmapped until then.
+// where it is written: fresh pages stay unmapped until then (huge pages,
+// for a plane of megabytes, where the system has them).
 class TPlane {
  public:
   TPlane() = default;  // no plane

@@ -11,29 +11,10 @@
 
 namespace {
 
-std::unique_ptr<TPngImage> BlankImage(int32_t AWidth, int32_t AHeight) {
-  return std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, AWidth, AHeight);
-}
-
-// Each tile cell has a grey square of TileSize div 2 at its top-left corner
-// and one of the rest at its bottom-right; cells run one column and one row
-// past the counts, to cover a remainder of the map. Cells are the same in
-// every row of cells, so the first row is drawn and repeated.
-void DrawCheckerboard(TPngImage& AImage, const TTileGrid& AGrid) {
-  const int32_t size = AGrid.TileSize;
-  if (size <= 0 || AGrid.CountX < 0 || AGrid.CountY < 0) return;  // no cell reaches into the image
-  TCanvas& canvas = AImage.Canvas();
-  canvas.Pen.Color = clGray;
-  canvas.Brush = TBrush{clGray, bsSolid};
-  const int32_t half = size / 2;
-  for (int32_t i = 0; i <= AGrid.CountX && int64_t{size} * i < AImage.Width(); ++i) {
-    const int32_t x = rtl::Mul(size, i);
-    canvas.Rectangle(x, 0, rtl::Add(x, half), half);
-    canvas.Rectangle(rtl::Add(x, half), half, rtl::Mul(size, rtl::Add(i, 1)), size);
-  }
-  const int64_t cellRows = std::min<int64_t>(AImage.Height(), int64_t{size} * (int64_t{AGrid.CountY} + 1));
-  const size_t rowBytes = size_t(AImage.Width()) * 3;
-  for (int32_t y = size; y < cellRows; ++y) std::memcpy(AImage.Scanline(y), AImage.Scanline(y % size), rowBytes);
+// Black. The buffer's alpha plays no part in what is shown, so it has none,
+// and a new map costs the copy of its colour plane alone.
+std::unique_ptr<TPngImage> BlankBuffer(int32_t AWidth, int32_t AHeight) {
+  return std::make_unique<TPngImage>(COLOR_RGB, 8, AWidth, AHeight);
 }
 
 // Grid lines i = First .. Last (none when Last < First).
@@ -65,33 +46,31 @@ void FillAlpha(TPngImage& AImage, uint8_t AValue) {
 }
 
 TMapRenderer::TMapRenderer(const char* AClassName, int32_t AWidth, int32_t AHeight)
-    : FClassName(AClassName), FBuffer(BlankImage(AWidth, AHeight)), FBackground(BlankImage(AWidth, AHeight)) {}
+    : FClassName(AClassName), FBuffer(BlankBuffer(AWidth, AHeight)), FBackground(AWidth, AHeight) {}
 
 TMapRenderer::~TMapRenderer() = default;
 
 void TMapRenderer::NewMap(const TPngImage& AMap) {
-  auto buffer = std::make_unique<TPngImage>();
-  buffer->Assign(AMap);
+  auto buffer = BlankBuffer(AMap.Width(), AMap.Height());
+  const size_t rowBytes = size_t(AMap.Width()) * 3;
+  for (int32_t y = 0; y < AMap.Height(); ++y) std::memcpy(buffer->Scanline(y), AMap.Scanline(y), rowBytes);
   FBuffer = std::move(buffer);
   Changed();
 }
 
 void TMapRenderer::UpdateBackground(const TTileGrid& AGrid) {
   TTraceMethod trace(*this, "UpdateBackground");
-  SiMain->LogInteger("BG_Width", FBackground->Width());
-  SiMain->LogInteger("BG_Height", FBackground->Height());
+  SiMain->LogInteger("BG_Width", FBackground.Width());
+  SiMain->LogInteger("BG_Height", FBackground.Height());
   SiMain->LogInteger("Buffer_Width", FBuffer->Width());
   SiMain->LogInteger("Buffer_Height", FBuffer->Height());
   try {
-    auto board = BlankImage(FBuffer->Width(), FBuffer->Height());
+    TCheckerboard board(FBuffer->Width(), FBuffer->Height());
     {
       TTraceMethod opaque(*this, "SetAlpha");  // the view's SetAlpha, as the log knows this step
-      FillAlpha(*board, 255);
+      board.MakeOpaque();
     }
-    TCanvas& canvas = board->Canvas();
-    canvas.Brush = TBrush{clWhite, bsSolid};
-    canvas.FillRect(canvas.ClipRect());
-    DrawCheckerboard(*board, AGrid);
+    board.DrawCells(AGrid);
     FBackground = std::move(board);
     Changed();
   } catch (...) {
@@ -135,7 +114,7 @@ void TMapRenderer::ComposeLayers(const TMapScene& AScene, const TRect& AArea) {
 void TMapRenderer::PaintBackground() {
   TTraceMethod trace(*this, "PaintBackground");
   try {
-    FBuffer->Canvas().Draw(0, 0, *FBackground);
+    FBackground.Paint(*FBuffer, FBuffer->Canvas().ClipRect());
   } catch (...) {
     SiMain->LogException("PaintBackground");
   }

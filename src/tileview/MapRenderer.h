@@ -5,13 +5,7 @@
 
 #include "image/PngImage.h"
 #include "image/Types.h"
-
-// How a map is divided: CountX x CountY square tiles of TileSize pixels.
-struct TTileGrid {
-  int32_t TileSize = 16;
-  int32_t CountX = 16;
-  int32_t CountY = 16;
-};
+#include "tileview/Checkerboard.h"
 
 // What one composition shows: Map blended over the checkerboard, the grid
 // lines when UseGrid, and the frame of *Frame (a selection, map pixels)
@@ -37,21 +31,23 @@ void FillAlpha(TPngImage& AImage, uint8_t AValue);
 // Changed. Records its steps in the trace under the view's class name.
 class TMapRenderer {
  public:
-  // A blank buffer and checkerboard of AWidth x AHeight; AClassName is
-  // static text.
+  // A blank buffer and checkerboard of AWidth x AHeight (the checkerboard
+  // paints nothing until built); AClassName is static text.
   TMapRenderer(const char* AClassName, int32_t AWidth, int32_t AHeight);
   ~TMapRenderer();
   TMapRenderer(const TMapRenderer&) = delete;
   TMapRenderer& operator=(const TMapRenderer&) = delete;
 
   const char* ClassName() const { return FClassName; }
-  // The composition; its canvas keeps the clip of the area composed last.
+  // The composition, colours only; its canvas keeps the clip of the area
+  // composed last.
   const TPngImage& Buffer() const { return *FBuffer; }
-  // The checkerboard, opaque, as large as the buffer once built.
-  const TPngImage& Background() const { return *FBackground; }
+  // The checkerboard as an image, opaque and as large as the buffer once
+  // built; painting does without it.
+  const TPngImage& Background() const { return FBackground.Image(); }
 
-  // The buffer becomes a copy of AMap, so as large as it, and nothing is
-  // composed any more. The checkerboard keeps its size until rebuilt.
+  // The buffer becomes a copy of AMap's colours, so as large as it, and
+  // nothing is composed any more. The checkerboard keeps its size until rebuilt.
   void NewMap(const TPngImage& AMap);
   // Rebuilds the checkerboard for the buffer's size and AGrid: each tile
   // cell grey at its top-left and bottom-right, cells one column and one
@@ -85,7 +81,7 @@ class TMapRenderer {
 
   const char* FClassName;
   std::unique_ptr<TPngImage> FBuffer;
-  std::unique_ptr<TPngImage> FBackground;
+  TCheckerboard FBackground;
   uint64_t FChanges = 0;
   TRect FComposedArea;  // of FBuffer: composed and up to date but for FStale
   TRect FStale;         // bounding box of the changes inside FComposedArea

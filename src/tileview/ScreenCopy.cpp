@@ -35,6 +35,26 @@ void ConvertRow(QRgb* ADest, const uint8_t* ASourceRow, const std::vector<int32_
   }
 }
 
+// The same conversion for columns taken one for one: four pixels are twelve
+// bytes, read as two words, so no read passes the row's end.
+void ConvertStraightRow(QRgb* ADest, const uint8_t* ASource, size_t ACount) {
+  size_t x = 0;
+  for (; x + 4 <= ACount; x += 4) {
+    uint64_t low;
+    uint32_t high;
+    std::memcpy(&low, ASource + x * 3, 8);
+    std::memcpy(&high, ASource + x * 3 + 8, 4);
+    ADest[x] = 0xFF000000u | static_cast<uint32_t>(low & 0xFFFFFF);
+    ADest[x + 1] = 0xFF000000u | static_cast<uint32_t>(low >> 24 & 0xFFFFFF);
+    ADest[x + 2] = 0xFF000000u | static_cast<uint32_t>(low >> 48) | (high & 0xFF) << 16;
+    ADest[x + 3] = 0xFF000000u | high >> 8;
+  }
+  for (; x < ACount; ++x) {
+    const uint8_t* bgr = ASource + x * 3;
+    ADest[x] = 0xFF000000u | uint32_t{bgr[2]} << 16 | uint32_t{bgr[1]} << 8 | bgr[0];
+  }
+}
+
 }  // namespace
 
 void StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAxisMap& ARows, QRgb AOutside,
@@ -48,6 +68,7 @@ void StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAxis
   for (int32_t x = 0; x < insideColumns; ++x) offsets[x] = AColumns[x] * 3;
   // A pixel of the last column may end the plane: it has no fourth byte.
   const size_t wholeReads = static_cast<size_t>(InsideCount(AColumns, ASource.Width() - 1));
+  const bool straight = insideColumns > 0 && AColumns.Last() - AColumns.First() + 1 == AColumns.Count();
 
   const qsizetype stride = AImage.bytesPerLine();
   uchar* bits = AImage.bits();
@@ -60,7 +81,8 @@ void StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAxis
     if (y > 0 && ARows[y] == ARows[y - 1])
       std::memcpy(line, bits + (y - 1) * stride, size_t(AColumns.Count()) * sizeof(QRgb));
     else {
-      ConvertRow(line, ASource.Scanline(ARows[y]), offsets, wholeReads);
+      if (straight) ConvertStraightRow(line, ASource.Scanline(ARows[y]) + size_t(AColumns.First()) * 3, offsets.size());
+      else ConvertRow(line, ASource.Scanline(ARows[y]), offsets, wholeReads);
       std::fill(line + insideColumns, line + AColumns.Count(), AOutside);
     }
   }

@@ -218,6 +218,25 @@ TEST(MapRendererBackground, IsOpaqueAndAsLargeAsTheBuffer) {
     for (int32_t x = 0; x < 40; ++x) ASSERT_EQ(background.AlphaScanline(y)[x], 255) << x << ", " << y;
 }
 
+// A checkerboard never built paints nothing, and one built for a smaller map
+// (a rebuild that failed, or none yet) paints only its own extent.
+TEST(MapRendererBackground, PaintsOnlyWhereItWasBuilt) {
+  TRendering rendering(MakeImage(12, 6, Pattern, Clear), TTileGrid{2, 4, 2});
+  rendering.UseGrid = false;
+  TMapRenderer fresh("TTileView", 105, 105);
+  fresh.NewMap(*rendering.Map);
+  fresh.Compose(rendering.Scene(), rendering.Whole());
+  const QImage map = ScreenImage(*rendering.Map);
+  EXPECT_EQ(FirstDifference(ScreenImage(fresh.Buffer()), map), "");
+
+  const auto small = MakeImage(8, 4, Pattern, Clear);
+  fresh.NewMap(*small);
+  fresh.UpdateBackground(rendering.Grid);
+  fresh.NewMap(*rendering.Map);
+  fresh.Compose(rendering.Scene(), rendering.Whole());
+  EXPECT_EQ(FirstDifference(ScreenImage(fresh.Buffer()), Within(map, rendering.Expected(), TRect{0, 0, 8, 4})), "");
+}
+
 TEST(MapRendererAlpha, FillAlphaSetsEveryByteAndNeedsAnAlphaPlane) {
   auto image = MakeImage(5, 3, Pattern, MixedAlpha);
   FillAlpha(*image, 77);

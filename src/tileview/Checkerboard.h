@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "image/PngImage.h"
+#include "image/Types.h"
+
+// How a map is divided: CountX x CountY square tiles of TileSize pixels.
+struct TTileGrid {
+  int32_t TileSize = 16;
+  int32_t CountX = 16;
+  int32_t CountY = 16;
+};
+
+// The grey and white board a tile view shows behind its map, AWidth x
+// AHeight pixels. Every row of it is one of three: the upper or lower half
+// of a row of cells, or white; so it is kept as those rows, made in one row's
+// time and painted a row copy at a time, whatever its size.
+//
+// A board is made blank, as a fresh transparent image is: it paints nothing.
+// Made opaque it is white, and DrawCells lays the cells on it.
+class TCheckerboard {
+ public:
+  TCheckerboard(int32_t AWidth, int32_t AHeight);
+  TCheckerboard(TCheckerboard&&) noexcept = default;
+  TCheckerboard& operator=(TCheckerboard&&) noexcept = default;
+
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+
+  void MakeOpaque();
+  // Each tile cell of AGrid grey at its top-left (a square of TileSize div 2)
+  // and bottom-right (the rest); cells run one column and one row past the
+  // counts, to cover a remainder of the map. An opaque board only.
+  void DrawCells(const TTileGrid& AGrid);
+
+  // The board's pixels within AArea (AImage's pixels) become its colours;
+  // the rest of AImage, and all of it for a blank board, stays.
+  void Paint(TPngImage& AImage, const TRect& AArea) const;
+  // The board as an image, black and transparent while blank, opaque
+  // otherwise; made when first asked for, since painting needs only the rows.
+  const TPngImage& Image() const;
+
+ private:
+  const uint8_t* Row(int32_t AY) const;
+
+  int32_t FWidth, FHeight;
+  std::vector<uint8_t> FRows;  // upper, lower, white: FWidth * 3 bytes each; none while blank
+  int32_t FTileSize = 0, FHalf = 0;
+  int64_t FCellRows = 0;  // rows from 0 that show cells; white below them
+  mutable std::unique_ptr<TPngImage> FImage;
+};
