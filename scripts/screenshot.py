@@ -107,9 +107,9 @@ def main():
         time.sleep(0.3)
         click(*client(734 + 3 + 30, 3 + 8), repeat=2)  # the tile set's item
         for _ in range(4):
-            click(*client(111 + 12, 401 + 23))  # Preview "+"
+            click(*client(125 + 12, 401 + 23))  # Preview "+"
         for _ in range(3):
-            click(*client(380 + 113 + 12, 401 + 23))  # Source "+"
+            click(*client(380 + 128 + 12, 401 + 23))  # Source "+"
         click(*client(737 + 66, 334 + 58))  # ExchangeTool, the second button of the tool bar
         for letter, tile in TILE_OF.items():
             click(*source(tile))
