@@ -201,12 +201,13 @@ class TPaints : public QObject {
       view->installEventFilter(this);
   }
   // Who paints at one tick of the main window's timer when all three have
-  // something new to show.
+  // something new to show. No event is processed between the change and the
+  // tick, so no tick of the running timer can show the change first.
   std::set<std::string> AtTick() {
-    for (TTileView* view : {PreviewView, SourceView, static_cast<TTileView*>(PaintEditor->Editor)})
-      view->SetUseGrid(!view->UseGrid());
     QApplication::processEvents();
     FPainted.clear();
+    for (TTileView* view : {PreviewView, SourceView, static_cast<TTileView*>(PaintEditor->Editor)})
+      view->SetUseGrid(!view->UseGrid());
     EXPECT_TRUE(QMetaObject::invokeMethod(Form1, "Timer1Timer"));
     return FPainted;
   }
