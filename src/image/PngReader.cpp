@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "image/ByteShuffleClones.h"
 #include "image/ChunkKeeper.h"
 #include "image/FileHandle.h"
 #include "image/ImageLimits.h"
@@ -69,22 +70,14 @@ template <int AChannels, int AStep>
   }
 }
 
-// Whole rows: their byte shuffles vectorise from SSSE3 on, above the x86-64
-// baseline, so where the loader can choose (ELF) they are also built for
-// SSSE3 and the processor's best is taken at start.
-#if defined(__x86_64__) && defined(__ELF__)
-#define SPLIT_CLONES __attribute__((target_clones("ssse3", "default")))
-#else
-#define SPLIT_CLONES
-#endif
-
-SPLIT_CLONES void SplitWholeRgb(const uint8_t* __restrict ARow, int32_t ACount, uint8_t* __restrict ABgr,
-                                uint8_t* __restrict AAlpha) {
+// Whole rows, built also for SSSE3, where their byte shuffles vectorise.
+BYTE_SHUFFLE_CLONES void SplitWholeRgb(const uint8_t* __restrict ARow, int32_t ACount,
+                                       uint8_t* __restrict ABgr, uint8_t* __restrict AAlpha) {
   SplitRow<3, 1>(ARow, ACount, ABgr, AAlpha);
 }
 
-SPLIT_CLONES void SplitWholeRgba(const uint8_t* __restrict ARow, int32_t ACount, uint8_t* __restrict ABgr,
-                                 uint8_t* __restrict AAlpha) {
+BYTE_SHUFFLE_CLONES void SplitWholeRgba(const uint8_t* __restrict ARow, int32_t ACount,
+                                        uint8_t* __restrict ABgr, uint8_t* __restrict AAlpha) {
   SplitRow<4, 1>(ARow, ACount, ABgr, AAlpha);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "image/ByteShuffleClones.h"
 #include "image/Canvas.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
@@ -17,18 +18,9 @@ namespace {
 // AValue clamped into 0 .. ALength - 1 (0 for an empty length).
 int32_t ClampInto(int32_t AValue, int32_t ALength) { return std::max(0, std::min(AValue, ALength - 1)); }
 
-// The x86-64 baseline has no byte shuffle, so the loop below would take a
-// byte at a time; where the toolchain can choose at load time, it is also
-// built for SSSE3, whose shuffle gathers sixteen of them at once.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
-#define WITH_BYTE_SHUFFLE __attribute__((target_clones("ssse3", "default")))
-#else
-#define WITH_BYTE_SHUFFLE
-#endif
-
 // ADest[i] := AGrey[3 * i], the blue bytes of a row of grey pixels, for i
 // below ACount. True when any byte of ADest changed.
-WITH_BYTE_SHUFFLE bool CopyBlueBytes(const uint8_t* AGrey, uint8_t* ADest, size_t ACount) {
+BYTE_SHUFFLE_CLONES bool CopyBlueBytes(const uint8_t* AGrey, uint8_t* ADest, size_t ACount) {
   uint8_t changed = 0;
   for (size_t i = 0; i < ACount; ++i) {
     const uint8_t blue = AGrey[3 * i];
