@@ -8,10 +8,10 @@ cd "$(dirname "$0")/.."
 
 # clang and libclang-rt-dev (the runtimes of the distribution's clang:
 # AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) build the
-# sanitizer and fuzzing build of test.sh.
+# sanitizer and fuzzing build of test.sh. ccache keeps rebuilds short.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev pngcheck clang libclang-rt-dev
-          xvfb xdotool x11-apps)
+          xvfb xdotool x11-apps ccache)
 
 missing=()
 for package in "${packages[@]}"; do
