@@ -1,0 +1,37 @@
+#include "image/ImagePatch.h"
+
+#include <cstring>
+
+#include "image/PngImage.h"
+#include "image/Rects.h"
+#include "rtl/Errors.h"
+
+TImagePatch::TImagePatch(const TPngImage& AImage, const TRect& ARect)
+    : FRect(Intersect(ARect, TRect{0, 0, AImage.Width(), AImage.Height()})),
+      FImageWidth(AImage.Width()),
+      FImageHeight(AImage.Height()),
+      FHasAlpha(AImage.Transparent()) {
+  if (IsEmpty(FRect)) {
+    FRect = TRect{};
+    return;
+  }
+  const size_t width = size_t(FRect.Right - FRect.Left), height = size_t(FRect.Bottom - FRect.Top);
+  FColor.resize(width * 3 * height);
+  if (FHasAlpha) FAlpha.resize(width * height);
+  for (int32_t y = FRect.Top; y < FRect.Bottom; ++y) {
+    const size_t row = size_t(y - FRect.Top);
+    std::memcpy(&FColor[row * width * 3], AImage.Scanline(y) + size_t(FRect.Left) * 3, width * 3);
+    if (FHasAlpha) std::memcpy(&FAlpha[row * width], AImage.AlphaScanline(y) + FRect.Left, width);
+  }
+}
+
+void TImagePatch::Apply(TPngImage& AImage) const {
+  if (AImage.Width() != FImageWidth || AImage.Height() != FImageHeight || AImage.Transparent() != FHasAlpha)
+    throw ERangeError();
+  const size_t width = size_t(FRect.Right - FRect.Left);
+  for (int32_t y = FRect.Top; y < FRect.Bottom; ++y) {
+    const size_t row = size_t(y - FRect.Top);
+    std::memcpy(AImage.Scanline(y) + size_t(FRect.Left) * 3, &FColor[row * width * 3], width * 3);
+    if (FHasAlpha) std::memcpy(AImage.AlphaScanline(y) + FRect.Left, &FAlpha[row * width], width);
+  }
+}
