@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 # sanitizer and fuzzing build of test.sh. ccache keeps rebuilds short.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev pngcheck clang libclang-rt-dev
-          xvfb xdotool x11-apps ccache)
+          xvfb xdotool x11-apps python3 ccache)
 
 missing=()
 for package in "${packages[@]}"; do
