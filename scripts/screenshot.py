@@ -4,171 +4,73 @@ person drives it, under Xvfb.
 
     xvfb-run -a -s "-screen 0 1280x900x24" python3 scripts/screenshot.py
 
-Starts build/src/brixel, loads docs/sample-tiles.png with 16 x 2 tiles,
-zooms both views, composes a small map with the exchange tool by mouse
-clicks (xdotool) and grabs the window (xwd). Then it selects the house,
+The main window's picture is the end-to-end test's (tests/e2e/compose.py):
+the sample tiles loaded, a small map composed, a block dropped and a tile
+painted on, grabbed before the map is saved. Then it selects the pond,
 edits it in the paint editor at 400 % (a red pen stroke, a transparent
 alpha-pen stroke) and grabs that window. Positions follow the windows'
 layouts at their design sizes; the screen has no window manager, so the
 windows have no frames and their menu bars start the pictures.
 """
 import os
-import struct
-import subprocess
 import sys
-import time
-
-from pictures import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import compose  # noqa: E402
+import desktop  # noqa: E402
+from pictures import write_png  # noqa: E402
+from windows import SELECT_TOOL, ZOOM_400, MainWindow  # noqa: E402
+
 EDITOR = os.path.join(ROOT, os.environ.get("BRIXEL_BUILD_DIR", "build"), "src", "brixel")
-TILES = os.path.abspath(os.path.join(ROOT, "docs", "sample-tiles.png"))
 OUT = os.path.join(ROOT, "docs", "screenshot.png")
 PAINT_OUT = os.path.join(ROOT, "docs", "paint-editor.png")
 
-# The map: one letter a tile, each letter a tile of the sample set.
-SCENE = [
-    "gggTgpgggggggTgg",
-    "gTggrpggwgggrggT",
-    "ggwggpgggAAAAAgg",
-    "gggggpggRWWWWWLg",
-    "grgggpggRWWWWWLg",
-    "ggTggpggRWWWWWLg",
-    "gggggpgggVVVVVgr",
-    "gwgggpgTggggggTg",
-    "ggrggpgggwgggrgg",
-    "pppppcppppppppgg",
-    "gggggpggggwggTgg",
-    "gTgggpgbbbbbgggg",
-    "ggggwpgbsssbgrgg",
-    "grggTpgbsssbggwg",
-    "gggggpgggggggTgg",
-    "gTgrgpggwggTgggg",
-]
-TILE_OF = {"g": 0, "p": 3, "c": 5, "W": 2, "b": 4, "s": 7, "T": 8, "r": 9, "w": 10,
-           "A": 13, "V": 12, "R": 15, "L": 14}
-PREVIEW_SCALE, SOURCE_SCALE = 1.4, 1.3
-FRAME = 1  # a scroll box's frame
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout
-
-
-def click(x, y, repeat=1):
-    xdotool("mousemove", round(x), round(y), "click", "--repeat", repeat, "--delay", 60, 1)
-    time.sleep(0.03)
-
-
-def window(name):
-    wid = xdotool("search", "--sync", "--onlyvisible", "--name", f"^{name}$").split()[0]
-    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", wid).split())
-    return wid, int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-
-def grab(x, y, width, height, source=("-root",)):
-    """The pixels in the rectangle, from xwd's dump of the root window or of
-    another window (a modal window shows only in its own dump)."""
-    dump = subprocess.run(["xwd", *source, "-silent"], check=True, capture_output=True).stdout
-    fields = struct.unpack(">25I", dump[:100])
-    header_size, byte_order, bits_per_pixel, bytes_per_line, ncolors = (fields[0], fields[7], fields[11], fields[12],
-                                                                         fields[19])
-    # Blue, green, red (and padding) a pixel, rows of bytes_per_line.
-    step = bits_per_pixel // 8
-    assert byte_order == 0 and step in (3, 4), f"an xwd dump of another layout: {fields}"
-    pixels = dump[header_size + 12 * ncolors:]
-    rows = []
-    for row in range(y, y + height):
-        line = pixels[row * bytes_per_line + step * x: row * bytes_per_line + step * (x + width)]
-        rows.append(b"".join(bytes((line[i + 2], line[i + 1], line[i], 255)) for i in range(0, len(line), step)))
-    return rows
+# In the paint editor's client area, from its layout.
+FOREGROUND, ALPHA_PEN_TOOL = (569, 340), (613, 85)
+ALPHA_FIELD, PEN_SIZE_FIELD = (584, 392), (600, 420)
+RED, COLOUR_OK = (53, 103), (392, 381)  # in "Select Color": the red of the basic colours, OK
 
 
 def main():
-    editor = subprocess.Popen([EDITOR], stderr=subprocess.DEVNULL)
-    try:
-        wid, left, top, width, height = window("Brixel")
-        menu = height - 442
-        client = lambda x, y: (left + x, top + menu + y)  # noqa: E731
-        preview = lambda col, row: client(3 + FRAME + (col * 16 + 8) * PREVIEW_SCALE,  # noqa: E731
-                                          3 + FRAME + (row * 16 + 8) * PREVIEW_SCALE)
-        source = lambda tile: client(380 + 3 + FRAME + ((tile % 16) * 16 + 8) * SOURCE_SCALE,  # noqa: E731
-                                     3 + FRAME + ((tile // 16) * 16 + 8) * SOURCE_SCALE)
-
-        click(*client(734 + 3 + 37, 298 + 12))  # Load
-        dialog = window("Open")[0]
-        xdotool("windowfocus", "--sync", dialog)
-        xdotool("type", "--delay", 5, TILES)
-        xdotool("key", "Return")
-        _, x, y, _, _ = window("TileMap Settings")
-        click(x + 178 + 30, y + 25 + 10)  # YTileCount: from "16" up to "2"
-        xdotool("key", "--delay", 20, *["Up"] * 14)
-        click(x + 190 + 37, y + 63 + 12)  # OK
-        time.sleep(0.3)
-        click(*client(734 + 3 + 30, 3 + 8), repeat=2)  # the tile set's item
-        for _ in range(4):
-            click(*client(125 + 12, 401 + 23))  # Preview "+"
-        for _ in range(3):
-            click(*client(380 + 128 + 12, 401 + 23))  # Source "+"
-        click(*client(737 + 66, 334 + 58))  # ExchangeTool, the second button of the tool bar
-        for letter, tile in TILE_OF.items():
-            click(*source(tile))
-            for row, line in enumerate(SCENE):
-                for col, here in enumerate(line):
-                    if here == letter:
-                        click(*preview(col, row))
-        click(*source(8))  # leave a tree selected in the tile set
-        time.sleep(0.5)
-        write_png(OUT, width, height, grab(left, top, width, height))
-        edit_house(client, preview)
-    finally:
-        editor.terminate()
-        editor.wait()
+    with desktop.Editor(EDITOR) as editor:
+        main = MainWindow(editor)
+        differences = compose.compose(main, screenshot=OUT)
+        if differences:
+            print("\n".join(differences[:20]))
+            return 1
+        edit_pond(editor, main)
+    return 0
 
 
-def drag(points):
-    xdotool("mousemove", *map(round, points[0]), "mousedown", 1)
-    for point in points[1:]:
-        time.sleep(0.05)
-        xdotool("mousemove", *map(round, point))
-    time.sleep(0.05)
-    xdotool("mouseup", 1)
+def set_field(paint, point, text):
+    desktop.click(*paint.at(point), repeat=2)
+    desktop.keys("ctrl+a")
+    desktop.type_text(text)
 
 
-def set_field(x, y, text):
-    click(x, y, repeat=2)
-    xdotool("key", "ctrl+a")
-    xdotool("type", text)
-
-
-def edit_house(client, preview):
-    """Selects the house's block in the Preview, opens it in the paint
-    editor from the popup, paints on it and grabs the paint editor."""
-    click(*client(737 + 27, 334 + 58))  # SelectTool, the first button of the tool bar
-    drag([preview(8, 2), preview(14, 6)])
-    xdotool("mousemove", *map(round, preview(11, 4)), "click", 3)
-    time.sleep(0.3)
-    x, y = preview(11, 4)
-    click(x + 50, y + 10)  # "Edit(Alpha-Version)", the popup's only item
-    wid, left, top, _, _ = window("PaintEditor")
-    editor = lambda px, py: (left + 1 + px * 4 + 2, top + 19 + py * 4 + 2)  # noqa: E731  at 400 %
-    click(left + 56, top + 8)  # View
-    xdotool("key", "--delay", 80, "Down", "Right", *["Down"] * 5, "Return")  # Zoom > 400%
-    click(left + 569, top + 358)  # Foreground
-    _, dx, dy, _, _ = window("Select Color")
-    click(dx + 53, dy + 103)  # the red of the basic colours
-    click(dx + 392, dy + 381)  # OK
-    set_field(left + 600, top + 438, "2")  # Pensize
-    drag([editor(20, 44), editor(20, 30), editor(34, 22), editor(48, 30), editor(48, 44)])
-    click(left + 613, top + 103)  # AlphaPenTool
-    set_field(left + 584, top + 410, "0")  # Alpha
-    set_field(left + 600, top + 438, "4")
-    drag([editor(80, 60), editor(100, 60)])
-    time.sleep(0.5)
-    _, _, _, width, height = window("PaintEditor")
-    write_png(PAINT_OUT, width, height, grab(0, 0, width, height, ("-id", wid)))
-    click(left + 19, top + 8)  # File
-    xdotool("key", "--delay", 80, "Down", "Return")  # Save&Close
+def edit_pond(editor, main):
+    """Selects the pond's block in the Preview, opens it in the paint editor
+    from the popup, paints on it and grabs the paint editor."""
+    main.choose_tool(SELECT_TOOL)
+    desktop.drag([main.preview(8, 2), main.preview(14, 6)])
+    paint = main.edit((11, 4))
+    paint.zoom(ZOOM_400)
+    desktop.click(*paint.at(FOREGROUND))
+    colours = editor.window("Select Color")
+    desktop.click(*colours.at(*RED))
+    desktop.click(*colours.at(*COLOUR_OK))
+    editor.gone("Select Color")
+    set_field(paint, PEN_SIZE_FIELD, "2")
+    desktop.drag([paint.pixel(*point) for point in ((20, 44), (20, 30), (34, 22), (48, 30), (48, 44))])
+    desktop.click(*paint.at(ALPHA_PEN_TOOL))
+    set_field(paint, ALPHA_FIELD, "0")
+    set_field(paint, PEN_SIZE_FIELD, "4")
+    desktop.drag([paint.pixel(80, 60), paint.pixel(100, 60)])
+    editor.settle()
+    write_png(PAINT_OUT, paint.window.width, paint.window.height, paint.window.grab())
+    paint.save_and_close()
 
 
 if __name__ == "__main__":
