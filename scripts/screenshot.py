@@ -8,9 +8,7 @@ Starts build/src/brixel, loads docs/sample-tiles.png with 16 x 2 tiles,
 zooms both views, composes a small map with the exchange tool by mouse
 clicks (xdotool) and grabs the window (xwd). Then it selects the house,
 edits it in the paint editor at 400 % (a red pen stroke, a transparent
-alpha-pen stroke) and grabs that window. Positions follow the windows'
-layouts at their design sizes; the screen has no window manager, so the
-windows have no frames and their menu bars start the pictures.
+alpha-pen stroke) and grabs that window.
 """
 import os
 import struct
@@ -18,10 +16,9 @@ import subprocess
 import sys
 import time
 
+from desktop import FRAME, ROOT, MainWindow, click, running_editor, window, xdotool
 from pictures import write_png
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-EDITOR = os.path.join(ROOT, os.environ.get("BRIXEL_BUILD_DIR", "build"), "src", "brixel")
 TILES = os.path.abspath(os.path.join(ROOT, "docs", "sample-tiles.png"))
 OUT = os.path.join(ROOT, "docs", "screenshot.png")
 PAINT_OUT = os.path.join(ROOT, "docs", "paint-editor.png")
@@ -48,22 +45,6 @@ SCENE = [
 TILE_OF = {"g": 0, "p": 3, "c": 5, "W": 2, "b": 4, "s": 7, "T": 8, "r": 9, "w": 10,
            "A": 13, "V": 12, "R": 15, "L": 14}
 PREVIEW_SCALE, SOURCE_SCALE = 1.4, 1.3
-FRAME = 1  # a scroll box's frame
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout
-
-
-def click(x, y, repeat=1):
-    xdotool("mousemove", round(x), round(y), "click", "--repeat", repeat, "--delay", 60, 1)
-    time.sleep(0.03)
-
-
-def window(name):
-    wid = xdotool("search", "--sync", "--onlyvisible", "--name", f"^{name}$").split()[0]
-    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", wid).split())
-    return wid, int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
 def grab(x, y, width, height, source=("-root",)):
@@ -85,27 +66,16 @@ def grab(x, y, width, height, source=("-root",)):
 
 
 def main():
-    editor = subprocess.Popen([EDITOR], stderr=subprocess.DEVNULL)
-    try:
-        wid, left, top, width, height = window("Brixel")
-        menu = height - 442
-        client = lambda x, y: (left + x, top + menu + y)  # noqa: E731
+    with running_editor():
+        main_window = MainWindow()
+        client = main_window.client
         preview = lambda col, row: client(3 + FRAME + (col * 16 + 8) * PREVIEW_SCALE,  # noqa: E731
                                           3 + FRAME + (row * 16 + 8) * PREVIEW_SCALE)
         source = lambda tile: client(380 + 3 + FRAME + ((tile % 16) * 16 + 8) * SOURCE_SCALE,  # noqa: E731
                                      3 + FRAME + ((tile // 16) * 16 + 8) * SOURCE_SCALE)
 
-        click(*client(734 + 3 + 37, 298 + 12))  # Load
-        dialog = window("Open")[0]
-        xdotool("windowfocus", "--sync", dialog)
-        xdotool("type", "--delay", 5, TILES)
-        xdotool("key", "Return")
-        _, x, y, _, _ = window("TileMap Settings")
-        click(x + 178 + 30, y + 25 + 10)  # YTileCount: from "16" up to "2"
-        xdotool("key", "--delay", 20, *["Up"] * 14)
-        click(x + 190 + 37, y + 63 + 12)  # OK
-        time.sleep(0.3)
-        click(*client(734 + 3 + 30, 3 + 8), repeat=2)  # the tile set's item
+        main_window.load_tile_set(TILES, y_count_steps=14)  # YTileCount: from "16" up to "2"
+        main_window.show_first_tile_set()
         for _ in range(4):
             click(*client(125 + 12, 401 + 23))  # Preview "+"
         for _ in range(3):
@@ -119,11 +89,9 @@ def main():
                         click(*preview(col, row))
         click(*source(8))  # leave a tree selected in the tile set
         time.sleep(0.5)
+        left, top, width, height = main_window.left, main_window.top, main_window.width, main_window.height
         write_png(OUT, width, height, grab(left, top, width, height))
         edit_house(client, preview)
-    finally:
-        editor.terminate()
-        editor.wait()
 
 
 def drag(points):
