@@ -136,11 +136,15 @@ BENCHMARK(StartUpToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark:
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Neither the forms here nor the editors started keep anything in the user's folders.
+  const QTemporaryDir home;
+  for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+    qputenv(folder, home.filePath(folder).toLocal8Bit());
   QApplication application(argc, argv);
-  const int result = RunWithRatios(
+  return RunWithRatios(
       argc, argv,
       {{"Load of a 4096 x 4096 tile sheet up to its first paint in SourceView vs the PNG load alone", "LoadAndShow",
-        "PngLoad", 1.3}});
-  std::cout << "StartUpToFirstPaint: goal <= 300 ms from process start\n";
-  return result;
+        "PngLoad", 1.3}},
+      {{"start-up from process start to the first painted window", "StartUpToFirstPaint", 300,
+        benchmark::kMillisecond}});
 }

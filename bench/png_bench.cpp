@@ -145,29 +145,28 @@ void SimplifiedRead(benchmark::State& AState) {
   }
 }
 
-// Each run takes a second or so: several runs make the ratio steadier.
-constexpr double MinTime = 3;
-BENCHMARK(PngSave)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
-BENCHMARK(ZlibCompress2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
-BENCHMARK(ZlibCompress2Filtered)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
-BENCHMARK(PngLoad)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
-BENCHMARK(SimplifiedRead)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->MinTime(MinTime);
-
-// Google Benchmark appends the minimum time to the names.
-std::string Named(const std::string& AName) { return AName + "/min_time:3.000"; }
+BENCHMARK(PngSave)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibCompress2)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibCompress2Filtered)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngLoad)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(SimplifiedRead)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each run takes a second or so: several runs make the ratio steadier. A
+  // --benchmark_min_time given on the command line comes later and wins.
+  std::vector<char*> arguments(argv, argv + argc);
+  char minTime[] = "--benchmark_min_time=3";
+  arguments.insert(arguments.begin() + 1, minTime);
+  arguments.push_back(nullptr);
   const int result = RunWithRatios(
-      argc, argv,
-      {{"PNG save 8-bit vs zlib compress2", Named("PngSave/8"), Named("ZlibCompress2/8"), 1.3},
-       {"PNG save 16-bit vs zlib compress2", Named("PngSave/16"), Named("ZlibCompress2/16"), 1.3},
-       {"PNG save 8-bit vs zlib compress2 of its filtered rows", Named("PngSave/8"), Named("ZlibCompress2Filtered"),
-        1.3},
-       {"PNG load of a 4096 map vs libpng simplified read", Named("PngLoad/4096"), Named("SimplifiedRead/4096"), 1.2},
-       {"PNG load of a 1024 sheet vs libpng simplified read", Named("PngLoad/1024"), Named("SimplifiedRead/1024"),
-        0.9}});
+      static_cast<int>(arguments.size()) - 1, arguments.data(),
+      {{"PNG save 8-bit vs zlib compress2", "PngSave/8", "ZlibCompress2/8", 1.3},
+       {"PNG save 16-bit vs zlib compress2", "PngSave/16", "ZlibCompress2/16", 1.3},
+       {"PNG save 8-bit vs zlib compress2 of its filtered rows", "PngSave/8", "ZlibCompress2Filtered", 1.3},
+       {"PNG load of a 4096 map vs libpng simplified read", "PngLoad/4096", "SimplifiedRead/4096", 1.2},
+       {"PNG load of a 1024 sheet vs libpng simplified read", "PngLoad/1024", "SimplifiedRead/1024", 0.9}});
   fs::remove_all(Folder());
   return result;
 }

@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 
 # clang and libclang-rt-dev (the runtimes of the distribution's clang:
 # AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) build the
-# sanitizer and fuzzing build of test.sh. ccache keeps rebuilds short.
+# sanitizer and fuzzing build of test.sh. Xvfb, xdotool and python3 run the
+# real editor on a screen of its own (scripts/measure-idle.sh, the
+# screenshots). ccache keeps rebuilds short.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev pngcheck clang libclang-rt-dev
           xvfb xdotool x11-apps python3 ccache)
