@@ -79,7 +79,8 @@ def drag(points, step=0.05):
 
 
 def keys(*names):
-    xdotool("key", "--delay", 40, *names)
+    if names:
+        xdotool("key", "--delay", 40, *names)
 
 
 def type_text(text):
@@ -138,9 +139,9 @@ class Editor:
 
     def __enter__(self):
         env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
+        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
             env[name] = os.path.join(self.home, name.lower())
-            os.makedirs(env[name])
+            os.makedirs(env[name], 0o700)
         self.work = os.path.join(self.home, "work")
         os.makedirs(self.work)
         self.process = subprocess.Popen([self.program], cwd=self.work, env=env, stderr=subprocess.DEVNULL)

@@ -15,6 +15,9 @@ LOAD, TILE_SET_ITEM = (734 + 3 + 37, 298 + 12), (734 + 3 + 30, 3 + 8)
 SELECT_TOOL, EXCHANGE_TOOL = (737 + 27, 334 + 58), (737 + 66, 334 + 58)
 SAVE_AS_POSITION = 3  # "Save As" is the File menu's third item
 
+# In "NewSettings".
+RESOLUTION, NEW_SETTINGS_OK = (112 + 30, 10), (96 + 37, 40 + 12)
+
 # In "TileMap Settings".
 Y_TILE_COUNT, SETTINGS_OK = (178 + 30, 25 + 10), (190 + 37, 63 + 12)
 DEFAULT_TILE_COUNT = 16
@@ -46,6 +49,17 @@ class MainWindow:
     def source(self, col, row):
         """The centre of a tile of the Source view."""
         return self.at(tile_centre(SOURCE_ORIGIN, self.source_scale, col, row))
+
+    def new_map(self, resolution_steps):
+        """File, New with the resolution that many items down from the first."""
+        menu = open_menu(self.editor, desktop.click, self.window.at(*FILE_MENU), "the File menu")
+        desktop.keys("Down", "Return")  # New, the menu's first item
+        self.editor.closed([menu], "the File menu")
+        settings = self.editor.window("NewSettings")
+        desktop.click(*settings.at(*RESOLUTION))
+        desktop.keys(*["Down"] * resolution_steps)
+        desktop.click(*settings.at(*NEW_SETTINGS_OK))
+        self.editor.gone("NewSettings")
 
     def load_tile_set(self, path, rows):
         """Loads the sheet with 16 tiles across and rows down and shows it."""
