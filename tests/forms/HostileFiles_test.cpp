@@ -62,14 +62,11 @@ TBytes Cut(TBytes ABytes, size_t ASize) {
   return ABytes;
 }
 
-// A chunk header right after IHDR claiming ALength bytes, the rest of the
-// pattern's file following as if it were the chunk's data.
+// An empty chunk right after IHDR whose length then says ALength bytes, the
+// rest of the pattern's file following as if it were the chunk's data.
 TBytes ChunkClaiming(uint32_t ALength, const std::string& AName) {
-  TBytes file = PatternFile();
-  TBytes header;
-  PutBig32(header, ALength);
-  header.insert(header.end(), AName.begin(), AName.end());
-  file.insert(file.begin() + HeaderEnd, header.begin(), header.end());
+  TBytes file = PatternFile({{AName, {}}});
+  for (size_t i = 0; i < 4; ++i) file[HeaderEnd + i] = static_cast<uint8_t>(ALength >> (24 - 8 * i));
   return file;
 }
 
@@ -108,6 +105,7 @@ const THostileFile HostileFiles[] = {
 };
 
 enum class TCommand { Load, Open };
+void PrintTo(TCommand ACommand, std::ostream* AOut) { *AOut << (ACommand == TCommand::Load ? "Load" : "Open"); }
 
 class HostileFile : public MainWindow, public testing::WithParamInterface<std::tuple<THostileFile, TCommand>> {
  protected:
@@ -143,7 +141,8 @@ class HostileFile : public MainWindow, public testing::WithParamInterface<std::t
 };
 
 TEST_P(HostileFile, LoadsWholeOrGivesOneErrorNamingItAndChangesNothing) {
-  const auto& [file, command] = GetParam();
+  const THostileFile& file = std::get<0>(GetParam());
+  const TCommand command = std::get<1>(GetParam());
   const TState before = State();
   const QString path = Path("hostile.png");
   if (file.Bytes)
