@@ -1,6 +1,7 @@
 #include "image/PngReader.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -28,14 +29,33 @@ bool HarmlessWarning(void* AChunks, png_structp APng, png_const_charp AMessage) 
   return static_cast<TChunkKeeper*>(AChunks)->HarmlessWarning(APng, AMessage);
 }
 
+// While it reads a row, libpng inflates the compressed data that row needs;
+// after the last row, whatever image data is left, all of it, so a file of a
+// few megabytes that inflate to gigabytes would cost minutes. Each row may
+// therefore read a budget of image data: twice its size, and room for
+// libpng's reading ahead, far more than a sound file needs.
+struct TInput {
+  std::FILE* File;
+  size_t Budget;  // bytes of image data the current row may still read
+};
+
+constexpr png_uint_32 TypeIDAT = 0x49444154;
+constexpr size_t ReadAhead = size_t{64} << 10;
+
+size_t RowBudget(size_t ARowBytes) { return 2 * ARowBytes + ReadAhead; }
+
 void ReadData(png_structp APng, png_bytep AData, size_t ALength) {
-  std::FILE* file = static_cast<std::FILE*>(png_get_io_ptr(APng));
-  if (std::fread(AData, 1, ALength, file) != ALength)
-    png_error(APng, std::ferror(file) ? std::strerror(errno) : "the file ends too early");
+  auto& input = *static_cast<TInput*>(png_get_io_ptr(APng));
+  if (png_get_io_chunk_type(APng) == TypeIDAT && (png_get_io_state(APng) & PNG_IO_CHUNK_DATA) != 0) {
+    if (ALength > input.Budget) png_error(APng, "the image data holds far more than the image");
+    input.Budget -= ALength;
+  }
+  if (std::fread(AData, 1, ALength, input.File) != ALength)
+    png_error(APng, std::ferror(input.File) ? std::strerror(errno) : "the file ends too early");
 }
 
-void StartReading(png_structp APng, png_infop AInfo, std::FILE* AFile, TChunkKeeper& AChunks) {
-  png_set_read_fn(APng, AFile, ReadData);
+void StartReading(png_structp APng, png_infop AInfo, TInput& AInput, TChunkKeeper& AChunks) {
+  png_set_read_fn(APng, &AInput, ReadData);
   AChunks.Attach(APng);
   png_set_sig_bytes(APng, SignatureSize);
   png_set_user_limits(APng, MaxImageWidth, MaxImagePixels);
@@ -107,20 +127,24 @@ TPass PassOf(const TPngImage& AImage, bool AInterlaced, int APass) {
 
 // Puts each row in the planes as it arrives, so the planes are written only
 // where the file really holds pixels, and no pixel is written twice. ARow
-// holds one row of the whole width.
-void ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* ARow) {
+// holds one row of the whole width, ARowBytes long.
+void ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* ARow, size_t ARowBytes,
+              TInput& AInput) {
   const bool interlaced = png_get_interlace_type(APng, AInfo) == PNG_INTERLACE_ADAM7;
   for (int pass = 0; pass < (interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1); ++pass) {
     const TPass p = PassOf(AImage, interlaced, pass);
     if (p.Rows == 0 || p.Columns == 0) continue;  // libpng skips an empty pass
     const TSplitRow split = SplitFor(AImage.Transparent(), p.ColumnShift);
     for (uint32_t row = 0; row < p.Rows; ++row) {
+      AInput.Budget = RowBudget(ARowBytes);
       png_read_row(APng, ARow, nullptr);
       const auto y = static_cast<int32_t>((row << p.RowShift) + p.Top);
       uint8_t* alpha = AImage.Transparent() ? AImage.AlphaScanline(y) + p.Left : nullptr;
       split(ARow, static_cast<int32_t>(p.Columns), AImage.Scanline(y) + 3 * p.Left, alpha);
     }
   }
+  // Image data after the stream's end is only read past, not inflated.
+  AInput.Budget = SIZE_MAX;
   png_read_end(APng, AInfo);
 }
 
@@ -139,7 +163,8 @@ void TPngReader::Read(TPngImage& AImage) {
     if (!ASucceeded) throw Failure(png, chunks, file.get());
   };
 
-  check(png.Try([&] { StartReading(p, info, file.get(), chunks); }));
+  TInput input{file.get(), SIZE_MAX};
+  check(png.Try([&] { StartReading(p, info, input, chunks); }));
   check(ImageSizeAllowed(png_get_image_width(p, info), png_get_image_height(p, info)));
   const int sourceDepth = png_get_bit_depth(p, info);
   check(png.Try([&] { ConvertToTruecolour(p, info); }));
@@ -148,7 +173,7 @@ void TPngReader::Read(TPngImage& AImage) {
                     static_cast<int32_t>(png_get_image_width(p, info)),
                     static_cast<int32_t>(png_get_image_height(p, info)), TPngImage::TUncleared{});
   std::vector<uint8_t> row(png_get_rowbytes(p, info));
-  check(png.Try([&] { ReadRows(p, info, decoded, row.data()); }));
+  check(png.Try([&] { ReadRows(p, info, decoded, row.data(), row.size(), input); }));
   decoded.SetChunks(chunks.TakeChunks());
   AImage.SwapContent(decoded);
 }

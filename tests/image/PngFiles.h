@@ -104,6 +104,45 @@ inline TBytes Inflate(const TBytes& AData, size_t ASize) {
   return out;
 }
 
+// A file that claims a huge image but holds a tiny one.
+inline TBytes Claiming(uint32_t AWidth, uint32_t AHeight) {
+  return PngBytes({Ihdr(AWidth, AHeight, 8, 6), {"IDAT", Deflate({0, 1, 2, 3, 4})}, {"IEND", {}}});
+}
+
+// AData deflated and then, in the same stream, AMebibytes MiB of zero bytes:
+// a small file that inflates to gigabytes. The zeros are one flushed block,
+// compressed once and repeated, which is valid since a full flush leaves
+// nothing for the next block to refer back to.
+inline TBytes DeflateWithZeros(const TBytes& AData, uint32_t AMebibytes) {
+  const TBytes zeros(1 << 20, 0);
+  z_stream stream{};
+  EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+  const auto compress = [&](const TBytes& AInput, int AFlush) {
+    TBytes out(deflateBound(&stream, static_cast<uLong>(AInput.size())) + 64);
+    stream.next_in = const_cast<Bytef*>(AInput.data());
+    stream.avail_in = static_cast<uInt>(AInput.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_NE(deflate(&stream, AFlush), Z_STREAM_ERROR);
+    out.resize(out.size() - stream.avail_out);
+    return out;
+  };
+  TBytes out = compress(AData, Z_FULL_FLUSH);
+  const TBytes block = compress(zeros, Z_FULL_FLUSH);
+  const TBytes end = compress({}, Z_FINISH);
+  deflateEnd(&stream);
+  uLong adler = adler32(adler32(1, AData.data(), static_cast<uInt>(AData.size())), zeros.data(), zeros.size());
+  const uLong zerosAdler = adler32(1, zeros.data(), static_cast<uInt>(zeros.size()));
+  out.insert(out.end(), block.begin(), block.end());
+  for (uint32_t i = 1; i < AMebibytes; ++i) {
+    out.insert(out.end(), block.begin(), block.end());
+    adler = adler32_combine(adler, zerosAdler, static_cast<z_off_t>(zeros.size()));
+  }
+  out.insert(out.end(), end.begin(), end.end() - 4);
+  PutBig32(out, static_cast<uint32_t>(adler));
+  return out;
+}
+
 inline std::string Text(const TBytes& ABytes) { return std::string(ABytes.begin(), ABytes.end()); }
 inline TBytes Bytes(const std::string& AText) { return TBytes(AText.begin(), AText.end()); }
 

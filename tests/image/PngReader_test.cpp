@@ -13,10 +13,13 @@
 #include "image/PngFiles.h"
 #include "image/PngImage.h"
 #include "rtl/Errors.h"
+#include "support/Memory.h"
 
 namespace {
 
 using namespace pngfiles;
+using memory::PeakGrowthKiB;
+using memory::UnderAddressSanitizer;
 using testing::HasSubstr;
 
 std::vector<std::string> SuiteFiles(bool ACorrupt) {
@@ -327,12 +330,6 @@ TEST_P(CorruptSuiteFile, RaisesOneErrorNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(PngSuite, CorruptSuiteFile, testing::ValuesIn(SuiteFiles(true)), FileTestName);
 
-// A file that claims a huge image but holds a tiny one: refused from its
-// header, before anything of the claimed size is allocated.
-TBytes Claiming(uint32_t AWidth, uint32_t AHeight) {
-  return PngBytes({Ihdr(AWidth, AHeight, 8, 6), {"IDAT", Deflate({0, 1, 2, 3, 4})}, {"IEND", {}}});
-}
-
 struct TBadFile {
   const char* Name;
   std::function<void(const fs::path&)> Make;
@@ -374,47 +371,15 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"TooWide", Writing(Claiming(70000, 10)), "", " is too large: 70000 x 10" + TooLarge},
         TBadFile{"TooManyPixels", Writing(Claiming(65536, 65536)), "", " is too large: 65536 x 65536" + TooLarge},
         TBadFile{"LargestPngWidth", Writing(Claiming(0x7FFFFFFF, 1)), "", " is too large: 2147483647 x 1" + TooLarge},
+        // libpng would inflate every byte of the surplus.
+        TBadFile{"InflatesFarPastTheImage",
+                 Writing(PngBytes({Ihdr(1, 1, 8, 0), {"IDAT", DeflateWithZeros({0, 7}, 256)}, {"IEND", {}}})), "",
+                 " is damaged: the image data holds far more than the image"},
         // libpng would skip it with a warning: the transparency would be lost.
         TBadFile{"BrokenTransparency", Writing(GreyPixelWith({{"tRNS", {0, 7, 0}}})), "", " is damaged: tRNS: invalid"}),
     [](const testing::TestParamInfo<TBadFile>& AInfo) { return std::string(AInfo.param.Name); });
 
 // ---- files whose header claims far more than their data holds ----
-
-// The process's peak resident memory, in KiB, since the last reset; Linux
-// resets it to the current size when "5" is written to clear_refs, so an
-// earlier test's peak does not hide this one's.
-int64_t PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6));
-  return -1;
-}
-
-int64_t CurrentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6));
-  return -1;
-}
-
-template <class TAction>
-int64_t PeakGrowthKiB(TAction&& AAction) {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const int64_t before = CurrentKiB();
-  AAction();
-  return PeakKiB() - before;
-}
-
-// AddressSanitizer writes shadow memory for an allocation as it is made, an
-// eighth of its size, so under it a claimed image costs memory that the
-// reader never touches.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UnderAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool UnderAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool UnderAddressSanitizer = false;
-#endif
 
 struct TClaim {
   const char* Name;

@@ -2,67 +2,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <algorithm>
 #include <tuple>
 
 #include "support/TraceCapture.h"
+#include "support/TraceViewerProcess.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 
 namespace {
-
-// brixel-trace in the test's runtime directory, stopped at the end.
-class TViewerProcess {
- public:
-  explicit TViewerProcess(const QStringList& AArguments = {}) { FProcess.start(BRIXEL_TRACE_VIEWER, AArguments); }
-  ~TViewerProcess() {
-    FProcess.terminate();
-    FProcess.waitForFinished(2000);
-  }
-
-  bool WaitListening() {
-    return WaitUntil([this] { return FNotices.contains("listening on"); });
-  }
-  // The first ACount lines printed, waiting for them if need be.
-  std::vector<std::string> Lines(size_t ACount) {
-    WaitUntil([&] { return static_cast<size_t>(FOut.count('\n')) >= ACount; });
-    std::vector<std::string> lines;
-    for (const QByteArray& line : FOut.split('\n')) lines.push_back(line.toStdString());
-    lines.resize(std::min(lines.size(), ACount));
-    return lines;
-  }
-  // The exit code once it ended by itself; -1 if it goes on running.
-  int ExitCode() { return FProcess.waitForFinished(5000) ? FProcess.exitCode() : -1; }
-  std::string Notices() {
-    Read();
-    return FNotices.toStdString();
-  }
-
- private:
-  template <typename TDone>
-  bool WaitUntil(TDone ADone, std::chrono::milliseconds ATimeout = std::chrono::seconds(5)) {
-    const QDeadlineTimer deadline(ATimeout);
-    for (;;) {
-      Read();
-      if (ADone() || deadline.hasExpired() || FProcess.state() == QProcess::NotRunning) return ADone();
-      FProcess.waitForReadyRead(20);
-    }
-  }
-
-  void Read() {
-    FOut += FProcess.readAllStandardOutput();
-    FNotices += FProcess.readAllStandardError();
-  }
-
-  QProcess FProcess;
-  QByteArray FOut;
-  QByteArray FNotices;
-};
 
 const char* const Time = R"([0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3})";
 
