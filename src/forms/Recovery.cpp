@@ -52,11 +52,11 @@ std::vector<TPngChunk> WithInfo(std::vector<TPngChunk> AChunks, TPngChunk AInfo)
 // Takes the info chunk out of ARecovered.Map's chunks into the other fields.
 void TakeInfo(TRecoveredMap& ARecovered) {
   std::vector<TPngChunk> chunks = ARecovered.Map->Chunks();
-  const auto info = std::find_if(chunks.begin(), chunks.end(),
-                                 [](const TPngChunk& AChunk) { return AChunk.Name == InfoChunkName; });
+  const auto info =
+      std::find_if(chunks.begin(), chunks.end(), [](const TPngChunk& AChunk) { return AChunk.Name == InfoChunkName; });
   if (info == chunks.end()) throw Exception("it holds no tile size");
-  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(info->Data.data()),
-                                         static_cast<qsizetype>(info->Data.size()));
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(info->Data.data()), static_cast<qsizetype>(info->Data.size()));
   const qsizetype lineEnd = text.indexOf('\n');
   const QStringList numbers = text.left(lineEnd).split(' ');
   bool ok = lineEnd >= 0 && numbers.size() == 3;
@@ -82,8 +82,7 @@ TRecoveredMap ReadCopy(const QString& AFile) {
     TakeInfo(recovered);
     return recovered;
   } catch (const std::exception& error) {
-    throw Exception("The recovery copy " + Quoted(AFile).toStdString() + " is damaged and is removed: " +
-                    error.what());
+    throw Exception("The recovery copy " + Quoted(AFile).toStdString() + " is damaged and is removed: " + error.what());
   }
 }
 
@@ -192,20 +191,31 @@ void TRecovery::Write() {
     const TMapState state = FSource();
     auto copy = std::make_unique<TPngImage>();
     copy->Assign(*state.Map);
-    TPngChunk info = InfoChunk(state);
-    FWriting = std::async(std::launch::async, [this, copy = std::move(copy), info = std::move(info),
-                                               file = PathOf(CopyFile())] {
-      const rtl::TScopeExit collect(
-          [this] { QMetaObject::invokeMethod(this, [this] { Collect(); }, Qt::QueuedConnection); });
-      copy->SetChunks(WithInfo(copy->Chunks(), info));
-      copy->SaveToFile(file);
-    });
+    const uint64_t number = ++FWrites;
+    FWriting = std::async(std::launch::async,
+                          [this, number, copy = std::move(copy), info = InfoChunk(state), file = PathOf(CopyFile())] {
+                            const rtl::TScopeExit notice([this, number] { Notify(number); });
+                            copy->SetChunks(WithInfo(copy->Chunks(), info));
+                            copy->SaveToFile(file);
+                          });
     FChanged = false;
     FLastWrite = FClock();
     FTimer.start();
   } catch (...) {
     Failed(std::current_exception());
   }
+}
+
+void TRecovery::Notify(uint64_t AWrite) {
+  QMetaObject::invokeMethod(
+      this, [this, AWrite] { Finished(AWrite); }, Qt::QueuedConnection);
+}
+
+void TRecovery::Finished(uint64_t AWrite) {
+  // Its future is ready a moment after the notice is sent.
+  if (AWrite != FWrites || !FWriting.valid()) return;
+  FWriting.wait();
+  Collect();
 }
 
 bool TRecovery::Collect() {

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
@@ -78,6 +78,10 @@ class TRecovery : public QObject {
   void Write();
   // Takes the outcome of a finished write; false while one runs.
   bool Collect();
+  // From the worker, as write number AWrite ends: Finished follows on the
+  // GUI thread.
+  void Notify(uint64_t AWrite);
+  void Finished(uint64_t AWrite);
   // Shown once until a write succeeds again; the change is written later.
   void Failed(std::exception_ptr AError);
   // Removes the copy and, unless a write is still running, the lock.
@@ -96,7 +100,8 @@ class TRecovery : public QObject {
   std::unique_ptr<QLockFile> FLock;
   std::chrono::steady_clock::time_point FLastWrite;
   bool FModified = false;
-  bool FChanged = false;        // changes not yet in a copy
-  bool FFailureShown = false;   // since the last write that succeeded
-  std::future<void> FWriting;   // the write in progress, if valid
+  bool FChanged = false;       // changes not yet in a copy
+  bool FFailureShown = false;  // since the last write that succeeded
+  std::future<void> FWriting;  // the write in progress, if valid
+  uint64_t FWrites = 0;        // how many have been started
 };

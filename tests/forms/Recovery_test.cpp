@@ -119,8 +119,7 @@ TEST_F(Recovery, WritesAtTheFirstChangeAfterAMinuteWithoutWrites) {
 TEST_F(Recovery, TimerWritesWhileModifiedAndStopsWhenSaved) {
   TRecovery recovery(Map.Source(), TRecovery::DefaultFolder(), 20ms);
   recovery.MapChanged();
-  for (QDeadlineTimer deadline(10s); !QFile::exists(recovery.CopyFile()) && !deadline.hasExpired();)
-    QTest::qWait(10);
+  for (QDeadlineTimer deadline(10s); !QFile::exists(recovery.CopyFile()) && !deadline.hasExpired();) QTest::qWait(10);
   ASSERT_TRUE(QFile::exists(recovery.CopyFile()));
   recovery.MapUnmodified();
   QTest::qWait(100);
@@ -140,7 +139,8 @@ TEST_P(RecoveryEnd, LeavesNothingBehind) {
   Map.ChangeLater(*recovery, clRed);
   ASSERT_EQ(Files().size(), 2);  // the copy and its lock
   GetParam().End(recovery, Map);
-  if (recovery) recovery->WaitForWrite();
+  // A write still running hands its end to the event loop.
+  for (QDeadlineTimer deadline(10s); !Files().isEmpty() && !deadline.hasExpired();) QTest::qWait(10);
   EXPECT_EQ(Files(), QStringList());
 }
 
@@ -151,12 +151,11 @@ void SavedDuringWrite(std::unique_ptr<TRecovery>& ARecovery, TEditorMap& AMap) {
   ARecovery->MapUnmodified();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, RecoveryEnd,
-    testing::Values(TEndCase{"Saved", [](auto& ARecovery, auto&) { ARecovery->MapUnmodified(); }},
-                    TEndCase{"Closed", [](auto& ARecovery, auto&) { ARecovery.reset(); }},
-                    TEndCase{"SavedDuringWrite", SavedDuringWrite}),
-    [](const testing::TestParamInfo<TEndCase>& AInfo) { return AInfo.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Ends, RecoveryEnd,
+                         testing::Values(TEndCase{"Saved", [](auto& ARecovery, auto&) { ARecovery->MapUnmodified(); }},
+                                         TEndCase{"Closed", [](auto& ARecovery, auto&) { ARecovery.reset(); }},
+                                         TEndCase{"SavedDuringWrite", SavedDuringWrite}),
+                         [](const testing::TestParamInfo<TEndCase>& AInfo) { return AInfo.param.Name; });
 
 TEST_F(Recovery, NextStartRestoresTheCopyOfAnInstanceThatDied) {
   CrashedWith(clRed);
