@@ -17,38 +17,20 @@
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QTemporaryDir>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/EnvironmentFolder.h"
 #include "trace/PipeConnection.h"
 #include "trace/TraceLog.h"
 #include "trace/TraceRecord.h"
 
 // Points the trace pipe into a fresh directory (mode 0700) while it lives.
-class TTraceRuntimeDir {
+class TTraceRuntimeDir : public TEnvironmentFolder {
  public:
-  TTraceRuntimeDir()
-      : FHadPrevious(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), FPrevious(qgetenv("XDG_RUNTIME_DIR")) {
-    qputenv("XDG_RUNTIME_DIR", FDir.path().toLocal8Bit());
-  }
-  ~TTraceRuntimeDir() {
-    if (FHadPrevious)
-      qputenv("XDG_RUNTIME_DIR", FPrevious);
-    else
-      qunsetenv("XDG_RUNTIME_DIR");
-  }
-  TTraceRuntimeDir(const TTraceRuntimeDir&) = delete;
-  TTraceRuntimeDir& operator=(const TTraceRuntimeDir&) = delete;
-
-  QString Path() const { return FDir.path(); }
-
- private:
-  QTemporaryDir FDir;
-  bool FHadPrevious;
-  QByteArray FPrevious;
+  TTraceRuntimeDir() : TEnvironmentFolder("XDG_RUNTIME_DIR") {}
 };
 
 // A viewer: listens on the pipe and keeps every record of every connection.

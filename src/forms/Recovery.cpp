@@ -1,0 +1,283 @@
+#include "forms/Recovery.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUuid>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/Application.h"
+#include "image/PngImage.h"
+#include "rtl/ErrorHandler.h"
+#include "rtl/Errors.h"
+#include "rtl/ScopeExit.h"
+
+namespace {
+
+// The private chunk that carries the tile size, the counts and the file
+// name with the map: "<tile size> <count x> <count y>\n<file name>", UTF-8.
+const char* const InfoChunkName = "bxRc";
+
+std::filesystem::path PathOf(const QString& AFile) { return std::filesystem::path(AFile.toStdU16String()); }
+
+QString Quoted(const QString& AText) { return '"' + AText + '"'; }
+
+TPngChunk InfoChunk(const TMapState& AState) {
+  const QByteArray text = QString("%1 %2 %3\n%4")
+                              .arg(AState.TileSize)
+                              .arg(AState.TileCountX)
+                              .arg(AState.TileCountY)
+                              .arg(AState.FileName)
+                              .toUtf8();
+  return TPngChunk{InfoChunkName, std::vector<uint8_t>(text.begin(), text.end()), TChunkPlace::AfterIDAT};
+}
+
+// The map's own chunks with this copy's info chunk in place of any other.
+std::vector<TPngChunk> WithInfo(std::vector<TPngChunk> AChunks, TPngChunk AInfo) {
+  std::erase_if(AChunks, [](const TPngChunk& AChunk) { return AChunk.Name == InfoChunkName; });
+  AChunks.push_back(std::move(AInfo));
+  return AChunks;
+}
+
+// Takes the info chunk out of ARecovered.Map's chunks into the other fields.
+void TakeInfo(TRecoveredMap& ARecovered) {
+  std::vector<TPngChunk> chunks = ARecovered.Map->Chunks();
+  const auto info =
+      std::find_if(chunks.begin(), chunks.end(), [](const TPngChunk& AChunk) { return AChunk.Name == InfoChunkName; });
+  if (info == chunks.end()) throw Exception("it holds no tile size");
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(info->Data.data()), static_cast<qsizetype>(info->Data.size()));
+  const qsizetype lineEnd = text.indexOf('\n');
+  const QStringList numbers = text.left(lineEnd).split(' ');
+  bool ok = lineEnd >= 0 && numbers.size() == 3;
+  int32_t values[3] = {};
+  for (int i = 0; ok && i < 3; ++i) {
+    values[i] = numbers[i].toInt(&ok);
+    ok = ok && values[i] > 0;
+  }
+  if (!ok) throw Exception("its tile size and counts are not valid");
+  ARecovered.TileSize = values[0];
+  ARecovered.TileCountX = values[1];
+  ARecovered.TileCountY = values[2];
+  ARecovered.FileName = text.mid(lineEnd + 1);
+  chunks.erase(info);
+  ARecovered.Map->SetChunks(std::move(chunks));
+}
+
+TRecoveredMap ReadCopy(const QString& AFile) {
+  try {
+    TRecoveredMap recovered;
+    recovered.Map = std::make_unique<TPngImage>();
+    recovered.Map->LoadFromFile(PathOf(AFile));
+    TakeInfo(recovered);
+    return recovered;
+  } catch (const std::exception& error) {
+    throw Exception("The recovery copy " + Quoted(AFile).toStdString() + " is damaged and is removed: " + error.what());
+  }
+}
+
+bool AskRestore(QWidget* AParent, const TRecoveredMap& AMap, const QDateTime& ATime) {
+  const QString time = QLocale::system().toString(ATime, QLocale::ShortFormat);
+  const QString text =
+      AMap.FileName.isEmpty()
+          ? QString("A new map was not saved when Brixel last ended. Restore it as it was at %1?").arg(time)
+          : QString("The map %1 was not saved when Brixel last ended. Restore it as it was at %2?")
+                .arg(Quoted(QDir::toNativeSeparators(AMap.FileName)), time);
+  QMessageBox box(QMessageBox::Question, ApplicationTitle, text, QMessageBox::NoButton, AParent);
+  QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Discard);
+  box.setDefaultButton(restore);
+  box.exec();
+  return box.clickedButton() == restore;
+}
+
+// The file set of an instance that died, locked while it is looked at.
+struct TLeftCopy {
+  QString Folder, Id;
+  std::unique_ptr<QLockFile> Lock;
+  QDateTime Time;
+
+  QString File() const { return Folder + '/' + Id + ".png"; }
+  // The copy, the temporary files of an unfinished write, then the lock.
+  void Remove() {
+    for (const QString& name : QDir(Folder).entryList({Id + ".png", Id + ".png.*.tmp"}, QDir::Files))
+      QFile::remove(Folder + '/' + name);
+    Lock.reset();
+  }
+};
+
+// The sets whose lock is stale, newest first; sets left without a copy are
+// removed on the way.
+std::vector<TLeftCopy> LeftCopies(const QString& AFolder) {
+  std::vector<TLeftCopy> copies;
+  for (const QFileInfo& lockFile : QDir(AFolder).entryInfoList({"*.lock"}, QDir::Files)) {
+    TLeftCopy copy{AFolder, lockFile.completeBaseName(), std::make_unique<QLockFile>(lockFile.filePath()), {}};
+    copy.Lock->setStaleLockTime(0);
+    if (!copy.Lock->tryLock(0)) continue;  // a running instance's
+    const QFileInfo file(copy.File());
+    if (!file.exists()) {
+      copy.Remove();
+      continue;
+    }
+    copy.Time = file.lastModified();
+    copies.push_back(std::move(copy));
+  }
+  std::sort(copies.begin(), copies.end(), [](const TLeftCopy& A, const TLeftCopy& B) { return A.Time > B.Time; });
+  return copies;
+}
+
+}  // namespace
+
+QString TRecovery::DefaultFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/recovery";
+}
+
+TRecovery::TRecovery(TMapSource ASource, QString AFolder, std::chrono::milliseconds AInterval, TClock AClock)
+    : FSource(std::move(ASource)),
+      FFolder(std::move(AFolder)),
+      FId(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      FInterval(AInterval),
+      FClock(std::move(AClock)),
+      FLastWrite(FClock()) {
+  FTimer.setInterval(FInterval);
+  connect(&FTimer, &QTimer::timeout, this, &TRecovery::TimerTick);
+}
+
+TRecovery::~TRecovery() {
+  if (FWriting.valid()) FWriting.wait();
+  QFile::remove(CopyFile());
+}
+
+QString TRecovery::CopyFile() const { return FFolder + '/' + FId + ".png"; }
+
+void TRecovery::MapChanged() {
+  FModified = true;
+  FChanged = true;
+  if (!FTimer.isActive()) FTimer.start();
+  if (FClock() - FLastWrite >= FInterval) Write();
+}
+
+void TRecovery::MapUnmodified() {
+  FTimer.stop();
+  FModified = false;
+  FChanged = false;
+  Collect();
+  Release();
+}
+
+void TRecovery::WaitForWrite() {
+  if (FWriting.valid()) FWriting.wait();
+  Collect();
+}
+
+void TRecovery::TimerTick() {
+  if (FChanged) Write();
+}
+
+void TRecovery::Write() {
+  if (!Collect()) return;  // the next tick writes the change
+  try {
+    Claim();
+    const TMapState state = FSource();
+    auto copy = std::make_unique<TPngImage>();
+    copy->Assign(*state.Map);
+    const uint64_t number = ++FWrites;
+    FWriting = std::async(std::launch::async,
+                          [this, number, copy = std::move(copy), info = InfoChunk(state), file = PathOf(CopyFile())] {
+                            const rtl::TScopeExit notice([this, number] { Notify(number); });
+                            copy->SetChunks(WithInfo(copy->Chunks(), info));
+                            copy->SaveToFile(file);
+                          });
+    FChanged = false;
+    FLastWrite = FClock();
+    FTimer.start();
+  } catch (...) {
+    Failed(std::current_exception());
+  }
+}
+
+void TRecovery::Notify(uint64_t AWrite) {
+  QMetaObject::invokeMethod(
+      this, [this, AWrite] { Finished(AWrite); }, Qt::QueuedConnection);
+}
+
+void TRecovery::Finished(uint64_t AWrite) {
+  // Its future is ready a moment after the notice is sent.
+  if (AWrite != FWrites || !FWriting.valid()) return;
+  FWriting.wait();
+  Collect();
+}
+
+bool TRecovery::Collect() {
+  if (!FWriting.valid()) return true;
+  if (FWriting.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  try {
+    FWriting.get();
+    FFailureShown = false;
+  } catch (...) {
+    Failed(std::current_exception());
+  }
+  // Written for a map that has been saved since.
+  if (!FModified) Release();
+  return true;
+}
+
+void TRecovery::Failed(std::exception_ptr AError) {
+  FChanged = FModified;
+  if (FFailureShown) return;
+  FFailureShown = true;
+  HandleError(AError);
+}
+
+void TRecovery::Release() {
+  QFile::remove(CopyFile());
+  if (!FWriting.valid()) FLock.reset();
+}
+
+void TRecovery::Claim() {
+  if (FLock) return;
+  if (!QDir().mkpath(FFolder)) throw Exception("Cannot create the recovery folder " + Quoted(FFolder).toStdString());
+  auto lock = std::make_unique<QLockFile>(FFolder + '/' + FId + ".lock");
+  lock->setStaleLockTime(0);
+  if (!lock->tryLock(0)) throw Exception("Cannot lock the recovery copy " + Quoted(CopyFile()).toStdString());
+  FLock = std::move(lock);
+}
+
+std::optional<TRecoveredMap> TRecovery::OfferRestore(QWidget* AParent) {
+  for (TLeftCopy& left : LeftCopies(FFolder)) {
+    std::optional<TRecoveredMap> recovered;
+    const bool readable = Guarded([&] { recovered = ReadCopy(left.File()); });
+    if (readable && AskRestore(AParent, *recovered, left.Time)) {
+      // Not adopted, the copy stays to be offered again rather than be lost.
+      if (Guarded([&] { Adopt(left.File()); }))
+        left.Remove();
+      else
+        left.Lock.reset();
+      return recovered;
+    }
+    left.Remove();
+  }
+  return std::nullopt;
+}
+
+void TRecovery::Adopt(const QString& AFile) {
+  Claim();
+  QFile::remove(CopyFile());
+  if (!QFile::rename(AFile, CopyFile()))
+    throw Exception("Cannot keep the recovery copy " + Quoted(AFile).toStdString() + " as " +
+                    Quoted(CopyFile()).toStdString());
+  FModified = true;
+  FChanged = false;
+  FLastWrite = FClock();
+  FTimer.start();
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+
+class QLockFile;
+class QWidget;
+class TPngImage;
+
+// The map as the editor holds it now, borrowed for the moment of a copy.
+struct TMapState {
+  const TPngImage* Map = nullptr;
+  int32_t TileSize = 0, TileCountX = 0, TileCountY = 0;
+  QString FileName;  // empty for a map never saved
+};
+
+// A map taken back from a recovery copy, owned by whoever restores it.
+struct TRecoveredMap {
+  std::unique_ptr<TPngImage> Map;
+  int32_t TileSize = 0, TileCountX = 0, TileCountY = 0;
+  QString FileName;
+};
+
+// Keeps a copy of the modified map on disk, so that a crash costs at most
+// the last minute's work. The copy is written when the map has changed
+// since the last one, by a timer every interval and at the first change
+// after an interval without writes; the GUI thread only copies the planes,
+// a worker thread compresses and writes. Each running instance owns its own
+// file set (<id>.png and the QLockFile <id>.lock) in the folder, made at its
+// first write; a set whose lock is stale was left by an instance that died.
+//
+// Write failures go to HandleError, once until a write succeeds again.
+class TRecovery : public QObject {
+  Q_OBJECT
+
+ public:
+  using TClock = std::function<std::chrono::steady_clock::time_point()>;
+  using TMapSource = std::function<TMapState()>;
+
+  // The data folder's "recovery" subfolder.
+  static QString DefaultFolder();
+
+  explicit TRecovery(TMapSource ASource, QString AFolder = DefaultFolder(),
+                     std::chrono::milliseconds AInterval = std::chrono::minutes(1),
+                     TClock AClock = std::chrono::steady_clock::now);
+  // Waits for a write in progress and removes this instance's copy.
+  ~TRecovery() override;
+
+  // The map has changed and differs from its file.
+  void MapChanged();
+  // The map is as its file holds it again (saved, undone to the saved
+  // state, replaced by New or Open): the copy is removed, without waiting
+  // for a write in progress (its file goes when it ends).
+  void MapUnmodified();
+  // Returns once no write is in progress.
+  void WaitForWrite();
+
+  // Asks, for each copy left by an instance that died (newest first),
+  // whether to restore it, until one is restored; a discarded copy is
+  // removed, and so is a damaged one, whose error goes to HandleError. The
+  // restored copy becomes this instance's copy, so it is kept until the map
+  // is saved or the program ends normally.
+  std::optional<TRecoveredMap> OfferRestore(QWidget* AParent = nullptr);
+
+  // This instance's copy: <folder>/<id>.png.
+  QString CopyFile() const;
+
+ private:
+  void TimerTick();
+  void Write();
+  // Takes the outcome of a finished write; false while one runs.
+  bool Collect();
+  // From the worker, as write number AWrite ends: Finished follows on the
+  // GUI thread.
+  void Notify(uint64_t AWrite);
+  void Finished(uint64_t AWrite);
+  // Shown once until a write succeeds again; the change is written later.
+  void Failed(std::exception_ptr AError);
+  // Removes the copy and, unless a write is still running, the lock.
+  void Release();
+  // Makes the restored copy of a dead instance this instance's copy.
+  void Adopt(const QString& AFile);
+  // Creates the folder and this instance's lock, at the first use.
+  void Claim();
+
+  TMapSource FSource;
+  QString FFolder;
+  QString FId;
+  std::chrono::milliseconds FInterval;
+  TClock FClock;
+  QTimer FTimer;
+  std::unique_ptr<QLockFile> FLock;
+  std::chrono::steady_clock::time_point FLastWrite;
+  bool FModified = false;
+  bool FChanged = false;       // changes not yet in a copy
+  bool FFailureShown = false;  // since the last write that succeeded
+  std::future<void> FWriting;  // the write in progress, if valid
+  uint64_t FWrites = 0;        // how many have been started
+};

@@ -1,0 +1,274 @@
+#include "forms/Recovery.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "forms/FormsTesting.h"
+#include "support/EnvironmentFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A map as an editor holds it, with a clock the test moves.
+struct TEditorMap {
+  std::unique_ptr<TPngImage> Map = PatternImage(24, 16);
+  int32_t TileSize = 8, CountX = 3, CountY = 2;
+  QString FileName = "/maps/town square.png";
+  std::chrono::steady_clock::time_point Now{};
+
+  TRecovery::TMapSource Source() {
+    return [this] { return TMapState{Map.get(), TileSize, CountX, CountY, FileName}; };
+  }
+  TRecovery::TClock Clock() {
+    return [this] { return Now; };
+  }
+  // A change made after a minute without writes: written at once.
+  void ChangeLater(TRecovery& ARecovery, TColor AColour) {
+    Now += 61s;
+    Map->SetPixel(1, 2, AColour);
+    ARecovery.MapChanged();
+    ARecovery.WaitForWrite();
+  }
+};
+
+class Recovery : public testing::Test {
+ protected:
+  QStringList Files() const { return QDir(TRecovery::DefaultFolder()).entryList(QDir::Files); }
+
+  // The colour of the pixel ChangeLater sets, as the copy holds it.
+  static TColor ChangedPixel(const QString& AFile) {
+    TPngImage copy;
+    copy.LoadFromFile(AFile.toStdString());
+    return copy.Pixel(1, 2);
+  }
+
+  // Runs ABody in a child process that ends without any clean-up, as a
+  // crash ends a program.
+  static void InCrashingProcess(const std::function<void()>& ABody) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const bool ran = Guarded(ABody);
+      std::_Exit(ran ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  // A copy of Map, with its pixel (1, 2) changed to AColour here too, left
+  // by an instance that died.
+  void CrashedWith(TColor AColour) {
+    Map.Map->SetPixel(1, 2, AColour);
+    InCrashingProcess([this, AColour] {
+      // Never destroyed: the process ends before any clean-up.
+      auto* crashed = new TRecovery(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
+      Map.ChangeLater(*crashed, AColour);
+    });
+  }
+
+  static void Answer(const char* AButton, QWidget& ABox) {
+    auto& box = dynamic_cast<QMessageBox&>(ABox);
+    for (QAbstractButton* button : box.buttons())
+      if (button->text() == AButton) return button->click();
+    ADD_FAILURE() << "no button " << AButton;
+  }
+
+  TEnvironmentFolder Home{"XDG_DATA_HOME"};
+  TEditorMap Map;
+};
+
+TEST_F(Recovery, KeepsItsCopyInTheDataFolder) {
+  EXPECT_TRUE(TRecovery::DefaultFolder().startsWith(Home.Path())) << TRecovery::DefaultFolder().toStdString();
+}
+
+TEST_F(Recovery, WritesAtTheFirstChangeAfterAMinuteWithoutWrites) {
+  TRecovery recovery(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
+  Map.Now += 59s;
+  recovery.MapChanged();
+  recovery.WaitForWrite();
+  EXPECT_FALSE(QFile::exists(recovery.CopyFile()));
+
+  Map.ChangeLater(recovery, clRed);
+  EXPECT_EQ(ChangedPixel(recovery.CopyFile()), clRed);
+
+  // Soon after a write, a change waits for the timer.
+  Map.Now += 30s;
+  Map.Map->SetPixel(1, 2, clWhite);
+  recovery.MapChanged();
+  recovery.WaitForWrite();
+  EXPECT_EQ(ChangedPixel(recovery.CopyFile()), clRed);
+
+  Map.ChangeLater(recovery, clGray);
+  EXPECT_EQ(ChangedPixel(recovery.CopyFile()), clGray);
+}
+
+TEST_F(Recovery, TimerWritesWhileModifiedAndStopsWhenSaved) {
+  TRecovery recovery(Map.Source(), TRecovery::DefaultFolder(), 20ms);
+  recovery.MapChanged();
+  for (QDeadlineTimer deadline(10s); !QFile::exists(recovery.CopyFile()) && !deadline.hasExpired();) QTest::qWait(10);
+  ASSERT_TRUE(QFile::exists(recovery.CopyFile()));
+  recovery.MapUnmodified();
+  QTest::qWait(100);
+  recovery.WaitForWrite();
+  EXPECT_EQ(Files(), QStringList());
+}
+
+struct TEndCase {
+  const char* Name;
+  std::function<void(std::unique_ptr<TRecovery>&, TEditorMap&)> End;
+};
+
+class RecoveryEnd : public Recovery, public testing::WithParamInterface<TEndCase> {};
+
+TEST_P(RecoveryEnd, LeavesNothingBehind) {
+  auto recovery = std::make_unique<TRecovery>(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
+  Map.ChangeLater(*recovery, clRed);
+  ASSERT_EQ(Files().size(), 2);  // the copy and its lock
+  GetParam().End(recovery, Map);
+  // A write still running hands its end to the event loop.
+  for (QDeadlineTimer deadline(10s); !Files().isEmpty() && !deadline.hasExpired();) QTest::qWait(10);
+  EXPECT_EQ(Files(), QStringList());
+}
+
+// A save while the copy is still being written must not leave it behind.
+void SavedDuringWrite(std::unique_ptr<TRecovery>& ARecovery, TEditorMap& AMap) {
+  AMap.Now += 61s;
+  ARecovery->MapChanged();
+  ARecovery->MapUnmodified();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RecoveryEnd,
+                         testing::Values(TEndCase{"Saved", [](auto& ARecovery, auto&) { ARecovery->MapUnmodified(); }},
+                                         TEndCase{"Closed", [](auto& ARecovery, auto&) { ARecovery.reset(); }},
+                                         TEndCase{"SavedDuringWrite", SavedDuringWrite}),
+                         [](const testing::TestParamInfo<TEndCase>& AInfo) { return AInfo.param.Name; });
+
+TEST_F(Recovery, NextStartRestoresTheCopyOfAnInstanceThatDied) {
+  CrashedWith(clRed);
+  TModalAnswers answers;
+  std::string question;
+  answers.Then([&](QWidget& ABox) {
+    question = dynamic_cast<QMessageBox&>(ABox).text().toStdString();
+    Answer("Restore", ABox);
+  });
+  std::optional<TRecoveredMap> restored;
+  {
+    TRecovery second(Map.Source());
+    restored = second.OfferRestore();
+    ASSERT_TRUE(restored);
+    // Until the restored map is saved, the copy is the new instance's.
+    const QString id = QFileInfo(second.CopyFile()).completeBaseName();
+    EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
+  }
+  EXPECT_NE(question.find("\"/maps/town square.png\""), std::string::npos) << question;
+  EXPECT_TRUE(SamePixels(*restored->Map, *Map.Map));
+  EXPECT_EQ(restored->Map->Chunks(), Map.Map->Chunks());
+  EXPECT_EQ(restored->TileSize, 8);
+  EXPECT_EQ(restored->TileCountX, 3);
+  EXPECT_EQ(restored->TileCountY, 2);
+  EXPECT_EQ(restored->FileName, Map.FileName);
+  EXPECT_EQ(Files(), QStringList());
+}
+
+TEST_F(Recovery, DiscardedCopyIsGoneAndTheNextIsOffered) {
+  CrashedWith(clRed);
+  Map.FileName.clear();
+  CrashedWith(clGray);
+  TModalAnswers answers;
+  answers.Then([](QWidget& ABox) { dynamic_cast<QMessageBox&>(ABox).button(QMessageBox::Discard)->click(); })
+      .Then([](QWidget& ABox) { Answer("Restore", ABox); });
+  TRecovery third(Map.Source());
+  const std::optional<TRecoveredMap> restored = third.OfferRestore();
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->Map->Pixel(1, 2), clRed);  // the newest, discarded, had grey
+  EXPECT_EQ(restored->FileName, "/maps/town square.png");
+  const QString id = QFileInfo(third.CopyFile()).completeBaseName();
+  EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
+}
+
+TEST_F(Recovery, RunningInstancesKeepTheirOwnCopies) {
+  TRecovery first(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
+  TEditorMap other;
+  TRecovery second(other.Source(), TRecovery::DefaultFolder(), 1min, other.Clock());
+  Map.ChangeLater(first, clRed);
+  other.ChangeLater(second, clGray);
+  EXPECT_NE(first.CopyFile(), second.CopyFile());
+
+  TModalAnswers none;
+  none.Watch();
+  TRecovery third(Map.Source());
+  EXPECT_FALSE(third.OfferRestore());
+  EXPECT_EQ(ChangedPixel(first.CopyFile()), clRed);
+  EXPECT_EQ(ChangedPixel(second.CopyFile()), clGray);
+}
+
+struct TDamageCase {
+  const char* Name;
+  std::function<void(const QString& AFile)> Damage;
+};
+
+class RecoveryDamaged : public Recovery, public testing::WithParamInterface<TDamageCase> {};
+
+TEST_P(RecoveryDamaged, IsRefusedOnceAndRemoved) {
+  CrashedWith(clRed);
+  const QStringList copies = QDir(TRecovery::DefaultFolder()).entryList({"*.png"}, QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  GetParam().Damage(TRecovery::DefaultFolder() + '/' + copies[0]);
+
+  TErrorBoxes errors;
+  TModalAnswers none;
+  none.Watch();
+  TRecovery next(Map.Source());
+  EXPECT_FALSE(next.OfferRestore());
+  ASSERT_EQ(errors.Messages.size(), 1);
+  EXPECT_NE(errors.Messages[0].find("recovery copy"), std::string::npos) << errors.Messages[0];
+  EXPECT_EQ(Files(), QStringList());
+  EXPECT_FALSE(next.OfferRestore());
+  EXPECT_EQ(errors.Messages.size(), 1);
+}
+
+void Truncate(const QString& AFile) { QFile(AFile).resize(QFile(AFile).size() / 2); }
+
+void FlipAByte(const QString& AFile) {
+  QFile file(AFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x40);
+  file.seek(0);
+  file.write(bytes);
+}
+
+// A PNG without the tile size and counts.
+void PlainPicture(const QString& AFile) { PatternImage(4, 4)->SaveToFile(AFile.toStdString()); }
+
+INSTANTIATE_TEST_SUITE_P(Damages, RecoveryDamaged,
+                         testing::Values(TDamageCase{"Truncated", Truncate}, TDamageCase{"FlippedByte", FlipAByte},
+                                         TDamageCase{"PlainPicture", PlainPicture}),
+                         [](const testing::TestParamInfo<TDamageCase>& AInfo) { return AInfo.param.Name; });
+
+TEST_F(Recovery, WriteFailureIsReportedOnce) {
+  QFile blocker(Home.Path() + "/file");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  TErrorBoxes errors;
+  TRecovery recovery(Map.Source(), blocker.fileName() + "/recovery", 1min, Map.Clock());
+  Map.ChangeLater(recovery, clRed);
+  Map.ChangeLater(recovery, clGray);
+  ASSERT_EQ(errors.Messages.size(), 1);
+  EXPECT_NE(errors.Messages[0].find("recovery"), std::string::npos) << errors.Messages[0];
+}
+
+}  // namespace
