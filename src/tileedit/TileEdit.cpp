@@ -8,10 +8,12 @@
 
 #include "image/ByteShuffleClones.h"
 #include "image/Canvas.h"
+#include "image/ImagePatch.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
+#include "tileedit/EditStep.h"
 
 namespace {
 
@@ -38,6 +40,19 @@ int32_t Saturated(int64_t AValue) {
 
 bool DrawsStrokes(TEditTool ATool) { return ATool == tePen || ATool == teErase || ATool == teAlphaPen; }
 
+// What "Undo" and "Redo" name a step of the tool.
+QString StepName(TEditTool ATool) {
+  switch (ATool) {
+    case tePen: return "Pen";
+    case teFill: return "Fill";
+    case teErase: return "Erase";
+    case teAlphaPen: return "Alpha Pen";
+    case teColorPick:
+    case teAlphaPick: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 TTileEdit::TTileEdit(QWidget* AOwner)
@@ -48,6 +63,8 @@ TTileEdit::~TTileEdit() = default;
 void TTileEdit::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
   TTileView::NewTileMap(ATileSize, ATileCountX, ATileCountY);
   FAlphaMap->SetSize(rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
+  FRecorder.Cancel();
+  FUndoStack.clear();
 }
 
 // Cut to the map as well: a map replaced without NewTileMap may be smaller.
@@ -100,6 +117,42 @@ uint8_t TTileEdit::GetAlphaAt(const TPngImage& AImage, int32_t AX, int32_t AY) {
   return AImage.AlphaScanline(ClampInto(AY, AImage.Height()))[x];
 }
 
+void TTileEdit::Undo() {
+  EndStroke();
+  FUndoStack.undo();
+}
+
+void TTileEdit::Redo() {
+  EndStroke();
+  FUndoStack.redo();
+}
+
+void TTileEdit::Restore(const TImagePatch& APatch) {
+  APatch.Apply(MutableTileMap());
+  const TRect& area = APatch.Rect();
+  if (IsEmpty(area)) return;
+  CopyAlphaToBackMap(area.Left, area.Top, area.Right - 1, area.Bottom - 1);
+  Changed(area);
+}
+
+void TTileEdit::Record() {
+  if (!FRecorder.Recording()) FRecorder.Begin(TileMap(), StepName(FEditTool));
+}
+
+void TTileEdit::EndStep() {
+  if (!FRecorder.Recording()) return;
+  const TPngImage& map = TileMap();
+  const TRect changed = FRecorder.End(map);
+  if (IsEmpty(changed)) return;
+  FUndoStack.push(new TEditStep(*this, FRecorder.Name(), TImagePatch(FRecorder.Before(), changed),
+                                TImagePatch(map, changed)));
+}
+
+void TTileEdit::EndStroke() {
+  FMouseActive = false;
+  EndStep();
+}
+
 void TTileEdit::DoColorChange() {
   if (FOnColorChange) FOnColorChange(this);
 }
@@ -116,19 +169,23 @@ void TTileEdit::DoAlphaChange() {
 void TTileEdit::Press() {
   TPoint point;
   GetScaledCursorPos(point);
+  EndStroke();
   FLastCursorPos = point;
   FMouseActive = true;
   TPngImage& map = MutableTileMap();
   switch (FEditTool) {
     case tePen:
       if (!Contains(TRect{0, 0, map.Width(), map.Height()}, point)) break;
+      Record();
       map.SetPixel(point.X, point.Y, FFGColor);
       Changed(TRect{point.X, point.Y, point.X + 1, point.Y + 1});
       break;
     case teFill:
+      Record();
       map.Canvas().Brush.Color = FFGColor;
       map.Canvas().FloodFill(point.X, point.Y, map.Pixel(point.X, point.Y));
       Changed();
+      EndStep();
       break;
     case teColorPick:
       FFGColor = map.Pixel(point.X, point.Y);
@@ -150,6 +207,7 @@ void TTileEdit::DrawSegment() {
   if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
   TPoint point;
   GetScaledCursorPos(point);
+  Record();
   if (FEditTool == teAlphaPen) {
     DrawAlphaLine(FLastCursorPos.X, FLastCursorPos.Y, point.X, point.Y, FAlpha);
   } else {
@@ -187,7 +245,7 @@ void TTileEdit::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 void TTileEdit::mouseMoveEvent(QMouseEvent* AEvent) {
   Guarded([this] {
     const bool held = QGuiApplication::mouseButtons() & Qt::LeftButton;
-    if (!held) FMouseActive = false;
+    if (!held) EndStroke();
     if (!held || !FMouseActive || !DrawsStrokes(FEditTool)) return;
     try {
       DrawSegment();
@@ -203,5 +261,5 @@ void TTileEdit::mouseMoveEvent(QMouseEvent* AEvent) {
 // to the widget that took the press.
 void TTileEdit::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return TTileView::mouseReleaseEvent(AEvent);
-  FMouseActive = false;
+  Guarded([this] { EndStroke(); });
 }
