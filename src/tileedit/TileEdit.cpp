@@ -58,7 +58,9 @@ QString StepName(TEditTool ATool) {
 TTileEdit::TTileEdit(QWidget* AOwner)
     : TTileView(AOwner, "TTileEdit"), FAlphaMap(std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, width(), height())) {}
 
-TTileEdit::~TTileEdit() = default;
+// The history clears itself as it goes, which its listeners must not hear
+// from an editor half gone.
+TTileEdit::~TTileEdit() { FUndoStack.blockSignals(true); }
 
 void TTileEdit::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
   TTileView::NewTileMap(ATileSize, ATileCountX, ATileCountY);
