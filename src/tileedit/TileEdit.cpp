@@ -32,6 +32,11 @@ BYTE_SHUFFLE_CLONES bool CopyBlueBytes(const uint8_t* AGrey, uint8_t* ADest, siz
   return changed != 0;
 }
 
+// The blue, green and red bytes of AGrey[i] := AAlpha[i], for i below ACount.
+BYTE_SHUFFLE_CLONES void SpreadGrey(const uint8_t* __restrict AAlpha, uint8_t* __restrict AGrey, size_t ACount) {
+  for (size_t i = 0; i < ACount; ++i) AGrey[3 * i] = AGrey[3 * i + 1] = AGrey[3 * i + 2] = AAlpha[i];
+}
+
 // AValue as an int32, the ends of the range where it lies beyond them.
 int32_t Saturated(int64_t AValue) {
   return static_cast<int32_t>(
@@ -77,11 +82,8 @@ void TTileEdit::CopyAlphaToBackMap(int32_t AX1, int32_t AY1, int32_t AX2, int32_
   const int32_t y1 = ClampInto(AY1, grey.Height()), y2 = std::min(ClampInto(AY2, grey.Height()), map.Height() - 1);
   if (x2 < x1 || y2 < y1) return;
   rtl::CheckColumn(x2);
-  for (int32_t y = y1; y <= y2; ++y) {
-    const uint8_t* alpha = map.AlphaScanline(y);
-    uint8_t* pixel = grey.Scanline(y) + size_t(x1) * 3;
-    for (int32_t x = x1; x <= x2; ++x, pixel += 3) pixel[0] = pixel[1] = pixel[2] = alpha[x];
-  }
+  for (int32_t y = y1; y <= y2; ++y)
+    SpreadGrey(map.AlphaScanline(y) + x1, grey.Scanline(y) + size_t(x1) * 3, size_t(x2 - x1) + 1);
 }
 
 // Only the rows whose alpha really changed are reported: a stroke changes a
