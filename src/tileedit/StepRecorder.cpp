@@ -35,10 +35,13 @@ void TStepRecorder::Begin(const TPngImage& AMap, const QString& AName) {
   FRecording = true;
 }
 
-// The size never differs here: the editor cancels a recording when its map
-// is replaced.
+// A map of another size or kind than at Begin was replaced, not edited:
+// nothing to compare (the editor cancels the recording when it makes a map).
 TRect TStepRecorder::End(const TPngImage& AMap) {
   FRecording = false;
+  if (AMap.Width() != FBefore.Width() || AMap.Height() != FBefore.Height() ||
+      AMap.Transparent() != FBefore.Transparent())
+    return TRect{};
   const size_t width = size_t(AMap.Width());
   TRect changed;
   for (int32_t y = 0; y < AMap.Height(); ++y) {

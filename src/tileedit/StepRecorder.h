@@ -19,7 +19,8 @@ class TStepRecorder {
 
   void Begin(const TPngImage& AMap, const QString& AName);
   // Ends the recording: the bounding rectangle, in map pixels, of the pixels
-  // that differ between Before() and AMap (empty when none do).
+  // that differ between Before() and AMap (empty when none do, or when AMap
+  // is not of Before()'s size).
   TRect End(const TPngImage& AMap);
   void Cancel() { FRecording = false; }
 

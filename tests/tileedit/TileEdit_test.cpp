@@ -713,7 +713,7 @@ TEST(TileEditUndoHistory, WalksBackAndForthAndANewStrokeDropsRedo) {
   TTestEdit& editor = *shown.Editor;
   std::vector<std::vector<uint8_t>> states{Pixels(editor.TileMap())};
   const auto fill = [](TShownEditor& AShown) { FillAt(AShown, {7, 0}); };
-  for (const std::function<void(TShownEditor&)>& edit : {PenStroke, +fill, AlphaStroke}) {
+  for (const auto& edit : std::vector<std::function<void(TShownEditor&)>>{PenStroke, fill, AlphaStroke}) {
     edit(shown);
     states.push_back(Pixels(editor.TileMap()));
   }
