@@ -148,8 +148,9 @@ void TTileEdit::EndStep() {
   const TPngImage& map = TileMap();
   const TRect changed = FRecorder.End(map);
   if (IsEmpty(changed)) return;
-  FUndoStack.push(new TEditStep(*this, FRecorder.Name(), TImagePatch(FRecorder.Before(), changed),
-                                TImagePatch(map, changed)));
+  auto step = std::make_unique<TEditStep>(*this, FRecorder.Name(), TImagePatch(FRecorder.Before(), changed),
+                                         TImagePatch(map, changed));
+  FUndoStack.push(step.release());  // the history owns its steps
 }
 
 void TTileEdit::EndStroke() {
