@@ -33,6 +33,19 @@ void ShowNumber(QLineEdit& AField, int32_t ANumber) {
 
 TColor FromQColor(const QColor& AColor) { return RGB(AColor.red(), AColor.green(), AColor.blue()); }
 
+// The platform's redo keys, with Ctrl+Y and Ctrl+Shift+Z wherever it lacks them.
+QList<QKeySequence> RedoKeys() {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+    if (!keys.contains(key)) keys.append(key);
+  return keys;
+}
+
+// "Undo" alone, or followed by the step's name.
+QString ActionText(const char* AVerb, const QString& AStep) {
+  return AStep.isEmpty() ? QString(AVerb) : QString("%1 %2").arg(AVerb, AStep);
+}
+
 }  // namespace
 
 TPaintEditor::TPaintEditor(QWidget* AOwner)
@@ -47,6 +60,8 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   FUi->AlphaEdit->setValidator(new QRegularExpressionValidator(digits, FUi->AlphaEdit));
   FUi->PenSize->setValidator(new QRegularExpressionValidator(digits, FUi->PenSize));
   FUi->BG->SetColor(clWhite);
+  FUi->Undo1->setShortcuts(QKeySequence::Undo);
+  FUi->Redo1->setShortcuts(RedoKeys());
   auto* colorDialog = new QColorDialog(this);
   colorDialog->setObjectName("ColorDialog");
   colorDialog->setOption(QColorDialog::DontUseNativeDialog);
@@ -74,6 +89,7 @@ void TPaintEditor::FormCreate() {
     Editor->SetUseGrid(false);
     Editor->SetOnColorChange([this](QObject*) { EditorColorChange(); });
     Editor->SetOnAlphaChange([this](QObject*) { EditorAlphaChange(); });
+    connect(&Editor->UndoStack(), &QUndoStack::indexChanged, this, [this] { Guarded([this] { ShowHistory(); }); });
   });
 }
 
@@ -148,8 +164,24 @@ void TPaintEditor::Close1Click() {
   Handle("Close1Click", [this] { done(mrOk); });
 }
 
+void TPaintEditor::Undo1Click() {
+  Handle("Undo1Click", [this] { Editor->Undo(); });
+}
+
+void TPaintEditor::Redo1Click() {
+  Handle("Redo1Click", [this] { Editor->Redo(); });
+}
+
 void TPaintEditor::reject() { done(mrCancel); }
 
 void TPaintEditor::EditorColorChange() { FUi->FG->SetColor(Editor->ForeGroundColor()); }
 
 void TPaintEditor::EditorAlphaChange() { ShowNumber(*FUi->AlphaEdit, Editor->Alpha()); }
+
+void TPaintEditor::ShowHistory() {
+  const QUndoStack& history = Editor->UndoStack();
+  FUi->Undo1->setEnabled(history.canUndo());
+  FUi->Undo1->setText(ActionText("Undo", history.undoText()));
+  FUi->Redo1->setEnabled(history.canRedo());
+  FUi->Redo1->setText(ActionText("Redo", history.redoText()));
+}

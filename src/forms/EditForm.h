@@ -15,9 +15,11 @@ constexpr int mrOk = 1, mrCancel = 2;
 
 // The paint editor window: the editor in a 512 x 512 scroll area, the six
 // tools, the foreground and background colours, the alpha value and pen size
-// fields, zoom and grid. exec() gives mrOk after "Save&&Close" and mrCancel
-// when the window is closed any other way. Everything set here persists from
-// one show to the next; the zoom is the editor's and goes with its map.
+// fields, zoom and grid, undo and redo of the editor's edits. exec() gives
+// mrOk after "Save&&Close" (Ctrl+Return) and mrCancel when the window is
+// closed any other way (Escape among them). Everything set here persists from
+// one show to the next; the zoom and the history are the editor's and go
+// with its map. The tool buttons have keys: B, F, E, I, A and Shift+A.
 class TPaintEditor : public QDialog {
   Q_OBJECT
 
@@ -50,6 +52,8 @@ class TPaintEditor : public QDialog {
   void N8001Click();
   void ShowGrid1Click();
   void Close1Click();
+  void Undo1Click();
+  void Redo1Click();
 
  protected:
   // Every way of closing but "Save&&Close" cancels.
@@ -63,6 +67,8 @@ class TPaintEditor : public QDialog {
   void Zoom(const char* AName, float AScale);
   void EditorColorChange();
   void EditorAlphaChange();
+  // Undo1 and Redo1 as the editor's history allows, named for its steps.
+  void ShowHistory();
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice

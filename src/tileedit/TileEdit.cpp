@@ -8,10 +8,12 @@
 
 #include "image/ByteShuffleClones.h"
 #include "image/Canvas.h"
+#include "image/ImagePatch.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
+#include "tileedit/EditStep.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ BYTE_SHUFFLE_CLONES bool CopyBlueBytes(const uint8_t* AGrey, uint8_t* ADest, siz
   return changed != 0;
 }
 
+// The blue, green and red bytes of AGrey[i] := AAlpha[i], for i below ACount.
+BYTE_SHUFFLE_CLONES void SpreadGrey(const uint8_t* __restrict AAlpha, uint8_t* __restrict AGrey, size_t ACount) {
+  for (size_t i = 0; i < ACount; ++i) AGrey[3 * i] = AGrey[3 * i + 1] = AGrey[3 * i + 2] = AAlpha[i];
+}
+
 // AValue as an int32, the ends of the range where it lies beyond them.
 int32_t Saturated(int64_t AValue) {
   return static_cast<int32_t>(
@@ -38,16 +45,33 @@ int32_t Saturated(int64_t AValue) {
 
 bool DrawsStrokes(TEditTool ATool) { return ATool == tePen || ATool == teErase || ATool == teAlphaPen; }
 
+// What "Undo" and "Redo" name a step of the tool.
+QString StepName(TEditTool ATool) {
+  switch (ATool) {
+    case tePen: return "Pen";
+    case teFill: return "Fill";
+    case teErase: return "Erase";
+    case teAlphaPen: return "Alpha Pen";
+    case teColorPick:
+    case teAlphaPick: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 TTileEdit::TTileEdit(QWidget* AOwner)
     : TTileView(AOwner, "TTileEdit"), FAlphaMap(std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, width(), height())) {}
 
-TTileEdit::~TTileEdit() = default;
+// The history clears itself as it goes, which its listeners must not hear
+// from an editor half gone.
+TTileEdit::~TTileEdit() { FUndoStack.blockSignals(true); }
 
 void TTileEdit::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
   TTileView::NewTileMap(ATileSize, ATileCountX, ATileCountY);
   FAlphaMap->SetSize(rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
+  FRecorder.Cancel();
+  FUndoStack.clear();
 }
 
 // Cut to the map as well: a map replaced without NewTileMap may be smaller.
@@ -58,11 +82,8 @@ void TTileEdit::CopyAlphaToBackMap(int32_t AX1, int32_t AY1, int32_t AX2, int32_
   const int32_t y1 = ClampInto(AY1, grey.Height()), y2 = std::min(ClampInto(AY2, grey.Height()), map.Height() - 1);
   if (x2 < x1 || y2 < y1) return;
   rtl::CheckColumn(x2);
-  for (int32_t y = y1; y <= y2; ++y) {
-    const uint8_t* alpha = map.AlphaScanline(y);
-    uint8_t* pixel = grey.Scanline(y) + size_t(x1) * 3;
-    for (int32_t x = x1; x <= x2; ++x, pixel += 3) pixel[0] = pixel[1] = pixel[2] = alpha[x];
-  }
+  for (int32_t y = y1; y <= y2; ++y)
+    SpreadGrey(map.AlphaScanline(y) + x1, grey.Scanline(y) + size_t(x1) * 3, size_t(x2 - x1) + 1);
 }
 
 // Only the rows whose alpha really changed are reported: a stroke changes a
@@ -100,6 +121,43 @@ uint8_t TTileEdit::GetAlphaAt(const TPngImage& AImage, int32_t AX, int32_t AY) {
   return AImage.AlphaScanline(ClampInto(AY, AImage.Height()))[x];
 }
 
+void TTileEdit::Undo() {
+  EndStroke();
+  FUndoStack.undo();
+}
+
+void TTileEdit::Redo() {
+  EndStroke();
+  FUndoStack.redo();
+}
+
+void TTileEdit::Restore(const TImagePatch& APatch) {
+  APatch.Apply(MutableTileMap());
+  const TRect& area = APatch.Rect();
+  if (IsEmpty(area)) return;
+  CopyAlphaToBackMap(area.Left, area.Top, area.Right - 1, area.Bottom - 1);
+  Changed(area);
+}
+
+void TTileEdit::Record() {
+  if (!FRecorder.Recording()) FRecorder.Begin(TileMap(), StepName(FEditTool));
+}
+
+void TTileEdit::EndStep() {
+  if (!FRecorder.Recording()) return;
+  const TPngImage& map = TileMap();
+  const TRect changed = FRecorder.End(map);
+  if (IsEmpty(changed)) return;
+  auto step = std::make_unique<TEditStep>(*this, FRecorder.Name(), TImagePatch(FRecorder.Before(), changed),
+                                         TImagePatch(map, changed));
+  FUndoStack.push(step.release());  // the history owns its steps
+}
+
+void TTileEdit::EndStroke() {
+  FMouseActive = false;
+  EndStep();
+}
+
 void TTileEdit::DoColorChange() {
   if (FOnColorChange) FOnColorChange(this);
 }
@@ -116,19 +174,23 @@ void TTileEdit::DoAlphaChange() {
 void TTileEdit::Press() {
   TPoint point;
   GetScaledCursorPos(point);
+  EndStroke();
   FLastCursorPos = point;
   FMouseActive = true;
   TPngImage& map = MutableTileMap();
   switch (FEditTool) {
     case tePen:
       if (!Contains(TRect{0, 0, map.Width(), map.Height()}, point)) break;
+      Record();
       map.SetPixel(point.X, point.Y, FFGColor);
       Changed(TRect{point.X, point.Y, point.X + 1, point.Y + 1});
       break;
     case teFill:
+      Record();
       map.Canvas().Brush.Color = FFGColor;
       map.Canvas().FloodFill(point.X, point.Y, map.Pixel(point.X, point.Y));
       Changed();
+      EndStep();
       break;
     case teColorPick:
       FFGColor = map.Pixel(point.X, point.Y);
@@ -150,6 +212,7 @@ void TTileEdit::DrawSegment() {
   if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
   TPoint point;
   GetScaledCursorPos(point);
+  Record();
   if (FEditTool == teAlphaPen) {
     DrawAlphaLine(FLastCursorPos.X, FLastCursorPos.Y, point.X, point.Y, FAlpha);
   } else {
@@ -187,7 +250,7 @@ void TTileEdit::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 void TTileEdit::mouseMoveEvent(QMouseEvent* AEvent) {
   Guarded([this] {
     const bool held = QGuiApplication::mouseButtons() & Qt::LeftButton;
-    if (!held) FMouseActive = false;
+    if (!held) EndStroke();
     if (!held || !FMouseActive || !DrawsStrokes(FEditTool)) return;
     try {
       DrawSegment();
@@ -203,5 +266,5 @@ void TTileEdit::mouseMoveEvent(QMouseEvent* AEvent) {
 // to the widget that took the press.
 void TTileEdit::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return TTileView::mouseReleaseEvent(AEvent);
-  FMouseActive = false;
+  Guarded([this] { EndStroke(); });
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QUndoStack>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "image/PngImage.h"
 #include "image/Types.h"
+#include "tileedit/StepRecorder.h"
 #include "tileview/TileView.h"
+
+class TImagePatch;
 
 // The editor's tool, one byte.
 enum TEditTool : uint8_t { tePen, teFill, teErase, teColorPick, teAlphaPen, teAlphaPick };
@@ -26,6 +30,11 @@ using TChangeEvent = std::function<void(QObject* Sender)>;
 // The map pixel under the cursor is the view's rounded one, so at high zoom
 // a point past the middle of the last column or row lies one pixel past
 // the map. Coordinates are map pixels. No operation of its own is traced.
+//
+// Every edit of the tools is a step of the editor's undo history: a stroke
+// from press to release (pen, eraser, alpha pen), a fill. A step keeps only
+// the bounding rectangle of the pixels it changed; one that changed none is
+// not kept.
 class TTileEdit : public TTileView {
   Q_OBJECT
 
@@ -34,7 +43,7 @@ class TTileEdit : public TTileView {
   ~TTileEdit() override;
 
   // The view's NewTileMap, then the alpha map as large as the new map; its
-  // content means nothing until CopyAlphaToBackMap.
+  // content means nothing until CopyAlphaToBackMap. The history starts empty.
   void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY);
   // The map's alpha into the alpha map's grey levels over the inclusive
   // rectangle (AX1, AY1)-(AX2, AY2), each coordinate clamped into the alpha
@@ -66,6 +75,16 @@ class TTileEdit : public TTileView {
   // The grey picture of the map's alpha the alpha pen draws on.
   const TPngImage& AlphaMap() const { return *FAlphaMap; }
 
+  const QUndoStack& UndoStack() const { return FUndoStack; }
+  // Both end a stroke in progress first, as its release would: its step is
+  // kept and the drag draws nothing more until the next press.
+  void Undo();
+  void Redo();
+  // Writes APatch back into the map and the alpha it holds into the alpha
+  // map, so that the alpha pen goes on from the restored alpha. ERangeError,
+  // with nothing written, when the map's size has changed since the patch.
+  void Restore(const TImagePatch& APatch);
+
  protected:
   // The view's SetAlpha(image, value), hidden by the editor's SetAlpha(value).
   using TTileView::SetAlpha;
@@ -86,6 +105,12 @@ class TTileEdit : public TTileView {
   void DoAlphaChange();
   // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
   void LineChanged(TPoint AFrom, TPoint ATo);
+  // Called before the map changes: begins a step of the current tool unless
+  // one is open.
+  void Record();
+  // Closes the open step, if any, into the history.
+  void EndStep();
+  void EndStroke();
 
   TEditTool FEditTool = tePen;
   std::unique_ptr<TPngImage> FAlphaMap;
@@ -97,4 +122,6 @@ class TTileEdit : public TTileView {
   bool FMouseActive = false;  // a stroke began with a press here and has not ended
   TChangeEvent FOnColorChange;
   TChangeEvent FOnAlphaChange;
+  TStepRecorder FRecorder;
+  QUndoStack FUndoStack;  // its steps refer to this editor
 };

@@ -44,6 +44,12 @@ struct TShownEditor {
   QLineEdit& Field(const char* AName) { return Child<QLineEdit>(Window, AName); }
   QAction& Action(const char* AName) { return Child<QAction>(Window, AName); }
   TColorPanel& Panel(const char* AName) { return Child<TColorPanel>(Window, AName); }
+  // Keys go to AWidget, in the active window.
+  void Focus(QWidget& AWidget) {
+    Window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window));
+    AWidget.setFocus();
+  }
 };
 
 // Answers the next modal dialog once it shows: AAnswer gets it.
@@ -91,8 +97,18 @@ TEST(PaintEditorWindow, MenuHasSaveAndCloseZoomAndGrid) {
   auto& bar = Child<QMenuBar>(shown.Window, "MainMenu1");
   std::vector<std::string> top;
   for (QAction* action : bar.actions()) top.push_back(action->text().toStdString());
-  EXPECT_THAT(top, ElementsAre("File", "View"));
+  EXPECT_THAT(top, ElementsAre("File", "Edit", "View"));
   EXPECT_EQ(shown.Action("Close1").text(), "Save&&Close");
+  EXPECT_EQ(shown.Action("Close1").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+  std::vector<std::string> edits;
+  for (QAction* action : Child<QMenu>(shown.Window, "Edit1").actions()) {
+    edits.push_back(action->text().toStdString());
+    EXPECT_FALSE(action->isEnabled()) << edits.back();
+  }
+  EXPECT_THAT(edits, ElementsAre("Undo", "Redo"));
+  EXPECT_THAT(shown.Action("Undo1").shortcuts(), testing::Contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+  EXPECT_THAT(shown.Action("Redo1").shortcuts(),
+              testing::IsSupersetOf({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   std::vector<std::string> zooms;
   for (QAction* action : Child<QMenu>(shown.Window, "Zoom1").actions()) zooms.push_back(action->text().toStdString());
   EXPECT_THAT(zooms, ElementsAre("25%", "50%", "100%", "150%", "200%", "400%", "800%"));
@@ -105,6 +121,7 @@ struct TToolCase {
   const char* Name;
   const char* Hint;
   TEditTool Tool;
+  QKeyCombination Key;
 };
 void PrintTo(const TToolCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
@@ -127,13 +144,27 @@ TEST_P(PaintEditorTool, ButtonSelectsTheToolAloneAndShowsItsIconAndHint) {
   EXPECT_TRUE(button.isChecked());
 }
 
+// The key clicks the button, handler and all, while the editor has the focus.
+TEST_P(PaintEditorTool, KeyClicksItsButton) {
+  TShownEditor shown;
+  const char* other = GetParam().Tool == tePen ? "FillTool" : "PenTool";
+  QTest::mouseClick(&Child<QAbstractButton>(shown.Window, other), Qt::LeftButton);
+  shown.Focus(shown.Editor());
+  TTraceCapture capture;
+  QTest::keyClick(&shown.Editor(), GetParam().Key.key(), GetParam().Key.keyboardModifiers());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown.Editor().EditTool() == GetParam().Tool; }));
+  EXPECT_TRUE(Child<QAbstractButton>(shown.Window, GetParam().Name).isChecked());
+  EXPECT_THAT(capture.Lines(), testing::Contains(std::string("EnterMethod TPaintEditor.") + GetParam().Name + "Click"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, PaintEditorTool,
-                         testing::Values(TToolCase{"PenTool", "PenTool", tePen},
-                                         TToolCase{"FillTool", "FillTool", teFill},
-                                         TToolCase{"EraseTool", "EraseTool", teErase},
-                                         TToolCase{"ColorPickTool", "ColorPicker", teColorPick},
-                                         TToolCase{"AlphaPenTool", "AlphaPen", teAlphaPen},
-                                         TToolCase{"AlphaPickTool", "AlphaPicker", teAlphaPick}));
+                         testing::Values(TToolCase{"PenTool", "PenTool", tePen, Qt::Key_B},
+                                         TToolCase{"FillTool", "FillTool", teFill, Qt::Key_F},
+                                         TToolCase{"EraseTool", "EraseTool", teErase, Qt::Key_E},
+                                         TToolCase{"ColorPickTool", "ColorPicker", teColorPick, Qt::Key_I},
+                                         TToolCase{"AlphaPenTool", "AlphaPen", teAlphaPen, Qt::Key_A},
+                                         TToolCase{"AlphaPickTool", "AlphaPicker", teAlphaPick,
+                                                   Qt::SHIFT | Qt::Key_A}));
 
 TEST(PaintEditorWindow, StartsAsTheEditorDoes) {
   TShownEditor shown;
@@ -288,6 +319,51 @@ TEST(PaintEditorView, GridItemSwitchesTheGridAndItsCheckMark) {
 
 // ---- Modal result -----------------------------------------------------------
 
+// ---- Undo and redo ----------------------------------------------------------
+
+// The actions follow the editor's history and name its steps; their keys
+// work while the editor has the focus.
+TEST(PaintEditorHistory, UndoAndRedoActionsAndKeysWalkTheEditorsHistory) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  QAction &undo = shown.Action("Undo1"), &redo = shown.Action("Redo1");
+  // "+Undo Pen": enabled, and its text.
+  const auto menuState = [&] {
+    std::vector<std::string> state;
+    for (const QAction* action : {&undo, &redo})
+      state.push_back(std::string(action->isEnabled() ? "+" : "-").append(action->text().toStdString()));
+    return state;
+  };
+  const auto pixels = [&] { return ScreenImage(editor.TileMap()); };
+  const QImage blank = pixels();
+  TMouse mouse(editor);
+  mouse.Press(QPoint(3, 3));
+  mouse.Move(QPoint(40, 3));
+  mouse.Release(QPoint(40, 3));
+  const QImage stroked = pixels();
+  EXPECT_THAT(menuState(), ElementsAre("+Undo Pen", "-Redo"));
+  QTest::mouseClick(&Child<QAbstractButton>(shown.Window, "FillTool"), Qt::LeftButton);
+  mouse.Click(QPoint(60, 60));
+  const QImage filled = pixels();
+  EXPECT_THAT(menuState(), ElementsAre("+Undo Fill", "-Redo"));
+
+  undo.trigger();
+  EXPECT_EQ(pixels(), stroked);
+  EXPECT_THAT(menuState(), ElementsAre("+Undo Pen", "+Redo Fill"));
+  shown.Focus(editor);
+  QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(pixels(), blank);
+  EXPECT_THAT(menuState(), ElementsAre("-Undo", "+Redo Pen"));
+  QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(pixels(), stroked);
+  QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pixels(), filled);
+  EXPECT_THAT(menuState(), ElementsAre("+Undo Fill", "-Redo"));
+
+  editor.NewTileMap(16, 1, 1);  // as the next edit command does
+  EXPECT_THAT(menuState(), ElementsAre("-Undo", "-Redo"));
+}
+
 TEST(PaintEditorResult, SaveAndCloseIsOkAndAnyOtherCloseCancels) {
   TPaintEditor window;
   WhenModal([](QWidget& AModal) { Child<QAction>(AModal, "Close1").trigger(); });
@@ -297,6 +373,35 @@ TEST(PaintEditorResult, SaveAndCloseIsOkAndAnyOtherCloseCancels) {
   WhenModal([](QWidget& AModal) { QTest::keyClick(&AModal, Qt::Key_Escape); });
   EXPECT_EQ(window.exec(), mrCancel);
 }
+
+struct TCloseKey {
+  const char* Name;
+  QKeyCombination Key;
+  int Result;
+};
+void PrintTo(const TCloseKey& AKey, std::ostream* AOut) { *AOut << AKey.Name; }
+
+class PaintEditorCloseKey : public testing::TestWithParam<TCloseKey> {};
+
+// The keys close the window from the editor, with its edits or without.
+TEST_P(PaintEditorCloseKey, EndsTheShowWithItsResult) {
+  TPaintEditor window;
+  WhenModal([](QWidget& AModal) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&AModal));
+    auto& editor = Child<QWidget>(AModal, "Editor");
+    editor.setFocus();
+    QTest::keyClick(&editor, GetParam().Key.key(), GetParam().Key.keyboardModifiers());
+    if (AModal.isVisible()) {
+      ADD_FAILURE() << "the key did not close the window";
+      AModal.close();
+    }
+  });
+  EXPECT_EQ(window.exec(), GetParam().Result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PaintEditorCloseKey,
+                         testing::Values(TCloseKey{"CtrlReturn", Qt::CTRL | Qt::Key_Return, mrOk},
+                                         TCloseKey{"Escape", Qt::Key_Escape, mrCancel}));
 
 // What the user set stays for the next show.
 TEST(PaintEditorResult, SettingsPersistFromOneShowToTheNext) {

@@ -18,6 +18,7 @@
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
+#include "tileedit/EditStep.h"
 #include "tileview/ReferenceComposition.h"
 
 using testing::ElementsAre;
@@ -586,4 +587,204 @@ TEST(TileEditTrace, PressAndDrawingMoveRecordTheCursorOnly) {
                                            "LeaveMethod TTileEdit.GetScaledCursorPos",
                                            "EnterMethod TTileEdit.GetScaledCursorPos",
                                            "LeaveMethod TTileEdit.GetScaledCursorPos"));
+}
+
+// ---- Undo and redo ----------------------------------------------------------
+
+namespace {
+
+// Both planes of the map, to compare exactly.
+std::vector<uint8_t> Pixels(const TPngImage& AMap) {
+  std::vector<uint8_t> pixels = Alphas(AMap);
+  for (int32_t y = 0; y < AMap.Height(); ++y)
+    pixels.insert(pixels.end(), AMap.Scanline(y), AMap.Scanline(y) + size_t(AMap.Width()) * 3);
+  return pixels;
+}
+
+// The pixels whose alpha map grey differs from the map's alpha, as "xy" pairs.
+std::vector<std::string> StaleAlphaMap(const TTileEdit& AEditor) {
+  std::vector<std::string> stale;
+  const TPngImage& map = AEditor.TileMap();
+  for (int32_t y = 0; y < map.Height(); ++y)
+    for (int32_t x = 0; x < map.Width(); ++x) {
+      const TColor grey = AEditor.AlphaMap().Pixel(x, y);
+      const uint8_t alpha = map.AlphaScanline(y)[x];
+      if (grey != RGB(alpha, alpha, alpha)) stale.push_back(std::to_string(x) + std::to_string(y));
+    }
+  return stale;
+}
+
+const TEditStep& LastStep(const TTileEdit& AEditor) {
+  const QUndoStack& stack = AEditor.UndoStack();
+  return dynamic_cast<const TEditStep&>(*stack.command(stack.count() - 1));
+}
+
+// One edit of the shown editor after its preparation, the step it makes and
+// the rectangle it changed.
+struct TUndoCase {
+  std::string Name;
+  std::function<void(TShownEditor&)> Prepare, Edit;
+  QString Step;
+  TRect Changed;
+};
+void PrintTo(const TUndoCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+void PenStroke(TShownEditor& AShown) { AShown.Drag({{1, 1}, {5, 1}, {5, 3}}); }
+
+void EraserStroke(TShownEditor& AShown) {
+  AShown.Editor->SetEditTool(teErase);
+  AShown.Editor->SetBackGroundColor(Blue);
+  AShown.Drag({{2, 0}, {2, 3}});
+}
+
+void AlphaStroke(TShownEditor& AShown) {
+  AShown.Editor->SetEditTool(teAlphaPen);
+  AShown.Editor->SetAlpha(0);
+  AShown.Drag({{0, 2}, {6, 2}});
+}
+
+// A green box of (3, 0)-(5, 2) inclusive around one white pixel.
+void DrawABox(TShownEditor& AShown) {
+  for (int32_t i = 3; i <= 5; ++i)
+    for (const TPoint edge : {TPoint{i, 0}, TPoint{i, 2}, TPoint{3, i - 3}, TPoint{5, i - 3}})
+      AShown.Editor->Map().SetPixel(edge.X, edge.Y, Green);
+}
+
+void FillAt(TShownEditor& AShown, TPoint APoint) {
+  AShown.Editor->SetEditTool(teFill);
+  AShown.Editor->SetForeGroundColor(Blue);
+  TMouse(*AShown.Editor).Click(TShownEditor::At(APoint.X, APoint.Y));
+}
+
+void WidePenStroke(TShownEditor& AShown) {
+  AShown.Editor->SetPenSize(3);
+  AShown.Drag({{3, 1}, {4, 1}});
+}
+
+}  // namespace
+
+class TileEditUndo : public testing::TestWithParam<TUndoCase> {};
+
+// Undo brings back the pixels from before, redo those from after, colour
+// and alpha, with the alpha map in step; the step keeps only the rectangle
+// it changed.
+TEST_P(TileEditUndo, RestoresTheExactPixelsBothWays) {
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  if (GetParam().Prepare) GetParam().Prepare(shown);
+  const std::vector<uint8_t> before = Pixels(editor.TileMap());
+  GetParam().Edit(shown);
+  const std::vector<uint8_t> after = Pixels(editor.TileMap());
+  ASSERT_NE(before, after);
+  ASSERT_EQ(editor.UndoStack().count(), 1);
+  EXPECT_EQ(editor.UndoStack().undoText(), GetParam().Step);
+  const TEditStep& step = LastStep(editor);
+  EXPECT_EQ(step.Rect(), GetParam().Changed);
+  const TRect& area = GetParam().Changed;
+  EXPECT_EQ(step.Bytes(), 2 * size_t(area.Right - area.Left) * size_t(area.Bottom - area.Top) * 4);
+  for (int round = 0; round < 2; ++round) {
+    editor.Undo();
+    EXPECT_EQ(Pixels(editor.TileMap()), before);
+    EXPECT_THAT(StaleAlphaMap(editor), testing::IsEmpty());
+    EXPECT_FALSE(editor.UndoStack().canUndo());
+    editor.Redo();
+    EXPECT_EQ(Pixels(editor.TileMap()), after);
+    EXPECT_THAT(StaleAlphaMap(editor), testing::IsEmpty());
+    EXPECT_FALSE(editor.UndoStack().canRedo());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, TileEditUndo,
+    testing::Values(
+        TUndoCase{"pen stroke, its last point undrawn", nullptr, PenStroke, "Pen", {1, 1, 6, 3}},
+        TUndoCase{"eraser stroke", nullptr, EraserStroke, "Erase", {2, 0, 3, 3}},
+        TUndoCase{"alpha pen stroke, column 0 clear already", nullptr, AlphaStroke, "Alpha Pen", {1, 2, 6, 3}},
+        TUndoCase{"fill inside a box", DrawABox, [](TShownEditor& AShown) { FillAt(AShown, {4, 1}); }, "Fill",
+                  {4, 1, 5, 2}},
+        TUndoCase{"fill of the whole map", nullptr, [](TShownEditor& AShown) { FillAt(AShown, {4, 1}); }, "Fill",
+                  {0, 0, 8, 4}},
+        TUndoCase{"wide pen stroke, its end drawn", nullptr, WidePenStroke, "Pen", {2, 0, 6, 3}}),
+    CaseName<TUndoCase>);
+
+// Several steps back and forth; a new stroke after an undo drops the redo.
+TEST(TileEditUndoHistory, WalksBackAndForthAndANewStrokeDropsRedo) {
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  std::vector<std::vector<uint8_t>> states{Pixels(editor.TileMap())};
+  const auto fill = [](TShownEditor& AShown) { FillAt(AShown, {7, 0}); };
+  for (const auto& edit : std::vector<std::function<void(TShownEditor&)>>{PenStroke, fill, AlphaStroke}) {
+    edit(shown);
+    states.push_back(Pixels(editor.TileMap()));
+  }
+  ASSERT_EQ(editor.UndoStack().count(), 3);
+  for (size_t state = 3; state-- > 0;) {
+    editor.Undo();
+    EXPECT_EQ(Pixels(editor.TileMap()), states[state]) << state;
+  }
+  for (size_t state = 1; state <= 3; ++state) {
+    editor.Redo();
+    EXPECT_EQ(Pixels(editor.TileMap()), states[state]) << state;
+  }
+  editor.Undo();
+  editor.Undo();
+  editor.SetEditTool(tePen);
+  shown.Drag({{7, 3}, {6, 3}});
+  EXPECT_FALSE(editor.UndoStack().canRedo());
+  EXPECT_EQ(editor.UndoStack().count(), 2);
+  editor.Undo();
+  EXPECT_EQ(Pixels(editor.TileMap()), states[1]);
+}
+
+// Undone alpha is in the alpha map too: the next alpha-pen segment, which
+// copies the whole alpha map, does not bring the undone alpha back.
+TEST(TileEditUndoHistory, AlphaPenAfterAnUndoWritesNoStaleAlpha) {
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  const std::vector<uint8_t> alphas = Alphas(editor.TileMap());
+  AlphaStroke(shown);
+  editor.Undo();
+  editor.SetAlpha(255);
+  shown.Drag({{1, 0}, {3, 0}});
+  std::vector<uint8_t> expected = alphas;
+  expected[1] = expected[2] = 255;
+  EXPECT_EQ(Alphas(editor.TileMap()), expected);
+}
+
+// Pickers, a quiet click and a fill of the pressed colour change nothing
+// and make no step; the history starts empty at every new map.
+TEST(TileEditUndoHistory, KeepsNoStepWithoutAChangeAndStartsEmptyAtANewMap) {
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  TMouse mouse(editor);
+  for (const TEditTool tool : {teColorPick, teAlphaPick, teErase, teAlphaPen, teFill}) {
+    editor.SetEditTool(tool);
+    editor.SetForeGroundColor(clWhite);
+    mouse.Click(TShownEditor::At(2, 2));
+  }
+  EXPECT_EQ(editor.UndoStack().count(), 0);
+  editor.SetEditTool(tePen);
+  editor.SetForeGroundColor(clBlack);
+  PenStroke(shown);
+  ASSERT_TRUE(editor.UndoStack().canUndo());
+  editor.NewTileMap(4, 2, 1);
+  EXPECT_EQ(editor.UndoStack().count(), 0);
+  EXPECT_FALSE(editor.UndoStack().canUndo());
+}
+
+// An undo during a drag keeps the stroke so far as its step and undoes it;
+// the drag then draws nothing more.
+TEST(TileEditUndoHistory, UndoDuringADragEndsTheStroke) {
+  TShownEditor shown;
+  TTestEdit& editor = *shown.Editor;
+  const std::vector<uint8_t> before = Pixels(editor.TileMap());
+  TMouse mouse(editor);
+  mouse.Press(TShownEditor::At(1, 1));
+  mouse.Move(TShownEditor::At(4, 1));
+  editor.Undo();
+  EXPECT_EQ(Pixels(editor.TileMap()), before);
+  mouse.Move(TShownEditor::At(4, 3));
+  mouse.Release(TShownEditor::At(4, 3));
+  EXPECT_EQ(Pixels(editor.TileMap()), before);
+  EXPECT_TRUE(editor.UndoStack().canRedo());
 }
