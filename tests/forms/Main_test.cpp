@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -38,21 +39,6 @@ using testing::HasSubstr;
 namespace {
 
 // ---- Helpers ----------------------------------------------------------------
-
-// Types AFile into a file dialog and accepts it.
-TModalAnswers::TAnswer ChooseFile(const QString& AFile) {
-  return [AFile](QWidget& ADialog) {
-    auto* dialog = qobject_cast<QFileDialog*>(&ADialog);
-    ASSERT_TRUE(dialog);
-    QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_TRUE(name);
-    // A person typing has the focus in the line edit, where the name
-    // replaces the file selected in the views; the driver has no focus.
-    for (QAbstractItemView* files : dialog->findChildren<QAbstractItemView*>()) files->clearSelection();
-    name->setText(AFile);
-    QMetaObject::invokeMethod(dialog, "accept");
-  };
-}
 
 // Picks the counts by index in OpenForm and presses OK.
 TModalAnswers::TAnswer ChooseCounts(int AXIndex, int AYIndex) {
@@ -149,7 +135,7 @@ class MainWindow : public testing::Test {
 
 TEST_F(MainWindow, StartsWithBlankViewsAtScaleOneWithGridAndTheSelectionTool) {
   EXPECT_EQ(Form1->objectName(), "Form1");
-  EXPECT_EQ(Form1->windowTitle(), "Brixel");
+  EXPECT_EQ(Form1->windowHandle()->title(), "Brixel");
   for (TTileView* view : {PreviewView, SourceView}) {
     EXPECT_EQ(view->size(), QSize(256, 256));
     EXPECT_EQ(view->Scale(), 1.0f);
