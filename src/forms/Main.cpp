@@ -422,8 +422,9 @@ void TForm1::SaveAs1Click() {
   Guarded([this] { SaveMapAs(); });
 }
 
+// Once the window has closed there is no map left to lose.
 bool TForm1::MayDiscard() {
-  if (FHistory->Stack().isClean()) return true;
+  if (!PreviewView || FHistory->Stack().isClean()) return true;
   const QString map = FFileName.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(FFileName);
   QMessageBox box(QMessageBox::Warning, "Brixel", QString("Save the changes to %1?").arg(map),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);

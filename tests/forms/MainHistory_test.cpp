@@ -306,7 +306,11 @@ TEST_P(Question, SaveSavesDiscardGoesOnAndCancelChangesNothing) {
   if (Form1->isVisible()) {
     EXPECT_EQ(Shot(), changed);
     EXPECT_EQ(Modified(), c.Answer != QMessageBox::Save);
+    return;
   }
+  TModalAnswers none;
+  none.Watch();
+  Form1->close();  // nothing left to ask about
 }
 
 INSTANTIATE_TEST_SUITE_P(
