@@ -9,10 +9,13 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
+#include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "forms/AboutForm.h"
 #include "forms/Application.h"
@@ -21,7 +24,9 @@
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/TileSetItem.h"
+#include "image/ImagePatch.h"
 #include "image/PngImage.h"
+#include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -29,7 +34,10 @@
 #include "rtl/ScopeExit.h"
 #include "rtl/StrToInt.h"
 #include "tileview/MapContainer.h"
+#include "tileview/MapStep.h"
+#include "tileview/PatchStep.h"
 #include "tileview/TileView.h"
+#include "tileview/UndoHistory.h"
 #include "trace/TraceLog.h"
 
 TForm1* Form1 = nullptr;
@@ -73,6 +81,14 @@ int32_t SelectedCount(const QComboBox& ABox) {
   return rtl::StrToInt(ABox.itemText(ABox.currentIndex()).toStdString());
 }
 
+// The platform's keys for AKey and AAlso, which every platform gets.
+QList<QKeySequence> Keys(QKeySequence::StandardKey AKey, const QList<QKeySequence>& AAlso = {}) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(AKey);
+  for (const QKeySequence& key : AAlso)
+    if (!keys.contains(key)) keys.append(key);
+  return keys;
+}
+
 }  // namespace
 
 TForm1::TForm1() {
@@ -98,11 +114,72 @@ TForm1::TForm1() {
   TileViewPopup = new QMenu(this);
   TileViewPopup->setObjectName("TileViewPopup");
   TileViewPopup->addAction(Edit1);
+  FHistory = new TUndoHistory(this);
+  connect(FHistory, &TUndoHistory::Changed, this, [this] { Guarded([this] { HistoryChanged(); }); });
 
   FormCreate();
+  SetKeys();
+  HistoryChanged();
+}
+
+void TForm1::SetKeys() {
+  New1->setShortcuts(Keys(QKeySequence::New));
+  Open1->setShortcuts(Keys(QKeySequence::Open));
+  Save1->setShortcuts(Keys(QKeySequence::Save));
+  SaveAs1->setShortcuts(Keys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
+  Quit1->setShortcuts(Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+  Undo1->setShortcuts(Keys(QKeySequence::Undo));
+  Redo1->setShortcuts(
+      Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+  SelectTool->setShortcut(Qt::Key_S);
+  ExchangeTool->setShortcut(Qt::Key_X);
+  AddZoomKeys(*PreviewView, *Button1, *Button2);
+  AddZoomKeys(*SourceView, *Button3, *Button4);
+}
+
+void TForm1::AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut) {
+  AView.setFocusPolicy(Qt::StrongFocus);
+  for (const auto& [key, button] : {std::pair{QKeySequence::ZoomIn, &AIn}, std::pair{QKeySequence::ZoomOut, &AOut}}) {
+    auto* action = new QAction(&AView);
+    action->setShortcuts(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, button, &QAbstractButton::click);
+    AView.addAction(action);
+  }
+  AView.installEventFilter(this);
+}
+
+// An exchange is made by a click, whose press has already selected the
+// tile; its undo brings back the selection from before.
+// Ctrl and the wheel: one step a wheel event, whatever its angle, as a
+// press of the button.
+bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AEvent->type() == QEvent::MouseButtonPress && AWatched == PreviewView)
+    FSelectionBeforeClick = PreviewView->SelectedTile();
+  if (AEvent->type() != QEvent::Wheel) return QMainWindow::eventFilter(AWatched, AEvent);
+  const auto* wheel = static_cast<QWheelEvent*>(AEvent);
+  if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+  const int delta = wheel->angleDelta().y();
+  const bool preview = AWatched == PreviewView;
+  if (delta > 0) (preview ? Button1 : Button3)->click();
+  if (delta < 0) (preview ? Button2 : Button4)->click();
+  return true;
+}
+
+QUndoStack& TForm1::UndoStack() { return FHistory->Stack(); }
+
+void TForm1::HistoryChanged() {
+  const QUndoStack& stack = FHistory->Stack();
+  setWindowTitle(FFileName.isEmpty() ? QString("Brixel[*]") : QFileInfo(FFileName).fileName() + "[*] - Brixel");
+  setWindowModified(!stack.isClean());
+  Undo1->setEnabled(FHistory->CanUndo());
+  Undo1->setText(FHistory->CanUndo() ? "Undo " + stack.undoText() : QString("Undo"));
+  Redo1->setEnabled(FHistory->CanRedo());
+  Redo1->setText(FHistory->CanRedo() ? "Redo " + stack.redoText() : QString("Redo"));
 }
 
 TForm1::~TForm1() {
+  disconnect(FHistory, nullptr, this, nullptr);
   PreviewView = nullptr;
   SourceView = nullptr;
 }
@@ -138,7 +215,11 @@ void TForm1::FormClose() {
   for (int row = 0; row < NameList->count(); ++row) static_cast<TTileSetItem*>(NameList->item(row))->ReleaseContainer();
 }
 
+// A failing save keeps the window open, like a cancelled question.
 void TForm1::closeEvent(QCloseEvent* AEvent) {
+  bool discard = false;
+  Guarded([&] { discard = MayDiscard(); });
+  if (!discard) return AEvent->ignore();
   Guarded([this] { FormClose(); });
   QMainWindow::closeEvent(AEvent);
 }
@@ -237,7 +318,7 @@ void TForm1::NameListDblClick() {
 
 void TForm1::PreviewClick() {
   Guarded([this] {
-    if (ExchangeTool->isChecked()) PreviewView->CopySelectedTile(*SourceView);
+    if (ExchangeTool->isChecked()) CopyIntoPreview(*SourceView, "Exchange", FSelectionBeforeClick);
   });
 }
 
@@ -262,8 +343,45 @@ void TForm1::EditActionExecute() {
     editor.CopyAlphaToBackMap(0, 0, width, height);
     Timer1->setInterval(25);
     const rtl::TScopeExit normalRefresh([this] { Timer1->setInterval(100); });
-    if (PaintEditor->exec() == mrOk) preview.CopySelectedTile(editor);
+    if (PaintEditor->exec() == mrOk) CopyIntoPreview(editor, "Edit", preview.SelectedTile());
   });
+}
+
+// ---- Changes of the Preview's map -----------------------------------------
+
+// A copy that writes nothing moves the selection only, which is no step.
+void TForm1::CopyIntoPreview(TTileView& ASource, const QString& AText, const TRect& ASelection) {
+  TTileView& preview = *PreviewView;
+  TImagePatch before(preview.TileMap(), preview.CopyTarget(ASource));
+  preview.CopySelectedTile(ASource);
+  if (IsEmpty(before.Rect())) return;
+  FHistory->Push(std::make_unique<TPatchStep>(preview, AText, std::move(before), ASelection));
+}
+
+void TForm1::ReplacePreviewMap(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace) {
+  TTileMapState replaced = PreviewView->CopyMapState();
+  AReplace();
+  const QString replacedFile = std::exchange(FFileName, AFileName);
+  FHistory->Push(std::make_unique<TMapStep>(*PreviewView, AText, std::move(replaced), FFileName, replacedFile));
+  FHistory->Stack().setClean();
+}
+
+void TForm1::RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize, int32_t ACountX,
+                                 int32_t ACountY, const QString& AFileName) {
+  PreviewView->ExchangeMapState(
+      TTileMapState{std::move(AMap), ATileSize, ACountX, ACountY, TRect{0, 0, ATileSize, ATileSize}});
+  FFileName = AFileName;
+  FHistory->Stack().clear();
+  FHistory->Stack().resetClean();
+  HistoryChanged();
+}
+
+void TForm1::Undo1Click() {
+  Guarded([this] { FHistory->Undo(); });
+}
+
+void TForm1::Redo1Click() {
+  Guarded([this] { FHistory->Redo(); });
 }
 
 // ---- File commands and About ------------------------------------------------
@@ -276,34 +394,74 @@ std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
 }
 
 void TForm1::New1Click() {
-  Guarded([] {
-    if (NewSettings->exec() != QDialog::Accepted) return;
+  Guarded([this] {
+    if (!MayDiscard() || NewSettings->exec() != QDialog::Accepted) return;
     const QComboBox& sizes = *NewSettings->ComboBox1;
     const int index = sizes.currentIndex();
     if (index < 0 || index >= sizes.count()) return;
-    PreviewView->NewTileMap(rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16), 16, 16);
+    const int32_t tileSize = rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16);
+    ReplacePreviewMap("New", QString(), [tileSize] { PreviewView->NewTileMap(tileSize, 16, 16); });
   });
 }
 
 void TForm1::Open1Click() {
   Guarded([this] {
+    if (!MayDiscard()) return;
     const std::optional<QString> file = Execute(*FileOpenDialog);
     if (!file) return;
     std::unique_ptr<TPngImage> image = LoadPng(*file);
-    PreviewView->SetTileMap(*image, 16, 16);
+    ReplacePreviewMap("Open", *file, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
   });
+}
+
+void TForm1::Save1Click() {
+  Guarded([this] { SaveMap(); });
+}
+
+void TForm1::SaveAs1Click() {
+  Guarded([this] { SaveMapAs(); });
+}
+
+// Once the window has closed there is no map left to lose.
+bool TForm1::MayDiscard() {
+  if (!PreviewView || FHistory->Stack().isClean()) return true;
+  const QString map = FFileName.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(FFileName);
+  QMessageBox box(QMessageBox::Warning, "Brixel", QString("Save the changes to %1?").arg(map),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveMap();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TForm1::SaveMap() {
+  if (FFileName.isEmpty()) return SaveMapAs();
+  SaveMapTo(FFileName);
+  return true;
 }
 
 // ".png" is added only to a name without it, and an existing file is
 // replaced only when the user says so.
-void TForm1::SaveAs1Click() {
-  Guarded([this] {
-    const std::optional<QString> chosen = Execute(*SaveDialog);
-    if (!chosen) return;
-    const QString file = chosen->endsWith(".png", Qt::CaseInsensitive) ? *chosen : *chosen + ".png";
-    if (QFileInfo::exists(file) && !ConfirmReplace(file)) return;
-    PreviewView->SaveTileMap(file);
-  });
+bool TForm1::SaveMapAs() {
+  const std::optional<QString> chosen = Execute(*SaveDialog);
+  if (!chosen) return false;
+  const QString file = chosen->endsWith(".png", Qt::CaseInsensitive) ? *chosen : *chosen + ".png";
+  if (QFileInfo::exists(file) && !ConfirmReplace(file)) return false;
+  SaveMapTo(file);
+  return true;
+}
+
+void TForm1::SaveMapTo(const QString& AFile) {
+  PreviewView->SaveTileMap(AFile);
+  FFileName = AFile;
+  FHistory->Stack().setClean();
+  HistoryChanged();
 }
 
 bool TForm1::ConfirmReplace(const QString& AFile) {

@@ -1,25 +1,48 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
+#include "image/Types.h"
 #include "ui_Main.h"
 
 class QFileDialog;
 class QTimer;
+class QUndoStack;
+class TPngImage;
 class TTileSetItem;
 class TTileView;
+class TUndoHistory;
 
 // The main window: the tile map being composed (PreviewView) on the left,
 // the tile set shown (SourceView) in the centre, the list of tile sets and
 // the tools on the right. A timer repaints the views; no command does.
 // Every handler runs under Guarded: an error ends it and goes to the error box.
+//
+// Every change of the Preview's map goes through the undo history: an
+// exchange and the edited block written back keep the written rectangle
+// before and after, New and Open the map they replace. The map is modified
+// while the history is away from its clean state, which New, Open and a
+// save set; closing, New and Open ask before they discard a modified map.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
 
  public:
   TForm1();
   ~TForm1() override;
+
+  QUndoStack& UndoStack();
+  TUndoHistory& History() { return *FHistory; }
+  // The file the Preview's map was opened from or saved to; empty for none.
+  QString MapFileName() const { return FFileName; }
+  // Shows AMap in the Preview as a modified map of file AFileName (empty for
+  // none), with an empty history that cannot go back to a clean state.
+  void RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize, int32_t ACountX, int32_t ACountY,
+                           const QString& AFileName);
 
   QTimer* Timer1;
   QFileDialog* FileOpenDialog;  // shared by Load and Open
@@ -42,24 +65,56 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void PreviewClick();
   void New1Click();
   void Open1Click();
+  void Save1Click();
   void SaveAs1Click();
+  void Undo1Click();
+  void Redo1Click();
   void About1Click();
   void EditActionExecute();
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
+  // Ctrl and the wheel over a view zoom it; a press on the Preview notes
+  // the selection it replaces.
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   void FormCreate();
   void FormClose();
   // One press of a zoom button: AView's scale plus AStep, shown in ALabel.
   static void Zoom(TTileView& AView, QLabel& ALabel, double AStep);
+  // The standard keys of the menu items, the tools and the views' zoom.
+  void SetKeys();
+  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut.
+  void AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut);
+  // The Preview's selected block := ASource's, through CopySelectedTile;
+  // the history keeps what it wrote as the step AText, which brings back
+  // ASelection.
+  void CopyIntoPreview(TTileView& ASource, const QString& AText, const TRect& ASelection);
+  // AReplace gives the Preview a new map, of the file AFileName; the
+  // history keeps the map it replaced as the step AText, and the new map
+  // counts as unmodified.
+  void ReplacePreviewMap(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace);
+  // Whether the map may be discarded: true when it is not modified, or when
+  // the user discards it or saves it. A failing save raises.
+  bool MayDiscard();
+  // Save: to the current file, through SaveMapAs when there is none. False
+  // when the user cancelled.
+  bool SaveMap();
+  bool SaveMapAs();
+  void SaveMapTo(const QString& AFile);
+  // Caption, modified marker and the Undo and Redo items as the history stands.
+  void HistoryChanged();
   // The file chosen in ADialog, which starts from it next time; none when cancelled.
   static std::optional<QString> Execute(QFileDialog& ADialog);
   // Whether to write AFile over the file of that name.
   bool ConfirmReplace(const QString& AFile);
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
+
+  TUndoHistory* FHistory;
+  QString FFileName;
+  TRect FSelectionBeforeClick;  // the Preview's, before its latest press
 };
 
 // The whole run of the program: start-up, message loop and shutdown.

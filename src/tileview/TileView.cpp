@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "image/Canvas.h"
+#include "image/ImagePatch.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
+#include "rtl/Errors.h"
 #include "tileview/ScreenCopy.h"
 #include "trace/Trace.h"
 
@@ -276,8 +278,7 @@ void TTileView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 
 // ---- Copying tiles between views ----
 
-void TTileView::CopySelectedTile(TTileView& AView) {
-  TTraceMethod trace(*this, "CopySelectedTile");
+TRect TTileView::CopyTarget(const TTileView& AView) const {
   const TPngImage& source = *AView.FTileMap;
   // A press on the last, partial tile selects past the map: only the map's
   // part of the block is taken, so nothing is read outside it.
@@ -286,12 +287,52 @@ void TTileView::CopySelectedTile(TTileView& AView) {
   block.Bottom = std::min(block.Bottom, source.Height());
   int32_t width = ResampledLength(rtl::Sub(block.Right, block.Left), AView.FTileSize, FTileSize);
   int32_t height = ResampledLength(rtl::Sub(block.Bottom, block.Top), AView.FTileSize, FTileSize);
-  const double ratio = static_cast<double>(
-      rtl::Quot(static_cast<long double>(AView.FTileSize), static_cast<long double>(FTileSize)));
-
   const TRect& at = FSelectedTile;
   if (rtl::Add(at.Top, height) > FTileMap->Height()) height = rtl::Sub(FTileMap->Height(), at.Top);
   if (rtl::Add(at.Left, width) > FTileMap->Width()) width = rtl::Sub(FTileMap->Width(), at.Left);
-  SetSelectedTile(TRect{at.Left, at.Top, rtl::Add(at.Left, width), rtl::Add(at.Top, height)});
-  if (width > 0 && height > 0) CopyBlock(source, TPoint{block.Left, block.Top}, ratio, *FTileMap, FSelectedTile);
+  return TRect{at.Left, at.Top, rtl::Add(at.Left, width), rtl::Add(at.Top, height)};
+}
+
+void TTileView::CopySelectedTile(TTileView& AView) {
+  TTraceMethod trace(*this, "CopySelectedTile");
+  const TRect target = CopyTarget(AView);
+  const double ratio = static_cast<double>(
+      rtl::Quot(static_cast<long double>(AView.FTileSize), static_cast<long double>(FTileSize)));
+  SetSelectedTile(target);
+  if (target.Right > target.Left && target.Bottom > target.Top)
+    CopyBlock(*AView.FTileMap, TPoint{AView.FSelectedTile.Left, AView.FSelectedTile.Top}, ratio, *FTileMap, target);
+}
+
+// ---- Undoing changes of the map ----
+
+void TTileView::RestorePatch(const TImagePatch& APatch, const TRect& ASelection) {
+  APatch.Apply(*FTileMap);
+  Changed(APatch.Rect());
+  SetSelectedTile(ASelection);
+}
+
+TTileMapState TTileView::CopyMapState() const {
+  return TTileMapState{CopyOf(*FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile};
+}
+
+// Like SetTileMap but without a copy and keeping the scale, so that undoing
+// a new map costs no more than the map it brings back.
+TTileMapState TTileView::ExchangeMapState(TTileMapState AState) {
+  if (!AState.Map) throw Exception("No tile map to show");
+  if (!AState.Map->Transparent()) {
+    AState.Map->CreateAlpha();
+    SetAlpha(*AState.Map, 255);
+  }
+  const int32_t width = rtl::Trunc(static_cast<long double>(AState.Map->Width()) * FScale);
+  const int32_t height = rtl::Trunc(static_cast<long double>(AState.Map->Height()) * FScale);
+  FRenderer.NewMap(*AState.Map);
+  TTileMapState replaced{std::move(FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile};
+  FTileMap = std::move(AState.Map);
+  FTileSize = AState.TileSize;
+  FTileCountX = AState.TileCountX;
+  FTileCountY = AState.TileCountY;
+  FSelectedTile = AState.Selection;
+  resize(width, height);
+  UpdateBackground();
+  return replaced;
 }

@@ -10,6 +10,9 @@
 #include "image/Types.h"
 #include "tileview/MapContainer.h"
 #include "tileview/MapRenderer.h"
+#include "tileview/TileMapState.h"
+
+class TImagePatch;
 
 // The tile view: one RGBA tile map divided into square tiles, shown scaled
 // over a grey and white checkerboard with a black tile grid and a red frame
@@ -50,6 +53,19 @@ class TTileView : public QWidget {
   // part of AView's block past AView's map (its last, partial tile) is not
   // taken.
   void CopySelectedTile(TTileView& AView);
+  // The rectangle CopySelectedTile(AView) would write and select, cut to
+  // the map; empty (or inverted) when it writes nothing. Raises as that
+  // copy would, before anything changes.
+  TRect CopyTarget(const TTileView& AView) const;
+  // Writes APatch (taken from this view's map) back and selects ASelection;
+  // both show at the next Refresh.
+  void RestorePatch(const TImagePatch& APatch, const TRect& ASelection);
+  // A copy of the map with its tile size, counts and selection.
+  TTileMapState CopyMapState() const;
+  // Shows AState's map (taken over, not copied; given an opaque alpha plane
+  // when it has none) with its tile size, counts and selection, at the
+  // current Scale, and hands back the state it replaces.
+  TTileMapState ExchangeMapState(TTileMapState AState);
   // Repaints at once when anything shown changed since the last paint;
   // costs nothing otherwise. For the owner's refresh timer.
   void Refresh();

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -69,6 +72,21 @@ TChild& Child(QObject& AParent, const char* AName) {
   auto* child = AParent.findChild<TChild*>(AName);
   if (!child) throw std::runtime_error(std::string("no ") + AName);
   return *child;
+}
+
+// Types AFile into a file dialog and accepts it.
+inline TModalAnswers::TAnswer ChooseFile(const QString& AFile) {
+  return [AFile](QWidget& ADialog) {
+    auto* dialog = qobject_cast<QFileDialog*>(&ADialog);
+    ASSERT_TRUE(dialog);
+    QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name);
+    // A person typing has the focus in the line edit, where the name
+    // replaces the file selected in the views; the driver has no focus.
+    for (QAbstractItemView* files : dialog->findChildren<QAbstractItemView*>()) files->clearSelection();
+    name->setText(AFile);
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
 }
 
 // The close box.

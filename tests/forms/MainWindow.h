@@ -26,21 +26,6 @@
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
 
-// Types AFile into a file dialog and accepts it.
-inline TModalAnswers::TAnswer ChooseFile(const QString& AFile) {
-  return [AFile](QWidget& ADialog) {
-    auto* dialog = qobject_cast<QFileDialog*>(&ADialog);
-    ASSERT_TRUE(dialog);
-    QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_TRUE(name);
-    // A person typing has the focus in the line edit, where the name
-    // replaces the file selected in the views; the driver has no focus.
-    for (QAbstractItemView* files : dialog->findChildren<QAbstractItemView*>()) files->clearSelection();
-    name->setText(AFile);
-    QMetaObject::invokeMethod(dialog, "accept");
-  };
-}
-
 // Picks the counts by index in OpenForm and presses OK.
 inline TModalAnswers::TAnswer ChooseCounts(int AXIndex, int AYIndex) {
   return [=](QWidget& ADialog) {

@@ -1,0 +1,22 @@
+#include "tileview/MapStep.h"
+
+#include <utility>
+
+#include "tileview/TileView.h"
+
+TMapStep::TMapStep(TTileView& AView, const QString& AText, TTileMapState AReplaced, QString& AFileName,
+                   const QString& AReplacedFile)
+    : TUndoStep(AText), FView(AView), FOther(std::move(AReplaced)), FFileName(AFileName), FOtherFile(AReplacedFile) {}
+
+size_t TMapStep::Bytes() const {
+  if (!FOther.Map) return 0;
+  const size_t pixels = size_t(FOther.Map->Width()) * size_t(FOther.Map->Height());
+  return pixels * (FOther.Map->Transparent() ? 4 : 3);
+}
+
+void TMapStep::Exchange() {
+  FOther = FView.ExchangeMapState(std::move(FOther));
+  std::swap(FFileName, FOtherFile);
+}
+
+void TMapStep::Free() { FOther.Map.reset(); }

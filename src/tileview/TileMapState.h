@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "image/PngImage.h"
+#include "image/Types.h"
+
+// Everything that makes a view's map what it is, apart from how it is shown:
+// what replacing the map replaces.
+struct TTileMapState {
+  std::unique_ptr<TPngImage> Map;
+  int32_t TileSize = 16;
+  int32_t TileCountX = 16;
+  int32_t TileCountY = 16;
+  TRect Selection;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QUndoStack>
+#include <cstddef>
+#include <memory>
+
+#include "tileview/UndoStep.h"
+
+// The undo history of a window: a QUndoStack of TUndoSteps bounded by the
+// bytes its steps keep rather than by their number.
+//
+// QUndoStack can neither bound bytes nor drop its oldest commands once it
+// holds any (setUndoLimit works on an empty stack only). So the bound is
+// kept by releasing steps instead: after each push, while the steps keep
+// more bytes than the limit, the oldest one still holding data frees it.
+// Released steps stay on the stack as a floor: a push is the only release,
+// and it leaves every step below the index, so the released ones are always
+// the bottom of the stack and Undo stops above them. The steps above undo
+// and redo exactly as before.
+class TUndoHistory : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr size_t DefaultByteLimit = size_t{512} << 20;
+
+  explicit TUndoHistory(QObject* AOwner);
+  ~TUndoHistory() override;
+
+  QUndoStack& Stack() { return FStack; }
+  const QUndoStack& Stack() const { return FStack; }
+
+  size_t ByteLimit() const { return FByteLimit; }
+  // Releases the oldest steps at once when they keep more than AValue.
+  void SetByteLimit(size_t AValue);
+  // Bytes the steps keep.
+  size_t Bytes() const;
+
+  // Adds AStep, whose change has been made, dropping the steps that could
+  // be redone, then keeps the bound.
+  void Push(std::unique_ptr<TUndoStep> AStep);
+  bool CanUndo() const;
+  bool CanRedo() const { return FStack.canRedo(); }
+  // Each does nothing when it cannot.
+  void Undo();
+  void Redo();
+
+ signals:
+  // After anything that can change CanUndo, CanRedo, the texts or the clean state.
+  void Changed();
+
+ private:
+  // The step at AIndex, which this history pushed.
+  TUndoStep* Step(int AIndex) const;
+  void KeepBound();
+
+  QUndoStack FStack;
+  size_t FByteLimit = DefaultByteLimit;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QUndoCommand>
+#include <cstddef>
+
+// One step of a TUndoHistory. A step is pushed after its change has been
+// made, so the push's redo finds it done. Undo and redo never raise: an
+// error goes to the error box and the step stays as it is.
+class TUndoStep : public QUndoCommand {
+ public:
+  explicit TUndoStep(const QString& AText);
+
+  // Bytes of pixels the step keeps: what the history's bound counts.
+  virtual size_t Bytes() const = 0;
+  // Frees what the step keeps; it can neither undo nor redo any more. The
+  // history releases its oldest steps so and never goes below them.
+  void Release();
+  bool Released() const { return FReleased; }
+
+  void undo() final;
+  void redo() final;
+
+ protected:
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  virtual void Free() = 0;
+
+ private:
+  bool FDone = true;  // the change is in place
+  bool FReleased = false;
+};

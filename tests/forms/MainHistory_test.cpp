@@ -1,0 +1,434 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <QWindow>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "forms/ApplicationForms.h"
+#include "forms/EditForm.h"
+#include "forms/FormsTesting.h"
+#include "forms/Main.h"
+#include "support/MapSnapshot.h"
+#include "support/Mouse.h"
+#include "tileedit/TileEdit.h"
+#include "tileview/TileView.h"
+#include "tileview/UndoHistory.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+// The question before discarding: checks its text names AMap and that it
+// offers exactly Save, Discard and Cancel with Escape on Cancel, then
+// presses AAnswer.
+TModalAnswers::TAnswer AnswerQuestion(QMessageBox::StandardButton AAnswer, const QString& AMap) {
+  return [=](QWidget& ABox) {
+    auto* box = qobject_cast<QMessageBox*>(&ABox);
+    ASSERT_TRUE(box);
+    EXPECT_THAT(box->text().toStdString(), HasSubstr(AMap.toStdString()));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
+    box->button(AAnswer)->click();
+  };
+}
+
+// The caption as the window system shows it, the modified marker resolved.
+std::string Caption() { return Form1->windowHandle()->title().toStdString(); }
+
+// The main window shown and active, a tile set of 8-pixel tiles in the
+// Source with its tile (1, 1) selected, the exchange tool down, and
+// "map.png" (128 x 128 pixels, tiles of 8) opened in the Preview.
+class History : public testing::Test {
+ protected:
+  History() {
+    Form1->show();
+    Form1->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
+    SourceView->SetTileMap(*PatternImage(64, 64, false), 8, 8);
+    TMouse(*SourceView).Click(QPoint(12, 12));
+    Form1->ExchangeTool->trigger();
+    MapFile = Write("map.png", *MapImage);
+    Open(MapFile);
+  }
+  ~History() override { EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages.front(); }
+
+  // The changes, for the cases' tables.
+ public:
+  QString Write(const QString& AName, const TPngImage& AImage) const {
+    AImage.SaveToFile(Files.filePath(AName).toStdString());
+    return Files.filePath(AName);
+  }
+  void Open(const QString& AFile) {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(AFile));
+    Form1->Open1->trigger();
+  }
+  void Exchange(QPoint AAt) { TMouse(*PreviewView).Click(AAt); }
+  // The Preview's tile (2, 1) selected for an edit.
+  void SelectForEdit() {
+    Form1->SelectTool->trigger();
+    TMouse(*PreviewView).Click(QPoint(20, 12));
+  }
+  // The selected block edited: one pen click in the editor.
+  void EditAndWriteBack() {
+    TModalAnswers answers;
+    answers.Then([](QWidget& AWindow) {
+      QTest::mouseClick(&Child<QWidget>(AWindow, "PenTool"), Qt::LeftButton);
+      TMouse(*PaintEditor->Editor).Click(QPoint(3, 3));
+      Child<QAction>(AWindow, "Close1").trigger();
+    });
+    Form1->Edit1->trigger();
+  }
+  void NewMap() {
+    TModalAnswers answers;
+    answers.Then([](QWidget&) {
+      NewSettings->ComboBox1->setCurrentIndex(1);
+      NewSettings->Button1->click();
+    });
+    Form1->New1->trigger();
+  }
+
+ protected:
+  TMapSnapshot Shot() const { return TMapSnapshot::Of(*PreviewView); }
+  bool Modified() const { return Form1->isWindowModified(); }
+  std::unique_ptr<TPngImage> Saved(const QString& AFile) const {
+    auto saved = std::make_unique<TPngImage>();
+    saved->LoadFromFile(AFile.toStdString());
+    return saved;
+  }
+
+  QTemporaryDir Files;
+  const std::unique_ptr<TPngImage> MapImage = PatternImage(128, 128);
+  QString MapFile;
+  TErrorBoxes Errors;
+  TApplicationForms Forms;
+};
+
+// ---- Undo and redo ----------------------------------------------------------
+
+struct TChange {
+  const char* Name;
+  std::function<void(History&)> Prepare;  // what undo does not take back
+  std::function<void(History&)> Make;
+};
+void PrintTo(const TChange& AChange, std::ostream* AOut) { *AOut << AChange.Name; }
+
+class UndoOfAChange : public History, public testing::WithParamInterface<TChange> {};
+
+TEST_P(UndoOfAChange, RestoresExactPixelsTileSizeCountsAndSelection) {
+  if (GetParam().Prepare) GetParam().Prepare(*this);
+  const TMapSnapshot before = Shot();
+  const QString beforeFile = Form1->MapFileName();
+  GetParam().Make(*this);
+  const TMapSnapshot after = Shot();
+  const QString afterFile = Form1->MapFileName();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(Form1->Undo1->text().toStdString(), std::string("Undo ") + GetParam().Name);
+  for (int round = 0; round < 2; ++round) {
+    Form1->Undo1->trigger();
+    ASSERT_EQ(Shot(), before);
+    EXPECT_EQ(Form1->MapFileName(), beforeFile);
+    EXPECT_EQ(Form1->Redo1->text().toStdString(), std::string("Redo ") + GetParam().Name);
+    Form1->Redo1->trigger();
+    ASSERT_EQ(Shot(), after);
+    EXPECT_EQ(Form1->MapFileName(), afterFile);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UndoOfAChange,
+    testing::Values(TChange{"Exchange", nullptr, [](History& H) { H.Exchange(QPoint(20, 20)); }},
+                    TChange{"Edit", [](History& H) { H.SelectForEdit(); }, [](History& H) { H.EditAndWriteBack(); }},
+                    TChange{"New", nullptr, [](History& H) { H.NewMap(); }},
+                    TChange{"Open", nullptr,
+                            [](History& H) { H.Open(H.Write("other.png", *PatternImage(96, 48))); }}),
+    [](const testing::TestParamInfo<TChange>& AInfo) { return std::string(AInfo.param.Name); });
+
+// The view composes only what was marked changed since its last paint.
+TEST_F(History, UndoAndRedoShowTheirPixels) {
+  const QImage before = PreviewView->grab().toImage();
+  Exchange(QPoint(20, 20));
+  const QImage after = PreviewView->grab().toImage();
+  ASSERT_NE(after, before);
+  Form1->Undo1->trigger();
+  EXPECT_EQ(PreviewView->grab().toImage(), before);
+  Form1->Redo1->trigger();
+  EXPECT_EQ(PreviewView->grab().toImage(), after);
+}
+
+TEST_F(History, StepsGoBackAndForthAndANewChangeDropsTheRedoSteps) {
+  EXPECT_EQ(Form1->Undo1->text(), "Undo Open");
+  std::vector<TMapSnapshot> shots{Shot()};
+  for (const QPoint at : {QPoint(4, 4), QPoint(60, 20), QPoint(100, 100)}) {
+    Exchange(at);
+    shots.push_back(Shot());
+  }
+  for (int step = 2; step >= 0; --step) {
+    Form1->Undo1->trigger();
+    ASSERT_EQ(Shot(), shots[step]);
+  }
+  EXPECT_EQ(Form1->Undo1->text(), "Undo Open");
+  Form1->Redo1->trigger();
+  Form1->Redo1->trigger();
+  ASSERT_EQ(Shot(), shots[2]);
+  EXPECT_TRUE(Form1->Redo1->isEnabled());
+  Exchange(QPoint(30, 90));
+  EXPECT_FALSE(Form1->Redo1->isEnabled());
+  EXPECT_EQ(Form1->Redo1->text(), "Redo");
+  Form1->Undo1->trigger();
+  EXPECT_EQ(Shot(), shots[2]);
+}
+
+// ---- Modified state and Save ------------------------------------------------
+
+TEST_F(History, TheModifiedMarkerFollowsChangesUndoAndSave) {
+  EXPECT_EQ(Caption(), "map.png - Brixel");
+  EXPECT_FALSE(Modified());
+  Exchange(QPoint(20, 20));
+  EXPECT_TRUE(Modified());
+  EXPECT_EQ(Caption(), "map.png* - Brixel");
+  Form1->Undo1->trigger();
+  EXPECT_FALSE(Modified());
+  Form1->Redo1->trigger();
+  EXPECT_TRUE(Modified());
+  {
+    TModalAnswers answers;
+    answers.Watch();
+    Form1->Save1->trigger();
+  }
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(SamePixels(*Saved(MapFile), PreviewView->TileMap()));
+  Form1->Undo1->trigger();
+  EXPECT_TRUE(Modified()) << "the saved state is the one undone";
+}
+
+TEST_F(History, NewHasNoFileAndSaveThenAsksForOne) {
+  NewMap();
+  EXPECT_EQ(Caption(), "Brixel");
+  EXPECT_TRUE(Form1->MapFileName().isEmpty());
+  EXPECT_FALSE(Modified());
+  Exchange(QPoint(20, 20));
+  EXPECT_EQ(Caption(), "Brixel*");
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(Files.filePath("new")));
+    Form1->Save1->trigger();
+  }
+  EXPECT_EQ(Form1->MapFileName(), Files.filePath("new.png"));
+  EXPECT_EQ(Caption(), "new.png - Brixel");
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(SamePixels(*Saved(Files.filePath("new.png")), PreviewView->TileMap()));
+}
+
+TEST_F(History, ARecoveredMapReadsModifiedAndCannotUndoBackToNothing) {
+  Exchange(QPoint(20, 20));
+  Form1->RestoreRecoveredMap(PatternImage(64, 32), 16, 4, 2, Files.filePath("lost.png"));
+  EXPECT_TRUE(Modified());
+  EXPECT_EQ(Caption(), "lost.png* - Brixel");
+  EXPECT_FALSE(Form1->Undo1->isEnabled());
+  EXPECT_EQ(Form1->Undo1->text(), "Undo");
+  EXPECT_EQ(PreviewView->TileSize(), 16);
+  EXPECT_TRUE(SamePixels(PreviewView->TileMap(), *PatternImage(64, 32)));
+  Exchange(QPoint(4, 4));
+  Form1->Undo1->trigger();
+  EXPECT_TRUE(Modified());
+}
+
+// ---- Asking before discarding -----------------------------------------------
+
+enum class TCommand { Close, New, Open };
+struct TQuestionCase {
+  TCommand Command;
+  QMessageBox::StandardButton Answer;
+};
+using TQuestionParam = std::tuple<TCommand, QMessageBox::StandardButton>;
+
+std::string QuestionCaseName(const testing::TestParamInfo<TQuestionParam>& AInfo) {
+  const char* commands[] = {"Close", "New", "Open"};
+  const QMessageBox::StandardButton answer = std::get<1>(AInfo.param);
+  return std::string(commands[int(std::get<0>(AInfo.param))]) +
+         (answer == QMessageBox::Save ? "Save" : answer == QMessageBox::Discard ? "Discard" : "Cancel");
+}
+
+class Question : public History, public testing::WithParamInterface<TQuestionParam> {
+ protected:
+  // Runs the command on the modified map, answering the question and then
+  // closing what the command opens next when it goes on.
+  void Run(const TQuestionCase& ACase) {
+    TModalAnswers answers;
+    answers.Then(AnswerQuestion(ACase.Answer, QDir::toNativeSeparators(MapFile)));
+    if (ACase.Answer != QMessageBox::Cancel && ACase.Command != TCommand::Close)
+      answers.Then([this](QWidget& ANext) {
+        Next = ANext.objectName().toStdString();
+        ANext.close();
+      });
+    switch (ACase.Command) {
+      case TCommand::Close:
+        Form1->close();
+        break;
+      case TCommand::New:
+        Form1->New1->trigger();
+        break;
+      case TCommand::Open:
+        Form1->Open1->trigger();
+        break;
+    }
+  }
+  std::string Next;
+};
+
+TEST_P(Question, SaveSavesDiscardGoesOnAndCancelChangesNothing) {
+  const TQuestionCase c{std::get<0>(GetParam()), std::get<1>(GetParam())};
+  Exchange(QPoint(20, 20));
+  const TMapSnapshot changed = Shot();
+  TPngImage changedMap;
+  changedMap.Assign(PreviewView->TileMap());
+  Run(c);
+  const bool goesOn = c.Answer != QMessageBox::Cancel;
+  EXPECT_EQ(Form1->isVisible(), !(goesOn && c.Command == TCommand::Close));
+  if (goesOn && c.Command != TCommand::Close) {
+    EXPECT_EQ(Next, c.Command == TCommand::New ? "NewSettings" : "FileOpenDialog");
+  }
+  EXPECT_TRUE(SamePixels(*Saved(MapFile), c.Answer == QMessageBox::Save ? changedMap : *MapImage));
+  if (Form1->isVisible()) {
+    EXPECT_EQ(Shot(), changed);
+    EXPECT_EQ(Modified(), c.Answer != QMessageBox::Save);
+    return;
+  }
+  TModalAnswers none;
+  none.Watch();
+  Form1->close();  // nothing left to ask about
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Question,
+    testing::Combine(testing::Values(TCommand::Close, TCommand::New, TCommand::Open),
+                     testing::Values(QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel)),
+    QuestionCaseName);
+
+TEST_F(History, AFailingSaveKeepsTheChangesAndTheWindowOpen) {
+  NewMap();
+  Exchange(QPoint(20, 20));
+  const TMapSnapshot changed = Shot();
+  {
+    TModalAnswers answers;
+    answers.Then(AnswerQuestion(QMessageBox::Save, "the new tile map"))
+        .Then(ChooseFile(Files.filePath("no such folder/map.png")));
+    Form1->close();
+  }
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_TRUE(Modified());
+  EXPECT_EQ(Shot(), changed);
+  EXPECT_EQ(Errors.Messages.size(), 1u);
+  Errors.Messages.clear();
+  {
+    TModalAnswers answers;
+    answers.Then(AnswerQuestion(QMessageBox::Save, "the new tile map")).Then(CloseBox);
+    Form1->New1->trigger();
+  }
+  EXPECT_EQ(Shot(), changed) << "a cancelled Save As stops New";
+}
+
+// ---- Keys --------------------------------------------------------------------
+
+struct TKeyCase {
+  const char* Name;
+  QKeyCombination Key;
+  const char* Focus;   // the widget with the keyboard focus
+  bool Change;         // an exchange first, so that there is a step
+  const char* Before;  // an action triggered then, or nullptr
+  const char* Modal;   // the window the key opens, or nullptr
+  std::function<bool()> Done;
+};
+void PrintTo(const TKeyCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class Keys : public History, public testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(Keys, ReachTheirCommands) {
+  const TKeyCase& c = GetParam();
+  if (c.Change) Exchange(QPoint(20, 20));
+  if (c.Before) Child<QAction>(*Form1, c.Before).trigger();
+  QWidget& focus = Form1->objectName() == c.Focus ? *Form1 : Child<QWidget>(*Form1, c.Focus);
+  // The closed file dialog of the fixture's Open counts as active, and
+  // shortcuts go to the active window.
+  Form1->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
+  focus.setFocus();
+  TModalAnswers answers;
+  if (c.Modal) answers.Then(CloseBox);
+  answers.Watch();
+  QTest::keyClick(&focus, c.Key.key(), c.Key.keyboardModifiers());
+  if (c.Modal) {
+    EXPECT_EQ(answers.Seen(), std::vector<std::string>{c.Modal});
+  }
+  if (c.Done) {
+    EXPECT_TRUE(c.Done());
+  }
+}
+
+// The fixture's Open is the clean state; its exchange the step after it.
+bool Undone() { return !Form1->isWindowModified(); }
+bool Redone() { return Form1->isWindowModified(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shortcuts, Keys,
+    testing::Values(
+        TKeyCase{"New", Qt::CTRL | Qt::Key_N, "Form1", false, nullptr, "NewSettings", nullptr},
+        TKeyCase{"Open", Qt::CTRL | Qt::Key_O, "Form1", false, nullptr, "FileOpenDialog", nullptr},
+        TKeyCase{"SaveAs", Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Form1", false, nullptr, "SaveDialog", nullptr},
+        TKeyCase{"Save", Qt::CTRL | Qt::Key_S, "Form1", true, nullptr, nullptr, Undone},
+        TKeyCase{"Quit", Qt::CTRL | Qt::Key_Q, "Form1", false, nullptr, nullptr, [] { return !Form1->isVisible(); }},
+        TKeyCase{"Undo", Qt::CTRL | Qt::Key_Z, "Form1", true, nullptr, nullptr, Undone},
+        TKeyCase{"Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, "Form1", true, "Undo1", nullptr, Redone},
+        TKeyCase{"RedoY", Qt::CTRL | Qt::Key_Y, "Form1", true, "Undo1", nullptr, Redone},
+        TKeyCase{"SelectTool", Qt::Key_S, "PreviewView", false, nullptr, nullptr,
+                 [] { return Form1->SelectTool->isChecked() && PreviewView->AllowMultiSelect(); }},
+        TKeyCase{"ExchangeTool", Qt::Key_X, "PreviewView", false, "SelectTool", nullptr,
+                 [] { return Form1->ExchangeTool->isChecked() && !PreviewView->AllowMultiSelect(); }},
+        TKeyCase{"PreviewZoomIn", Qt::CTRL | Qt::Key_Plus, "PreviewView", false, nullptr, nullptr,
+                 [] { return Form1->PrevScale->text() == "1.1" && PreviewView->Scale() == 1.1f; }},
+        TKeyCase{"SourceZoomOut", Qt::CTRL | Qt::Key_Minus, "SourceView", false, nullptr, nullptr,
+                 [] { return Form1->SourceScale->text() == "0.9" && PreviewView->Scale() == 1.0f; }}),
+    [](const testing::TestParamInfo<TKeyCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_F(History, ControlWheelOverAViewStepsItsZoom) {
+  const auto wheel = [](QWidget& AView, int ADelta, Qt::KeyboardModifiers AModifiers) {
+    QWheelEvent event(QPointF(5, 5), AView.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, ADelta), Qt::NoButton,
+                      AModifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&AView, &event);
+  };
+  wheel(*PreviewView, 120, Qt::ControlModifier);
+  wheel(*SourceView, -120, Qt::ControlModifier);
+  wheel(*SourceView, -120, Qt::NoModifier);
+  EXPECT_EQ(Form1->PrevScale->text(), "1.1");
+  EXPECT_EQ(PreviewView->Scale(), 1.1f);
+  EXPECT_EQ(Form1->SourceScale->text(), "0.9");
+}
+
+TEST_F(History, MenusShowTheirItemsWithTheirKeys) {
+  QStringList file;
+  for (QAction* item : Child<QMenu>(*Form1, "File1").actions())
+    file << (item->isSeparator() ? "-" : item->text() + " " + item->shortcut().toString());
+  EXPECT_EQ(file, (QStringList{"New Ctrl+N", "Open Ctrl+O", "Save Ctrl+S", "Save As Ctrl+Shift+S", "-",
+                               "Quit Ctrl+Q"}));
+  QStringList bar;
+  for (QAction* menu : Form1->menuBar()->actions()) bar << menu->text();
+  EXPECT_EQ(bar, (QStringList{"File", "Edit", "About"}));
+  EXPECT_EQ(Form1->Undo1->shortcut().toString(), "Ctrl+Z");
+  EXPECT_THAT(Form1->Redo1->shortcuts(), testing::IsSupersetOf({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+}
+
+}  // namespace

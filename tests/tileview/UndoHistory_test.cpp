@@ -1,0 +1,136 @@
+#include "tileview/UndoHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <memory>
+#include <vector>
+
+#include "image/ImagePatch.h"
+#include "support/MapSnapshot.h"
+#include "support/TestPictures.h"
+#include "tileview/MapStep.h"
+#include "tileview/PatchStep.h"
+#include "tileview/TileView.h"
+
+using namespace test_pictures;
+
+namespace {
+
+class TTestView : public TTileView {
+ public:
+  using TTileView::TTileView;
+  void Select(const TRect& ARect) { SetSelectedTile(ARect); }
+};
+
+// A 64 x 64 map of 16-pixel tiles, changed by exchanges of one tile from a
+// source of 8-pixel tiles and by new maps, each pushed as a step.
+class UndoHistory : public testing::Test {
+ protected:
+  UndoHistory() {
+    Source.SetTileMap(*MakeImage(32, 32, Pattern, MixedAlpha), 4, 4);
+    Source.Select(TRect{8, 8, 16, 16});
+    View.SetTileMap(*MakeImage(64, 64, ColumnRow, Opaque), 4, 4);
+  }
+
+  // The source tile into the view's tile (ATileX, ATileY), 16 x 16 pixels,
+  // selected for it as a click does; undo brings back the selection before.
+  void Exchange(int32_t ATileX, int32_t ATileY) {
+    const TRect selection = View.SelectedTile();
+    View.Select(TRect{ATileX * 16, ATileY * 16, ATileX * 16 + 16, ATileY * 16 + 16});
+    TImagePatch before(View.TileMap(), View.CopyTarget(Source));
+    View.CopySelectedTile(Source);
+    History.Push(std::make_unique<TPatchStep>(View, "Exchange", std::move(before), selection));
+  }
+  void NewMap(int32_t ATileSize) {
+    TTileMapState replaced = View.CopyMapState();
+    View.NewTileMap(ATileSize, 2, 3);
+    History.Push(std::make_unique<TMapStep>(View, "New", std::move(replaced), FileName, QString("old.png")));
+  }
+  TMapSnapshot Shot() const { return TMapSnapshot::Of(View); }
+
+  static constexpr size_t ExchangeBytes = 2 * 16 * 16 * 4;  // before and after, colour and alpha
+  TTestView Source{nullptr}, View{nullptr};
+  QString FileName = "new.png";
+  TUndoHistory History{nullptr};
+};
+
+TEST_F(UndoHistory, StepsGoBackAndForthExactlyAndANewStepDropsTheRedoSteps) {
+  std::vector<TMapSnapshot> shots{Shot()};
+  Exchange(1, 0);
+  shots.push_back(Shot());
+  NewMap(32);
+  shots.push_back(Shot());
+  Exchange(1, 1);
+  shots.push_back(Shot());
+  for (int step = 2; step >= 0; --step) {
+    History.Undo();
+    ASSERT_EQ(Shot(), shots[step]) << "undone to " << step;
+  }
+  EXPECT_EQ(FileName, "old.png");
+  EXPECT_FALSE(History.CanUndo());
+  for (int step = 1; step <= 3; ++step) {
+    History.Redo();
+    ASSERT_EQ(Shot(), shots[step]) << "redone to " << step;
+  }
+  EXPECT_EQ(FileName, "new.png");
+  History.Undo();
+  History.Undo();
+  Exchange(3, 3);
+  EXPECT_FALSE(History.CanRedo());
+  EXPECT_EQ(History.Stack().count(), 2);
+  History.Undo();
+  EXPECT_EQ(Shot(), shots[1]);
+}
+
+TEST_F(UndoHistory, AnExchangeKeepsTwiceItsRectangleAndANewMapTheMapItReplaced) {
+  Exchange(2, 2);
+  EXPECT_EQ(History.Bytes(), ExchangeBytes);
+  NewMap(16);
+  EXPECT_EQ(History.Bytes(), ExchangeBytes + 64 * 64 * 4);
+}
+
+// The limit holds two exchanges: the oldest go, the rest still undo, and
+// Undo stops above the ones gone.
+TEST_F(UndoHistory, TheByteLimitReleasesTheOldestStepsAndTheRestStillUndo) {
+  History.SetByteLimit(2 * ExchangeBytes);
+  std::vector<TMapSnapshot> shots{Shot()};
+  for (int32_t tile = 0; tile < 4; ++tile) {
+    Exchange(tile, tile);
+    shots.push_back(Shot());
+    EXPECT_LE(History.Bytes(), 2 * ExchangeBytes);
+  }
+  History.Undo();
+  EXPECT_EQ(Shot(), shots[3]);
+  History.Undo();
+  EXPECT_EQ(Shot(), shots[2]);
+  EXPECT_FALSE(History.CanUndo());
+  History.Undo();
+  EXPECT_EQ(Shot(), shots[2]);
+  History.Redo();
+  History.Redo();
+  EXPECT_EQ(Shot(), shots[4]);
+}
+
+// A lower limit with steps to redo releases only steps below the index.
+TEST_F(UndoHistory, LoweringTheLimitKeepsTheStepsToRedo) {
+  for (int32_t tile = 0; tile < 3; ++tile) Exchange(tile, 0);
+  const TMapSnapshot last = Shot();
+  History.Undo();
+  QSignalSpy changed(&History, &TUndoHistory::Changed);
+  History.SetByteLimit(0);
+  EXPECT_FALSE(changed.isEmpty());
+  EXPECT_FALSE(History.CanUndo());
+  EXPECT_EQ(History.Bytes(), ExchangeBytes);
+  History.Redo();
+  EXPECT_EQ(Shot(), last);
+}
+
+TEST_F(UndoHistory, AMapStepLargerThanTheLimitIsReleasedAtOnce) {
+  History.SetByteLimit(1000);
+  NewMap(64);
+  EXPECT_EQ(History.Bytes(), 0u);
+  EXPECT_FALSE(History.CanUndo());
+}
+
+}  // namespace
