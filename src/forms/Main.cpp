@@ -23,6 +23,7 @@
 #include "forms/EditForm.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
+#include "forms/Recovery.h"
 #include "forms/TileSetItem.h"
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
@@ -172,6 +173,7 @@ void TForm1::HistoryChanged() {
   const QUndoStack& stack = FHistory->Stack();
   setWindowTitle(FFileName.isEmpty() ? QString("Brixel[*]") : QFileInfo(FFileName).fileName() + "[*] - Brixel");
   setWindowModified(!stack.isClean());
+  if (FRecovery) stack.isClean() ? FRecovery->MapUnmodified() : FRecovery->MapChanged();
   Undo1->setEnabled(FHistory->CanUndo());
   Undo1->setText(FHistory->CanUndo() ? "Undo " + stack.undoText() : QString("Undo"));
   Redo1->setEnabled(FHistory->CanRedo());
@@ -201,13 +203,19 @@ void TForm1::FormCreate() {
   SourceView->NewTileMap(16, 16, 16);
   SourceView->SetAllowMultiSelect(true);
   connect(PreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
+  FRecovery = std::make_unique<TRecovery>([this] {
+    const TTileView& preview = *PreviewView;
+    return TMapState{&preview.TileMap(), preview.TileSize(), preview.TileCountX(), preview.TileCountY(), FFileName};
+  });
   Timer1->setInterval(100);
   Timer1->start();
 }
 
 // No tick reaches a released view: the timer stops before the views go.
+// A normal end removes the recovery copy, after a write in progress.
 void TForm1::FormClose() {
   Timer1->stop();
+  FRecovery.reset();
   delete SourceView;
   SourceView = nullptr;
   delete PreviewView;
@@ -376,6 +384,11 @@ void TForm1::RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileS
   HistoryChanged();
 }
 
+void TForm1::OfferRecovery() {
+  if (std::optional<TRecoveredMap> map = FRecovery->OfferRestore(this))
+    RestoreRecoveredMap(std::move(map->Map), map->TileSize, map->TileCountX, map->TileCountY, map->FileName);
+}
+
 void TForm1::Undo1Click() {
   Guarded([this] { FHistory->Undo(); });
 }
@@ -509,6 +522,7 @@ int BrixelMain(int argc, char* argv[]) {
   TBrixelApplication app(argc, argv);
   const TApplicationForms forms;
   app.setWindowIcon(Form1->windowIcon());
+  Guarded([] { Form1->OfferRecovery(); });
   Form1->show();
   return app.exec();
 }

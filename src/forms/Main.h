@@ -16,6 +16,7 @@ class QUndoStack;
 class TPngImage;
 class TTileSetItem;
 class TTileView;
+class TRecovery;
 class TUndoHistory;
 
 // The main window: the tile map being composed (PreviewView) on the left,
@@ -37,6 +38,12 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
 
   QUndoStack& UndoStack();
   TUndoHistory& History() { return *FHistory; }
+  // The copy of the modified map kept against a crash; it offers, at
+  // start-up, a copy left by an instance that died.
+  TRecovery& Recovery() { return *FRecovery; }
+  // At start-up: offers the copy of an instance that died, and shows it in
+  // the Preview when the answer is to restore it.
+  void OfferRecovery();
   // The file the Preview's map was opened from or saved to; empty for none.
   QString MapFileName() const { return FFileName; }
   // Shows AMap in the Preview as a modified map of file AFileName (empty for
@@ -113,6 +120,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TTileSetItem* SelectedTileSet() const;
 
   TUndoHistory* FHistory;
+  std::unique_ptr<TRecovery> FRecovery;  // from FormCreate to FormClose
   QString FFileName;
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
 };

@@ -180,6 +180,11 @@ void TRecovery::WaitForWrite() {
   Collect();
 }
 
+void TRecovery::SetInterval(std::chrono::milliseconds AInterval) {
+  FInterval = AInterval;
+  FTimer.setInterval(FInterval);
+}
+
 void TRecovery::TimerTick() {
   if (FChanged) Write();
 }

@@ -62,6 +62,8 @@ class TRecovery : public QObject {
   void MapUnmodified();
   // Returns once no write is in progress.
   void WaitForWrite();
+  // How often the copy is written while the map is modified.
+  void SetInterval(std::chrono::milliseconds AInterval);
 
   // Asks, for each copy left by an instance that died (newest first),
   // whether to restore it, until one is restored; a discarded copy is

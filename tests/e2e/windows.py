@@ -13,7 +13,7 @@ PREVIEW_ORIGIN, SOURCE_ORIGIN = (3 + 1, 3 + 1), (380 + 3 + 1, 3 + 1)  # past a s
 PREVIEW_ZOOM_IN, SOURCE_ZOOM_IN = (125 + 12, 401 + 23), (380 + 128 + 12, 401 + 23)
 LOAD, TILE_SET_ITEM = (734 + 3 + 37, 298 + 12), (734 + 3 + 30, 3 + 8)
 SELECT_TOOL, EXCHANGE_TOOL = (737 + 27, 334 + 58), (737 + 66, 334 + 58)
-SAVE_AS_POSITION = 3  # "Save As" is the File menu's third item
+SAVE_AS_POSITION = 4  # "Save As" is the File menu's fourth item
 
 # In "NewSettings".
 RESOLUTION, NEW_SETTINGS_OK = (112 + 30, 10), (96 + 37, 40 + 12)
@@ -27,7 +27,7 @@ EDITOR_CLIENT_HEIGHT = 513
 ZOOMS = (0.25, 0.5, 1, 1.5, 2, 4, 8)  # the Zoom menu's items
 ZOOM_400, ZOOM_800 = 5, 6
 
-FILE_MENU, VIEW_MENU = (19, 8), (56, 8)  # in a menu bar
+FILE_MENU, VIEW_MENU = (19, 8), (93, 8)  # in a menu bar: the paint editor's reads File, Edit, View
 
 
 class MainWindow:

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -13,6 +17,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +26,7 @@
 #include "forms/EditForm.h"
 #include "forms/FormsTesting.h"
 #include "forms/Main.h"
+#include "forms/Recovery.h"
 #include "support/MapSnapshot.h"
 #include "support/Mouse.h"
 #include "tileedit/TileEdit.h"
@@ -429,6 +435,72 @@ TEST_F(History, MenusShowTheirItemsWithTheirKeys) {
   EXPECT_EQ(bar, (QStringList{"File", "Edit", "About"}));
   EXPECT_EQ(Form1->Undo1->shortcut().toString(), "Ctrl+Z");
   EXPECT_THAT(Form1->Redo1->shortcuts(), testing::IsSupersetOf({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+}
+
+// ---- Recovery copies ---------------------------------------------------------
+
+QStringList RecoveryFiles() { return QDir(TRecovery::DefaultFolder()).entryList(QDir::Files); }
+
+// A change made when no copy has been written for the interval is written
+// at once.
+void ChangeWrittenAtOnce(History& ATest) {
+  Form1->Recovery().SetInterval(std::chrono::milliseconds(1));
+  QTest::qWait(5);
+  ATest.Exchange(QPoint(4, 4));
+  Form1->Recovery().SetInterval(std::chrono::minutes(1));
+  Form1->Recovery().WaitForWrite();
+}
+
+TEST_F(History, ARecoveryCopyIsKeptWhileModifiedAndGoesOnSave) {
+  ChangeWrittenAtOnce(*this);
+  EXPECT_TRUE(QFile::exists(Form1->Recovery().CopyFile()));
+  Form1->Save1->trigger();
+  EXPECT_FALSE(QFile::exists(Form1->Recovery().CopyFile()));
+}
+
+TEST_F(History, ANormalCloseLeavesNoRecoveryCopy) {
+  ChangeWrittenAtOnce(*this);
+  ASSERT_FALSE(RecoveryFiles().isEmpty());
+  TModalAnswers answers;
+  answers.Then(AnswerQuestion(QMessageBox::Discard, MapFile));
+  Form1->close();
+  EXPECT_EQ(RecoveryFiles(), QStringList());
+}
+
+// The first run is a child process that writes its copy and ends without
+// any clean-up, as a crash ends it; this process is the next start.
+TEST_F(History, TheNextStartRestoresTheCopyOfAnInstanceThatDied) {
+  Exchange(QPoint(4, 4));
+  const TMapSnapshot changed = Shot();
+  const pid_t child = fork();
+  if (child == 0) {
+    auto* crashed = new TRecovery(
+        [] {
+          return TMapState{&PreviewView->TileMap(), PreviewView->TileSize(), PreviewView->TileCountX(),
+                           PreviewView->TileCountY(), Form1->MapFileName()};
+        },
+        TRecovery::DefaultFolder(), std::chrono::milliseconds(0));
+    crashed->MapChanged();
+    crashed->WaitForWrite();
+    std::_Exit(QFile::exists(crashed->CopyFile()) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  Form1->Undo1->trigger();
+  ASSERT_FALSE(Shot() == changed);
+
+  TModalAnswers answers;
+  answers.Then([](QWidget& ABox) {
+    for (QAbstractButton* button : dynamic_cast<QMessageBox&>(ABox).buttons())
+      if (button->text() == "Restore") return button->click();
+    ADD_FAILURE() << "no Restore button";
+  });
+  Form1->OfferRecovery();
+  EXPECT_TRUE(Shot() == changed);
+  EXPECT_TRUE(Modified());
+  EXPECT_EQ(Caption(), "map.png* - Brixel");
+  EXPECT_EQ(Form1->MapFileName(), MapFile);
 }
 
 }  // namespace
