@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "rtl/ErrorHandler.h"
+#include "tileview/UndoHistory.h"
 #include "trace/Trace.h"
 #include "ui_EditForm.h"
 
@@ -89,7 +90,7 @@ void TPaintEditor::FormCreate() {
     Editor->SetUseGrid(false);
     Editor->SetOnColorChange([this](QObject*) { EditorColorChange(); });
     Editor->SetOnAlphaChange([this](QObject*) { EditorAlphaChange(); });
-    connect(&Editor->UndoStack(), &QUndoStack::indexChanged, this, [this] { Guarded([this] { ShowHistory(); }); });
+    connect(&Editor->History(), &TUndoHistory::Changed, this, [this] { Guarded([this] { ShowHistory(); }); });
   });
 }
 
@@ -179,9 +180,9 @@ void TPaintEditor::EditorColorChange() { FUi->FG->SetColor(Editor->ForeGroundCol
 void TPaintEditor::EditorAlphaChange() { ShowNumber(*FUi->AlphaEdit, Editor->Alpha()); }
 
 void TPaintEditor::ShowHistory() {
-  const QUndoStack& history = Editor->UndoStack();
-  FUi->Undo1->setEnabled(history.canUndo());
-  FUi->Undo1->setText(ActionText("Undo", history.undoText()));
-  FUi->Redo1->setEnabled(history.canRedo());
-  FUi->Redo1->setText(ActionText("Redo", history.redoText()));
+  const TUndoHistory& history = Editor->History();
+  FUi->Undo1->setEnabled(history.CanUndo());
+  FUi->Undo1->setText(ActionText("Undo", history.Stack().undoText()));
+  FUi->Redo1->setEnabled(history.CanRedo());
+  FUi->Redo1->setText(ActionText("Redo", history.Stack().redoText()));
 }

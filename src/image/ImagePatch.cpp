@@ -16,13 +16,18 @@ TImagePatch::TImagePatch(const TPngImage& AImage, const TRect& ARect)
     return;
   }
   const size_t width = size_t(FRect.Right - FRect.Left), height = size_t(FRect.Bottom - FRect.Top);
-  FColor.resize(width * 3 * height);
-  if (FHasAlpha) FAlpha.resize(width * height);
+  FColor = TPlane::Uncleared(width * 3 * height);
+  if (FHasAlpha) FAlpha = TPlane::Uncleared(width * height);
   for (int32_t y = FRect.Top; y < FRect.Bottom; ++y) {
     const size_t row = size_t(y - FRect.Top);
-    std::memcpy(&FColor[row * width * 3], AImage.Scanline(y) + size_t(FRect.Left) * 3, width * 3);
-    if (FHasAlpha) std::memcpy(&FAlpha[row * width], AImage.AlphaScanline(y) + FRect.Left, width);
+    std::memcpy(FColor.data() + row * width * 3, AImage.Scanline(y) + size_t(FRect.Left) * 3, width * 3);
+    if (FHasAlpha) std::memcpy(FAlpha.data() + row * width, AImage.AlphaScanline(y) + FRect.Left, width);
   }
+}
+
+size_t TImagePatch::Bytes() const {
+  const size_t pixels = size_t(FRect.Right - FRect.Left) * size_t(FRect.Bottom - FRect.Top);
+  return pixels * (FHasAlpha ? 4 : 3);
 }
 
 void TImagePatch::Apply(TPngImage& AImage) const {
@@ -31,7 +36,7 @@ void TImagePatch::Apply(TPngImage& AImage) const {
   const size_t width = size_t(FRect.Right - FRect.Left);
   for (int32_t y = FRect.Top; y < FRect.Bottom; ++y) {
     const size_t row = size_t(y - FRect.Top);
-    std::memcpy(AImage.Scanline(y) + size_t(FRect.Left) * 3, &FColor[row * width * 3], width * 3);
-    if (FHasAlpha) std::memcpy(AImage.AlphaScanline(y) + FRect.Left, &FAlpha[row * width], width);
+    std::memcpy(AImage.Scanline(y) + size_t(FRect.Left) * 3, FColor.data() + row * width * 3, width * 3);
+    if (FHasAlpha) std::memcpy(AImage.AlphaScanline(y) + FRect.Left, FAlpha.data() + row * width, width);
   }
 }

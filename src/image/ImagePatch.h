@@ -2,8 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
+#include "image/Plane.h"
 #include "image/Types.h"
 
 class TPngImage;
@@ -25,11 +24,11 @@ class TImagePatch {
   // The clipped rectangle the patch holds.
   const TRect& Rect() const { return FRect; }
   // Bytes of pixels held.
-  size_t Bytes() const { return FColor.size() + FAlpha.size(); }
+  size_t Bytes() const;
 
  private:
   TRect FRect;
   int32_t FImageWidth, FImageHeight;
   bool FHasAlpha;
-  std::vector<uint8_t> FColor, FAlpha;
+  TPlane FColor, FAlpha;  // rows of the rectangle's width, no gaps
 };

@@ -3,14 +3,19 @@
 #include "tileedit/TileEdit.h"
 
 TEditStep::TEditStep(TTileEdit& AEditor, const QString& AText, TImagePatch ABefore, TImagePatch AAfter)
-    : QUndoCommand(AText), FEditor(AEditor), FBefore(std::move(ABefore)), FAfter(std::move(AAfter)) {}
+    : TUndoStep(AText),
+      FEditor(AEditor),
+      FRect(ABefore.Rect()),
+      FBefore(std::make_unique<TImagePatch>(std::move(ABefore))),
+      FAfter(std::make_unique<TImagePatch>(std::move(AAfter))) {}
 
-void TEditStep::undo() {
-  FEditor.Restore(FBefore);
-  FMade = false;
-}
+size_t TEditStep::Bytes() const { return FBefore ? FBefore->Bytes() + FAfter->Bytes() : 0; }
 
-void TEditStep::redo() {
-  if (!FMade) FEditor.Restore(FAfter);
-  FMade = true;
+void TEditStep::Undo() { FEditor.Restore(*FBefore); }
+
+void TEditStep::Redo() { FEditor.Restore(*FAfter); }
+
+void TEditStep::Free() {
+  FBefore.reset();
+  FAfter.reset();
 }

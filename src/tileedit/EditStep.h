@@ -1,28 +1,30 @@
 #pragma once
 
-#include <QUndoCommand>
+#include <memory>
 
 #include "image/ImagePatch.h"
+#include "tileview/UndoStep.h"
 
 class TTileEdit;
 
 // One undoable edit of the editor's map: the rectangle it changed, as it was
 // before and after. It is pushed once the edit is made, so its first redo
 // writes nothing.
-class TEditStep : public QUndoCommand {
+class TEditStep : public TUndoStep {
  public:
   TEditStep(TTileEdit& AEditor, const QString& AText, TImagePatch ABefore, TImagePatch AAfter);
 
-  void undo() override;
-  void redo() override;
-
   // The map pixels the step changed, as their bounding rectangle.
-  const TRect& Rect() const { return FBefore.Rect(); }
-  // Bytes of pixels the step keeps.
-  size_t Bytes() const { return FBefore.Bytes() + FAfter.Bytes(); }
+  const TRect& Rect() const { return FRect; }
+  size_t Bytes() const override;
+
+ protected:
+  void Undo() override;
+  void Redo() override;
+  void Free() override;
 
  private:
   TTileEdit& FEditor;
-  TImagePatch FBefore, FAfter;
-  bool FMade = true;  // the map shows the step already
+  TRect FRect;
+  std::unique_ptr<TImagePatch> FBefore, FAfter;  // none once released
 };

@@ -63,15 +63,11 @@ QString StepName(TEditTool ATool) {
 TTileEdit::TTileEdit(QWidget* AOwner)
     : TTileView(AOwner, "TTileEdit"), FAlphaMap(std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, width(), height())) {}
 
-// The history clears itself as it goes, which its listeners must not hear
-// from an editor half gone.
-TTileEdit::~TTileEdit() { FUndoStack.blockSignals(true); }
-
 void TTileEdit::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
   TTileView::NewTileMap(ATileSize, ATileCountX, ATileCountY);
   FAlphaMap->SetSize(rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
   FRecorder.Cancel();
-  FUndoStack.clear();
+  FHistory.Stack().clear();
 }
 
 // Cut to the map as well: a map replaced without NewTileMap may be smaller.
@@ -123,12 +119,12 @@ uint8_t TTileEdit::GetAlphaAt(const TPngImage& AImage, int32_t AX, int32_t AY) {
 
 void TTileEdit::Undo() {
   EndStroke();
-  FUndoStack.undo();
+  FHistory.Undo();
 }
 
 void TTileEdit::Redo() {
   EndStroke();
-  FUndoStack.redo();
+  FHistory.Redo();
 }
 
 void TTileEdit::Restore(const TImagePatch& APatch) {
@@ -150,7 +146,7 @@ void TTileEdit::EndStep() {
   if (IsEmpty(changed)) return;
   auto step = std::make_unique<TEditStep>(*this, FRecorder.Name(), TImagePatch(FRecorder.Before(), changed),
                                          TImagePatch(map, changed));
-  FUndoStack.push(step.release());  // the history owns its steps
+  FHistory.Push(std::move(step));
 }
 
 void TTileEdit::EndStroke() {

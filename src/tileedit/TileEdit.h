@@ -10,6 +10,7 @@
 #include "image/Types.h"
 #include "tileedit/StepRecorder.h"
 #include "tileview/TileView.h"
+#include "tileview/UndoHistory.h"
 
 class TImagePatch;
 
@@ -40,7 +41,6 @@ class TTileEdit : public TTileView {
 
  public:
   explicit TTileEdit(QWidget* AOwner);
-  ~TTileEdit() override;
 
   // The view's NewTileMap, then the alpha map as large as the new map; its
   // content means nothing until CopyAlphaToBackMap. The history starts empty.
@@ -75,7 +75,9 @@ class TTileEdit : public TTileView {
   // The grey picture of the map's alpha the alpha pen draws on.
   const TPngImage& AlphaMap() const { return *FAlphaMap; }
 
-  const QUndoStack& UndoStack() const { return FUndoStack; }
+  // The editor's steps, bounded in bytes like the main window's.
+  TUndoHistory& History() { return FHistory; }
+  const QUndoStack& UndoStack() const { return FHistory.Stack(); }
   // Both end a stroke in progress first, as its release would: its step is
   // kept and the drag draws nothing more until the next press.
   void Undo();
@@ -123,5 +125,5 @@ class TTileEdit : public TTileView {
   TChangeEvent FOnColorChange;
   TChangeEvent FOnAlphaChange;
   TStepRecorder FRecorder;
-  QUndoStack FUndoStack;  // its steps refer to this editor
+  TUndoHistory FHistory{this};  // its steps refer to this editor
 };
