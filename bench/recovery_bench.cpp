@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
   return RunWithRatios(
       argc, argv,
       {{"Recovery copy of a 4096 map: GUI thread held vs a copy of its planes",
-        "RecoveryHandOver/iterations:20/manual_time", "PlanesCopy/iterations:20/real_time", 1.3},
-       {"Recovery copy of a 4096 map: whole write vs PNG save", "RecoveryWrite/iterations:5/real_time",
-        "PngSave/iterations:5/real_time", 1.1}});
+        "RecoveryHandOver", "PlanesCopy", 1.3},
+       {"Recovery copy of a 4096 map: whole write vs PNG save", "RecoveryWrite", "PngSave", 1.1}});
 }
