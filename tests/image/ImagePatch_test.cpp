@@ -28,6 +28,32 @@ TEST(ImagePatch, PutsBackTheRectangleItCopiedAndNothingElse) {
   EXPECT_EQ(before.Bytes(), 2u * 2u * 4u);
 }
 
+TEST(ImagePatch, SwapsTheRectangleWithTheImageAndNothingElse) {
+  auto image = ImageOf({"....",
+                        ".rb.",
+                        ".yg.",
+                        "...."});
+  image->AlphaScanline(1)[1] = 7;
+  TImagePatch patch(*image, TRect{1, 1, 3, 3});
+  auto other = ImageOf({"####",
+                        "####",
+                        "####",
+                        "####"});
+  patch.SwapWith(*other);
+  EXPECT_EQ(PictureOf(*other), (TPicture{"####",
+                                         "#rb#",
+                                         "#yg#",
+                                         "####"}));
+  EXPECT_EQ(other->AlphaScanline(1)[1], 7);
+  patch.SwapWith(*image);
+  EXPECT_EQ(PictureOf(*image), (TPicture{"....",
+                                         ".##.",
+                                         ".##.",
+                                         "...."}));
+  EXPECT_EQ(image->AlphaScanline(1)[1], 255);
+  EXPECT_EQ(patch.Bytes(), 2u * 2u * 4u);
+}
+
 TEST(ImagePatch, ClipsToTheImage) {
   auto image = ImageOf({"rb",
                         "yg"});
@@ -54,6 +80,9 @@ TEST(ImagePatch, RefusesAnImageOfAnotherShape) {
   TPngImage opaque(COLOR_RGB, 8, 2, 1);
   EXPECT_THROW(patch.Apply(*wider), ERangeError);
   EXPECT_THROW(patch.Apply(opaque), ERangeError);
+  TImagePatch swapped = patch;
+  EXPECT_THROW(swapped.SwapWith(*wider), ERangeError);
+  EXPECT_EQ(PictureOf(*wider), (TPicture{"rbg"})) << "nothing changed";
 }
 
 }  // namespace
