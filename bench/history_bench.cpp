@@ -1,18 +1,17 @@
 // Undo history costs for an exchange of a 1024 x 1024 block into a 2048 x
 // 2048 map: the bytes its step keeps against the bytes of the written
-// rectangle, and undoing it against copying the rectangle's planes.
+// rectangle (the step swaps one copy of it with the map), and undoing it
+// against copying the rectangle's planes.
 
 #include <QApplication>
 #include <cstring>
-#include <iomanip>
-#include <iostream>
 #include <memory>
 #include <vector>
 
 #include "BenchRatios.h"
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
-#include "tileview/PatchStep.h"
+#include "history/PatchStep.h"
 #include "tileview/TileView.h"
 
 namespace {
@@ -87,8 +86,7 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"undo of a 1024 x 1024 exchange vs memcpy of the rectangle's planes", "UndoExchange",
         "MemcpyRectanglePlanes", 3}});
-  const double bytes = double(exchanged->Step->Bytes()) / double(RectangleBytes);
-  std::cout << "ratio exchange step bytes vs written rectangle bytes: " << std::fixed << std::setprecision(3) << bytes
-            << " (goal <= 2)" << (bytes <= 2 ? "" : "  MISSED") << '\n';
+  PrintGoalLine("ratio", "exchange step bytes vs written rectangle bytes",
+                double(exchanged->Step->Bytes()) / double(RectangleBytes), "", 1.0);
   return result;
 }

@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QUndoStack>
 #include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +33,12 @@
 #include "rtl/FloatFormat.h"
 #include "rtl/ScopeExit.h"
 #include "rtl/StrToInt.h"
+#include "history/HistoryActions.h"
 #include "tileview/MapContainer.h"
-#include "tileview/MapStep.h"
-#include "tileview/PatchStep.h"
+#include "history/MapStep.h"
+#include "history/PatchStep.h"
 #include "tileview/TileView.h"
-#include "tileview/UndoHistory.h"
+#include "history/UndoHistory.h"
 #include "trace/TraceLog.h"
 
 TForm1* Form1 = nullptr;
@@ -116,6 +116,7 @@ TForm1::TForm1() {
   TileViewPopup->setObjectName("TileViewPopup");
   TileViewPopup->addAction(Edit1);
   FHistory = new TUndoHistory(this);
+  BindHistoryActions(*FHistory, *Undo1, *Redo1);
   connect(FHistory, &TUndoHistory::Changed, this, [this] { Guarded([this] { HistoryChanged(); }); });
 
   FormCreate();
@@ -129,9 +130,6 @@ void TForm1::SetKeys() {
   Save1->setShortcuts(Keys(QKeySequence::Save));
   SaveAs1->setShortcuts(Keys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
   Quit1->setShortcuts(Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
-  Undo1->setShortcuts(Keys(QKeySequence::Undo));
-  Redo1->setShortcuts(
-      Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
   AddZoomKeys(*PreviewView, *Button1, *Button2);
@@ -167,17 +165,11 @@ bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
   return true;
 }
 
-QUndoStack& TForm1::UndoStack() { return FHistory->Stack(); }
-
 void TForm1::HistoryChanged() {
-  const QUndoStack& stack = FHistory->Stack();
+  const bool clean = FHistory->IsClean();
   setWindowTitle(FFileName.isEmpty() ? QString("Brixel[*]") : QFileInfo(FFileName).fileName() + "[*] - Brixel");
-  setWindowModified(!stack.isClean());
-  if (FRecovery) stack.isClean() ? FRecovery->MapUnmodified() : FRecovery->MapChanged();
-  Undo1->setEnabled(FHistory->CanUndo());
-  Undo1->setText(FHistory->CanUndo() ? "Undo " + stack.undoText() : QString("Undo"));
-  Redo1->setEnabled(FHistory->CanRedo());
-  Redo1->setText(FHistory->CanRedo() ? "Redo " + stack.redoText() : QString("Redo"));
+  setWindowModified(!clean);
+  if (FRecovery) clean ? FRecovery->MapUnmodified() : FRecovery->MapChanged();
 }
 
 TForm1::~TForm1() {
@@ -371,7 +363,7 @@ void TForm1::ReplacePreviewMap(const QString& AText, const QString& AFileName, c
   AReplace();
   const QString replacedFile = std::exchange(FFileName, AFileName);
   FHistory->Push(std::make_unique<TMapStep>(*PreviewView, AText, std::move(replaced), FFileName, replacedFile));
-  FHistory->Stack().setClean();
+  FHistory->MarkClean();
 }
 
 void TForm1::RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize, int32_t ACountX,
@@ -379,8 +371,8 @@ void TForm1::RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileS
   PreviewView->ExchangeMapState(
       TTileMapState{std::move(AMap), ATileSize, ACountX, ACountY, TRect{0, 0, ATileSize, ATileSize}});
   FFileName = AFileName;
-  FHistory->Stack().clear();
-  FHistory->Stack().resetClean();
+  FHistory->Clear();
+  FHistory->ResetClean();
   HistoryChanged();
 }
 
@@ -437,7 +429,7 @@ void TForm1::SaveAs1Click() {
 
 // Once the window has closed there is no map left to lose.
 bool TForm1::MayDiscard() {
-  if (!PreviewView || FHistory->Stack().isClean()) return true;
+  if (!PreviewView || FHistory->IsClean()) return true;
   const QString map = FFileName.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(FFileName);
   QMessageBox box(QMessageBox::Warning, "Brixel", QString("Save the changes to %1?").arg(map),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
@@ -473,7 +465,7 @@ bool TForm1::SaveMapAs() {
 void TForm1::SaveMapTo(const QString& AFile) {
   PreviewView->SaveTileMap(AFile);
   FFileName = AFile;
-  FHistory->Stack().setClean();
+  FHistory->MarkClean();
   HistoryChanged();
 }
 

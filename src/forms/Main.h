@@ -12,7 +12,6 @@
 
 class QFileDialog;
 class QTimer;
-class QUndoStack;
 class TPngImage;
 class TTileSetItem;
 class TTileView;
@@ -36,7 +35,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TForm1();
   ~TForm1() override;
 
-  QUndoStack& UndoStack();
   TUndoHistory& History() { return *FHistory; }
   // The copy of the modified map kept against a crash; it offers, at
   // start-up, a copy left by an instance that died.
@@ -110,7 +108,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   bool SaveMap();
   bool SaveMapAs();
   void SaveMapTo(const QString& AFile);
-  // Caption, modified marker and the Undo and Redo items as the history stands.
+  // Caption, modified marker and recovery as the history stands.
   void HistoryChanged();
   // The file chosen in ADialog, which starts from it next time; none when cancelled.
   static std::optional<QString> Execute(QFileDialog& ADialog);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "image/ImagePatch.h"
-#include "tileview/UndoStep.h"
+#include "history/UndoStep.h"
 
 class TTileEdit;
 

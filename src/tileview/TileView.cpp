@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "image/Canvas.h"
-#include "image/ImagePatch.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -303,13 +302,7 @@ void TTileView::CopySelectedTile(TTileView& AView) {
     CopyBlock(*AView.FTileMap, TPoint{AView.FSelectedTile.Left, AView.FSelectedTile.Top}, ratio, *FTileMap, target);
 }
 
-// ---- Undoing changes of the map ----
-
-void TTileView::RestorePatch(const TImagePatch& APatch, const TRect& ASelection) {
-  APatch.Apply(*FTileMap);
-  Changed(APatch.Rect());
-  SetSelectedTile(ASelection);
-}
+// ---- The whole map's state ----
 
 TTileMapState TTileView::CopyMapState() const {
   return TTileMapState{CopyOf(*FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile};

@@ -31,7 +31,7 @@
 #include "support/Mouse.h"
 #include "tileedit/TileEdit.h"
 #include "tileview/TileView.h"
-#include "tileview/UndoHistory.h"
+#include "history/UndoHistory.h"
 
 using testing::HasSubstr;
 

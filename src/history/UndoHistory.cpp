@@ -1,4 +1,4 @@
-#include "tileview/UndoHistory.h"
+#include "history/UndoHistory.h"
 
 TUndoHistory::TUndoHistory(QObject* AOwner) : QObject(AOwner) {
   connect(&FStack, &QUndoStack::indexChanged, this, &TUndoHistory::Changed);
@@ -52,3 +52,13 @@ void TUndoHistory::Undo() {
 void TUndoHistory::Redo() {
   if (CanRedo()) FStack.redo();
 }
+
+QString TUndoHistory::UndoText() const { return CanUndo() ? FStack.undoText() : QString(); }
+
+QString TUndoHistory::RedoText() const { return CanRedo() ? FStack.redoText() : QString(); }
+
+void TUndoHistory::Clear() { FStack.clear(); }
+
+void TUndoHistory::MarkClean() { FStack.setClean(); }
+
+void TUndoHistory::ResetClean() { FStack.resetClean(); }

@@ -6,7 +6,7 @@
 #include "image/PngImage.h"
 #include "image/Types.h"
 
-// Everything that makes a view's map what it is, apart from how it is shown:
+// Everything that makes a tile map what it is, apart from how it is shown:
 // what replacing the map replaces.
 struct TTileMapState {
   std::unique_ptr<TPngImage> Map;

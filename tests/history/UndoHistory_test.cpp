@@ -1,56 +1,42 @@
-#include "tileview/UndoHistory.h"
+#include "history/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "image/ImagePatch.h"
-#include "support/MapSnapshot.h"
+#include "TestMap.h"
+#include "history/MapStep.h"
+#include "history/PatchStep.h"
 #include "support/TestPictures.h"
-#include "tileview/MapStep.h"
-#include "tileview/PatchStep.h"
-#include "tileview/TileView.h"
 
 using namespace test_pictures;
 
 namespace {
 
-class TTestView : public TTileView {
- public:
-  using TTileView::TTileView;
-  void Select(const TRect& ARect) { SetSelectedTile(ARect); }
-};
-
-// A 64 x 64 map of 16-pixel tiles, changed by exchanges of one tile from a
-// source of 8-pixel tiles and by new maps, each pushed as a step.
+// A 64 x 64 map of 16-pixel tiles, changed by exchanges of one tile and by
+// new maps, each pushed as a step.
 class UndoHistory : public testing::Test {
  protected:
-  UndoHistory() {
-    Source.SetTileMap(*MakeImage(32, 32, Pattern, MixedAlpha), 4, 4);
-    Source.Select(TRect{8, 8, 16, 16});
-    View.SetTileMap(*MakeImage(64, 64, ColumnRow, Opaque), 4, 4);
-  }
-
-  // The source tile into the view's tile (ATileX, ATileY), 16 x 16 pixels,
-  // selected for it as a click does; undo brings back the selection before.
+  // The tile (ATileX, ATileY) written and selected, as an exchange does;
+  // undo brings back the selection before.
   void Exchange(int32_t ATileX, int32_t ATileY) {
-    const TRect selection = View.SelectedTile();
-    View.Select(TRect{ATileX * 16, ATileY * 16, ATileX * 16 + 16, ATileY * 16 + 16});
-    TImagePatch before(View.TileMap(), View.CopyTarget(Source));
-    View.CopySelectedTile(Source);
-    History.Push(std::make_unique<TPatchStep>(View, "Exchange", std::move(before), selection));
+    const TRect selection = Map.SelectedTile();
+    TImagePatch before =
+        Map.Write(TRect{ATileX * 16, ATileY * 16, ATileX * 16 + 16, ATileY * 16 + 16}, Pattern(ATileX, ATileY), 99);
+    History.Push(std::make_unique<TPatchStep>(Map, "Exchange", std::move(before), selection));
   }
   void NewMap(int32_t ATileSize) {
-    TTileMapState replaced = View.CopyMapState();
-    View.NewTileMap(ATileSize, 2, 3);
-    History.Push(std::make_unique<TMapStep>(View, "New", std::move(replaced), FileName, QString("old.png")));
+    TTileMapState replaced = Map.ExchangeMapState(
+        TTileMapState{MakeImage(ATileSize * 2, ATileSize * 3, ColumnRow, Clear), ATileSize, 2, 3, {}});
+    History.Push(std::make_unique<TMapStep>(Map, "New", std::move(replaced), FileName, QString("old.png")));
   }
-  TMapSnapshot Shot() const { return TMapSnapshot::Of(View); }
+  TMapSnapshot Shot() const { return Map.Shot(); }
 
-  static constexpr size_t ExchangeBytes = 2 * 16 * 16 * 4;  // before and after, colour and alpha
-  TTestView Source{nullptr}, View{nullptr};
+  static constexpr size_t ExchangeBytes = 16 * 16 * 4;  // the tile's colour and alpha
+  TTestMap Map{MakeImage(64, 64, ColumnRow, Opaque)};
   QString FileName = "new.png";
   TUndoHistory History{nullptr};
 };
@@ -83,7 +69,7 @@ TEST_F(UndoHistory, StepsGoBackAndForthExactlyAndANewStepDropsTheRedoSteps) {
   EXPECT_EQ(Shot(), shots[1]);
 }
 
-TEST_F(UndoHistory, AnExchangeKeepsTwiceItsRectangleAndANewMapTheMapItReplaced) {
+TEST_F(UndoHistory, AnExchangeKeepsItsRectangleAndANewMapTheMapItReplaced) {
   Exchange(2, 2);
   EXPECT_EQ(History.Bytes(), ExchangeBytes);
   NewMap(16);
@@ -105,6 +91,7 @@ TEST_F(UndoHistory, TheByteLimitReleasesTheOldestStepsAndTheRestStillUndo) {
   History.Undo();
   EXPECT_EQ(Shot(), shots[2]);
   EXPECT_FALSE(History.CanUndo());
+  EXPECT_EQ(History.UndoText(), "");
   History.Undo();
   EXPECT_EQ(Shot(), shots[2]);
   History.Redo();
@@ -131,6 +118,35 @@ TEST_F(UndoHistory, AMapStepLargerThanTheLimitIsReleasedAtOnce) {
   NewMap(64);
   EXPECT_EQ(History.Bytes(), 0u);
   EXPECT_FALSE(History.CanUndo());
+}
+
+// Each operation that moves the clean state reports it.
+TEST_F(UndoHistory, TheCleanStateFollowsMarkUndoRedoResetAndClear) {
+  QSignalSpy changed(&History, &TUndoHistory::Changed);
+  const auto expectClean = [&](bool AClean, const char* AAfter) {
+    EXPECT_EQ(History.IsClean(), AClean) << AAfter;
+    EXPECT_FALSE(changed.isEmpty()) << AAfter;
+    changed.clear();
+  };
+  Exchange(0, 0);
+  expectClean(false, "a change");
+  History.MarkClean();
+  expectClean(true, "MarkClean");
+  Exchange(1, 0);
+  History.Undo();
+  expectClean(true, "undone to the clean state");
+  EXPECT_EQ(History.RedoText(), "Exchange");
+  History.Redo();
+  expectClean(false, "redone");
+  History.Undo();
+  History.ResetClean();
+  expectClean(false, "ResetClean");
+  History.Clear();
+  expectClean(true, "Clear");
+  EXPECT_EQ(History.Stack().count(), 0);
+  EXPECT_EQ(History.UndoText(), "");
+  History.ResetClean();
+  expectClean(false, "ResetClean of an empty history");
 }
 
 }  // namespace

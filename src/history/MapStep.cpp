@@ -1,12 +1,10 @@
-#include "tileview/MapStep.h"
+#include "history/MapStep.h"
 
 #include <utility>
 
-#include "tileview/TileView.h"
-
-TMapStep::TMapStep(TTileView& AView, const QString& AText, TTileMapState AReplaced, QString& AFileName,
+TMapStep::TMapStep(TMapHolder& AHolder, const QString& AText, TTileMapState AReplaced, QString& AFileName,
                    const QString& AReplacedFile)
-    : TUndoStep(AText), FView(AView), FOther(std::move(AReplaced)), FFileName(AFileName), FOtherFile(AReplacedFile) {}
+    : TUndoStep(AText), FHolder(AHolder), FOther(std::move(AReplaced)), FFileName(AFileName), FOtherFile(AReplacedFile) {}
 
 size_t TMapStep::Bytes() const {
   if (!FOther.Map) return 0;
@@ -15,7 +13,7 @@ size_t TMapStep::Bytes() const {
 }
 
 void TMapStep::Exchange() {
-  FOther = FView.ExchangeMapState(std::move(FOther));
+  FOther = FHolder.ExchangeMapState(std::move(FOther));
   std::swap(FFileName, FOtherFile);
 }
 
