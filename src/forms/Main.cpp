@@ -16,29 +16,25 @@
 #include <memory>
 #include <utility>
 
+#include "document/MapDocument.h"
 #include "forms/AboutForm.h"
 #include "forms/Application.h"
 #include "forms/ApplicationForms.h"
 #include "forms/EditForm.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
-#include "forms/Recovery.h"
+#include "forms/RestoreQuestion.h"
 #include "forms/TileSetItem.h"
-#include "image/ImagePatch.h"
+#include "history/HistoryActions.h"
 #include "image/PngImage.h"
-#include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "rtl/FloatFormat.h"
 #include "rtl/ScopeExit.h"
 #include "rtl/StrToInt.h"
-#include "history/HistoryActions.h"
 #include "tileview/MapContainer.h"
-#include "history/MapStep.h"
-#include "history/PatchStep.h"
 #include "tileview/TileView.h"
-#include "history/UndoHistory.h"
 #include "trace/TraceLog.h"
 
 TForm1* Form1 = nullptr;
@@ -49,7 +45,12 @@ namespace {
 
 const QString PngFilter = "PNG-Picture (*.png)";
 
-std::filesystem::path FilePath(const QString& AFile) { return std::filesystem::path(AFile.toStdU16String()); }
+// The image of a tile set; raises with a message naming the file.
+std::unique_ptr<TPngImage> LoadPng(const QString& AFile) {
+  auto image = std::make_unique<TPngImage>();
+  image->LoadFromFile(std::filesystem::path(AFile.toStdU16String()));
+  return image;
+}
 
 // A dialog of Qt's own (not the platform's), so that it is an object to
 // tests and tools. The name typed need not be that of an existing file.
@@ -68,13 +69,6 @@ QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATit
 void SetScrollSteps(QScrollArea& AScrollBox) {
   AScrollBox.horizontalScrollBar()->setSingleStep(16);
   AScrollBox.verticalScrollBar()->setSingleStep(16);
-}
-
-// The image of a tile set or map file; raises with a message naming the file.
-std::unique_ptr<TPngImage> LoadPng(const QString& AFile) {
-  auto image = std::make_unique<TPngImage>();
-  image->LoadFromFile(FilePath(AFile));
-  return image;
 }
 
 // The count of the item selected in ABox: a conversion error when none is.
@@ -115,13 +109,10 @@ TForm1::TForm1() {
   TileViewPopup = new QMenu(this);
   TileViewPopup->setObjectName("TileViewPopup");
   TileViewPopup->addAction(Edit1);
-  FHistory = new TUndoHistory(this);
-  BindHistoryActions(*FHistory, *Undo1, *Redo1);
-  connect(FHistory, &TUndoHistory::Changed, this, [this] { Guarded([this] { HistoryChanged(); }); });
 
   FormCreate();
   SetKeys();
-  HistoryChanged();
+  ShowCaption();
 }
 
 void TForm1::SetKeys() {
@@ -132,8 +123,8 @@ void TForm1::SetKeys() {
   Quit1->setShortcuts(Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
-  AddZoomKeys(*PreviewView, *Button1, *Button2);
-  AddZoomKeys(*SourceView, *Button3, *Button4);
+  AddZoomKeys(*FPreviewView, *Button1, *Button2);
+  AddZoomKeys(*FSourceView, *Button3, *Button4);
 }
 
 void TForm1::AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut) {
@@ -153,52 +144,50 @@ void TForm1::AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton
 // Ctrl and the wheel: one step a wheel event, whatever its angle, as a
 // press of the button.
 bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AEvent->type() == QEvent::MouseButtonPress && AWatched == PreviewView)
-    FSelectionBeforeClick = PreviewView->SelectedTile();
+  const bool preview = AWatched == FPreviewView;
+  if (AEvent->type() == QEvent::MouseButtonPress && preview) FSelectionBeforeClick = FPreviewView->SelectedTile();
   if (AEvent->type() != QEvent::Wheel) return QMainWindow::eventFilter(AWatched, AEvent);
   const auto* wheel = static_cast<QWheelEvent*>(AEvent);
   if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
   const int delta = wheel->angleDelta().y();
-  const bool preview = AWatched == PreviewView;
   if (delta > 0) (preview ? Button1 : Button3)->click();
   if (delta < 0) (preview ? Button2 : Button4)->click();
   return true;
 }
 
-void TForm1::HistoryChanged() {
-  const bool clean = FHistory->IsClean();
-  setWindowTitle(FFileName.isEmpty() ? QString("Brixel[*]") : QFileInfo(FFileName).fileName() + "[*] - Brixel");
-  setWindowModified(!clean);
-  if (FRecovery) clean ? FRecovery->MapUnmodified() : FRecovery->MapChanged();
+void TForm1::ShowCaption() {
+  const QString& file = FDocument->FileName();
+  setWindowTitle(file.isEmpty() ? QString("Brixel[*]") : QFileInfo(file).fileName() + "[*] - Brixel");
+  setWindowModified(FDocument->Modified());
 }
 
 TForm1::~TForm1() {
-  disconnect(FHistory, nullptr, this, nullptr);
   PreviewView = nullptr;
   SourceView = nullptr;
 }
 
+// The views are published in the globals as well, for as long as they live.
 void TForm1::FormCreate() {
-  PreviewView = new TTileView(this);
-  PreviewView->setObjectName("PreviewView");
-  PreviewView->setGeometry(0, 0, 512, 512);
-  PreviewView->SetAllowMultiSelect(SelectTool->isChecked());
-  PreviewScrollBox->setWidget(PreviewView);
-  PreviewView->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(PreviewView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& APosition) { TileViewPopup->popup(PreviewView->mapToGlobal(APosition)); });
-  PreviewView->NewTileMap(16, 16, 16);
-  SourceView = new TTileView(this);
-  SourceView->setObjectName("SourceView");
-  SourceView->setGeometry(0, 0, 512, 512);
-  SourceScrollBox->setWidget(SourceView);
-  SourceView->NewTileMap(16, 16, 16);
-  SourceView->SetAllowMultiSelect(true);
-  connect(PreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
-  FRecovery = std::make_unique<TRecovery>([this] {
-    const TTileView& preview = *PreviewView;
-    return TMapState{&preview.TileMap(), preview.TileSize(), preview.TileCountX(), preview.TileCountY(), FFileName};
-  });
+  FPreviewView = PreviewView = new TTileView(this);
+  FPreviewView->setObjectName("PreviewView");
+  FPreviewView->setGeometry(0, 0, 512, 512);
+  FPreviewView->SetAllowMultiSelect(SelectTool->isChecked());
+  PreviewScrollBox->setWidget(FPreviewView);
+  FPreviewView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FPreviewView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& APosition) { TileViewPopup->popup(FPreviewView->mapToGlobal(APosition)); });
+  FPreviewView->NewTileMap(16, 16, 16);
+  FSourceView = SourceView = new TTileView(this);
+  FSourceView->setObjectName("SourceView");
+  FSourceView->setGeometry(0, 0, 512, 512);
+  SourceScrollBox->setWidget(FSourceView);
+  FSourceView->NewTileMap(16, 16, 16);
+  FSourceView->SetAllowMultiSelect(true);
+  connect(FPreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
+  FDocument = std::make_unique<TMapDocument>(*FPreviewView);
+  BindHistoryActions(FDocument->History(), *Undo1, *Redo1);
+  connect(FDocument.get(), &TMapDocument::FileNameChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
+  connect(FDocument.get(), &TMapDocument::ModifiedChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
   Timer1->setInterval(100);
   Timer1->start();
 }
@@ -207,11 +196,11 @@ void TForm1::FormCreate() {
 // A normal end removes the recovery copy, after a write in progress.
 void TForm1::FormClose() {
   Timer1->stop();
-  FRecovery.reset();
-  delete SourceView;
-  SourceView = nullptr;
-  delete PreviewView;
-  PreviewView = nullptr;
+  FDocument.reset();
+  delete FSourceView;
+  FSourceView = SourceView = nullptr;
+  delete FPreviewView;
+  FPreviewView = PreviewView = nullptr;
   for (int row = 0; row < NameList->count(); ++row) static_cast<TTileSetItem*>(NameList->item(row))->ReleaseContainer();
 }
 
@@ -226,13 +215,13 @@ void TForm1::closeEvent(QCloseEvent* AEvent) {
 
 // The paint editor's Editor takes the views' place while that window shows.
 void TForm1::Timer1Timer() {
-  Guarded([] {
-    if (PaintEditor->isVisible()) {
-      PaintEditor->Editor->Refresh();
+  Guarded([this] {
+    if (FWindows.PaintEditor && FWindows.PaintEditor->isVisible()) {
+      FWindows.PaintEditor->Editor->Refresh();
       return;
     }
-    PreviewView->Refresh();
-    SourceView->Refresh();
+    FPreviewView->Refresh();
+    FSourceView->Refresh();
   });
 }
 
@@ -246,27 +235,27 @@ void TForm1::Zoom(TTileView& AView, QLabel& ALabel, double AStep) {
   });
 }
 
-void TForm1::Button1Click() { Zoom(*PreviewView, *PrevScale, 0.1); }
-void TForm1::Button2Click() { Zoom(*PreviewView, *PrevScale, -0.1); }
-void TForm1::Button3Click() { Zoom(*SourceView, *SourceScale, 0.1); }
-void TForm1::Button4Click() { Zoom(*SourceView, *SourceScale, -0.1); }
+void TForm1::Button1Click() { Zoom(*FPreviewView, *PrevScale, 0.1); }
+void TForm1::Button2Click() { Zoom(*FPreviewView, *PrevScale, -0.1); }
+void TForm1::Button3Click() { Zoom(*FSourceView, *SourceScale, 0.1); }
+void TForm1::Button4Click() { Zoom(*FSourceView, *SourceScale, -0.1); }
 
 void TForm1::PreviewShowGridClick() {
-  Guarded([this] { PreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });
+  Guarded([this] { FPreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });
 }
 
 void TForm1::SourceShowGridClick() {
-  Guarded([this] { SourceView->SetUseGrid(SourceShowGrid->isChecked()); });
+  Guarded([this] { FSourceView->SetUseGrid(SourceShowGrid->isChecked()); });
 }
 
 // ---- Tile sets and the exchange ---------------------------------------------
 
 void TForm1::SelectToolClick() {
-  Guarded([] { PreviewView->SetAllowMultiSelect(true); });
+  Guarded([this] { FPreviewView->SetAllowMultiSelect(true); });
 }
 
 void TForm1::ExchangeToolClick() {
-  Guarded([] { PreviewView->SetAllowMultiSelect(false); });
+  Guarded([this] { FPreviewView->SetAllowMultiSelect(false); });
 }
 
 TTileSetItem* TForm1::SelectedTileSet() const {
@@ -282,17 +271,18 @@ void TForm1::btnLoadClick() {
     if (!file) return;
     std::unique_ptr<TPngImage> image = LoadPng(*file);
     image->CreateAlpha();
-    OpenForm->XTileCount->setCurrentIndex(15);
-    OpenForm->YTileCount->setCurrentIndex(15);
+    TOpenForm& counts = *FWindows.OpenForm;
+    counts.XTileCount->setCurrentIndex(15);
+    counts.YTileCount->setCurrentIndex(15);
     if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
       QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
                       QMessageBox::Ok, this);
       box.exec();
       return;
     }
-    if (OpenForm->exec() != QDialog::Accepted) return;
-    const int32_t countX = SelectedCount(*OpenForm->XTileCount);
-    const int32_t countY = SelectedCount(*OpenForm->YTileCount);
+    if (counts.exec() != QDialog::Accepted) return;
+    const int32_t countX = SelectedCount(*counts.XTileCount);
+    const int32_t countY = SelectedCount(*counts.YTileCount);
     auto container = std::make_unique<TMapContainer>(std::move(image), countX, countY);
     NameList->addItem(new TTileSetItem(QFileInfo(*file).fileName(), std::move(container)));
   });
@@ -312,13 +302,13 @@ void TForm1::NameListDblClick() {
     const TTileSetItem* item = SelectedTileSet();
     if (!item) return;
     TMapContainer& tileSet = *item->Container();
-    SourceView->SetTileMap(tileSet.Map(), tileSet.TileCountX(), tileSet.TileCountY());
+    FSourceView->SetTileMap(tileSet.Map(), tileSet.TileCountX(), tileSet.TileCountY());
   });
 }
 
 void TForm1::PreviewClick() {
   Guarded([this] {
-    if (ExchangeTool->isChecked()) CopyIntoPreview(*SourceView, "Exchange", FSelectionBeforeClick);
+    if (ExchangeTool->isChecked()) FDocument->Exchange(*FSourceView, FSelectionBeforeClick);
   });
 }
 
@@ -330,8 +320,9 @@ void TForm1::PreviewClick() {
 // of the editor ends on every way out once it has begun.
 void TForm1::EditActionExecute() {
   Guarded([this] {
-    TTileView& preview = *PreviewView;
-    TTileEdit& editor = *PaintEditor->Editor;
+    TTileView& preview = *FPreviewView;
+    TPaintEditor& paintEditor = *FWindows.PaintEditor;
+    TTileEdit& editor = *paintEditor.Editor;
     const int32_t tileSize = preview.TileSize();
     const TRect block = preview.SelectedTile();
     const int32_t countX = rtl::Div(rtl::Sub(block.Right, block.Left), tileSize);
@@ -343,53 +334,28 @@ void TForm1::EditActionExecute() {
     editor.CopyAlphaToBackMap(0, 0, width, height);
     Timer1->setInterval(25);
     const rtl::TScopeExit normalRefresh([this] { Timer1->setInterval(100); });
-    if (PaintEditor->exec() == mrOk) CopyIntoPreview(editor, "Edit", preview.SelectedTile());
+    if (paintEditor.exec() == mrOk) FDocument->WriteBack(editor);
   });
 }
 
-// ---- Changes of the Preview's map -----------------------------------------
-
-// A copy that writes nothing moves the selection only, which is no step.
-void TForm1::CopyIntoPreview(TTileView& ASource, const QString& AText, const TRect& ASelection) {
-  TTileView& preview = *PreviewView;
-  TImagePatch before(preview.TileMap(), preview.CopyTarget(ASource));
-  preview.CopySelectedTile(ASource);
-  if (IsEmpty(before.Rect())) return;
-  FHistory->Push(std::make_unique<TPatchStep>(preview, AText, std::move(before), ASelection));
-}
-
-void TForm1::ReplacePreviewMap(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace) {
-  TTileMapState replaced = PreviewView->CopyMapState();
-  AReplace();
-  const QString replacedFile = std::exchange(FFileName, AFileName);
-  FHistory->Push(std::make_unique<TMapStep>(*PreviewView, AText, std::move(replaced), FFileName, replacedFile));
-  FHistory->MarkClean();
-}
-
-void TForm1::RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize, int32_t ACountX,
-                                 int32_t ACountY, const QString& AFileName) {
-  PreviewView->ExchangeMapState(
-      TTileMapState{std::move(AMap), ATileSize, ACountX, ACountY, TRect{0, 0, ATileSize, ATileSize}});
-  FFileName = AFileName;
-  FHistory->Clear();
-  FHistory->ResetClean();
-  HistoryChanged();
-}
+// ---- Undo, the file commands and About --------------------------------------
 
 void TForm1::OfferRecovery() {
-  if (std::optional<TRecoveredMap> map = FRecovery->OfferRestore(this))
-    RestoreRecoveredMap(std::move(map->Map), map->TileSize, map->TileCountX, map->TileCountY, map->FileName);
+  FDocument->OfferRecovery(
+      [this](const TMapState& AMap, const QDateTime& ATime) { return AskRestore(this, AMap, ATime); });
 }
 
 void TForm1::Undo1Click() {
-  Guarded([this] { FHistory->Undo(); });
+  Guarded([this] {
+    if (FDocument) FDocument->History().Undo();
+  });
 }
 
 void TForm1::Redo1Click() {
-  Guarded([this] { FHistory->Redo(); });
+  Guarded([this] {
+    if (FDocument) FDocument->History().Redo();
+  });
 }
-
-// ---- File commands and About ------------------------------------------------
 
 std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
   if (ADialog.exec() != QDialog::Accepted || ADialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -400,22 +366,19 @@ std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
 
 void TForm1::New1Click() {
   Guarded([this] {
-    if (!MayDiscard() || NewSettings->exec() != QDialog::Accepted) return;
-    const QComboBox& sizes = *NewSettings->ComboBox1;
+    TNewSettings& settings = *FWindows.NewSettings;
+    if (!MayDiscard() || settings.exec() != QDialog::Accepted) return;
+    const QComboBox& sizes = *settings.ComboBox1;
     const int index = sizes.currentIndex();
     if (index < 0 || index >= sizes.count()) return;
-    const int32_t tileSize = rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16);
-    ReplacePreviewMap("New", QString(), [tileSize] { PreviewView->NewTileMap(tileSize, 16, 16); });
+    FDocument->New(rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16));
   });
 }
 
 void TForm1::Open1Click() {
   Guarded([this] {
     if (!MayDiscard()) return;
-    const std::optional<QString> file = Execute(*FileOpenDialog);
-    if (!file) return;
-    std::unique_ptr<TPngImage> image = LoadPng(*file);
-    ReplacePreviewMap("Open", *file, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
+    if (const std::optional<QString> file = Execute(*FileOpenDialog)) FDocument->Open(*file);
   });
 }
 
@@ -429,8 +392,9 @@ void TForm1::SaveAs1Click() {
 
 // Once the window has closed there is no map left to lose.
 bool TForm1::MayDiscard() {
-  if (!PreviewView || FHistory->IsClean()) return true;
-  const QString map = FFileName.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(FFileName);
+  if (!FDocument || !FDocument->Modified()) return true;
+  const QString& file = FDocument->FileName();
+  const QString map = file.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(file);
   QMessageBox box(QMessageBox::Warning, "Brixel", QString("Save the changes to %1?").arg(map),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);
@@ -446,8 +410,8 @@ bool TForm1::MayDiscard() {
 }
 
 bool TForm1::SaveMap() {
-  if (FFileName.isEmpty()) return SaveMapAs();
-  SaveMapTo(FFileName);
+  if (FDocument->FileName().isEmpty()) return SaveMapAs();
+  FDocument->Save(FDocument->FileName());
   return true;
 }
 
@@ -458,15 +422,8 @@ bool TForm1::SaveMapAs() {
   if (!chosen) return false;
   const QString file = chosen->endsWith(".png", Qt::CaseInsensitive) ? *chosen : *chosen + ".png";
   if (QFileInfo::exists(file) && !ConfirmReplace(file)) return false;
-  SaveMapTo(file);
+  FDocument->Save(file);
   return true;
-}
-
-void TForm1::SaveMapTo(const QString& AFile) {
-  PreviewView->SaveTileMap(AFile);
-  FFileName = AFile;
-  FHistory->MarkClean();
-  HistoryChanged();
 }
 
 bool TForm1::ConfirmReplace(const QString& AFile) {
@@ -478,7 +435,7 @@ bool TForm1::ConfirmReplace(const QString& AFile) {
 }
 
 void TForm1::About1Click() {
-  Guarded([] { About->exec(); });
+  Guarded([this] { FWindows.About->exec(); });
 }
 
 // ---- The program ------------------------------------------------------------
@@ -513,8 +470,9 @@ int BrixelMain(int argc, char* argv[]) {
   log.Client().SetEnabled(true);
   TBrixelApplication app(argc, argv);
   const TApplicationForms forms;
-  app.setWindowIcon(Form1->windowIcon());
-  Guarded([] { Form1->OfferRecovery(); });
-  Form1->show();
+  TForm1& mainForm = *forms.MainForm;
+  app.setWindowIcon(mainForm.windowIcon());
+  Guarded([&mainForm] { mainForm.OfferRecovery(); });
+  mainForm.show();
   return app.exec();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "history/TileMapState.h"
+#include "history/MapState.h"
 
 // Whoever holds the whole map that map steps replace.
 class TMapHolder {
  public:
-  // Takes AState's map (not a copy) with its tile size, counts and selection
-  // in place of the one held, and hands that one back.
-  virtual TTileMapState ExchangeMapState(TTileMapState AState) = 0;
+  // Takes AState's map (not a copy) with its tile size, counts, selection
+  // and file name in place of the one held, and hands that one back.
+  virtual TMapState ExchangeMapState(TMapState AState) = 0;
 
  protected:
   ~TMapHolder() = default;

@@ -2,9 +2,8 @@
 
 #include <utility>
 
-TMapStep::TMapStep(TMapHolder& AHolder, const QString& AText, TTileMapState AReplaced, QString& AFileName,
-                   const QString& AReplacedFile)
-    : TUndoStep(AText), FHolder(AHolder), FOther(std::move(AReplaced)), FFileName(AFileName), FOtherFile(AReplacedFile) {}
+TMapStep::TMapStep(TMapHolder& AHolder, const QString& AText, TMapState AReplaced)
+    : TUndoStep(AText), FHolder(AHolder), FOther(std::move(AReplaced)) {}
 
 size_t TMapStep::Bytes() const {
   if (!FOther.Map) return 0;
@@ -12,9 +11,6 @@ size_t TMapStep::Bytes() const {
   return pixels * (FOther.Map->Transparent() ? 4 : 3);
 }
 
-void TMapStep::Exchange() {
-  FOther = FHolder.ExchangeMapState(std::move(FOther));
-  std::swap(FFileName, FOtherFile);
-}
+void TMapStep::Exchange() { FOther = FHolder.ExchangeMapState(std::move(FOther)); }
 
 void TMapStep::Free() { FOther.Map.reset(); }

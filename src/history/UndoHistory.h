@@ -39,8 +39,10 @@ class TUndoHistory : public QObject {
   size_t Bytes() const;
 
   // Adds AStep, whose change has been made, dropping the steps that could
-  // be redone, then keeps the bound.
-  void Push(std::unique_ptr<TUndoStep> AStep);
+  // be redone, then keeps the bound. One Changed follows.
+  void Push(std::unique_ptr<TUndoStep> AStep) { Push(std::move(AStep), false); }
+  // Push, and the state after AStep is the clean one.
+  void PushClean(std::unique_ptr<TUndoStep> AStep) { Push(std::move(AStep), true); }
   bool CanUndo() const;
   bool CanRedo() const { return FStack.canRedo(); }
   // The text of the step Undo (Redo) would take; empty when it cannot.
@@ -50,12 +52,11 @@ class TUndoHistory : public QObject {
   void Undo();
   void Redo();
 
-  // Drops every step; the state now is the clean one.
-  void Clear();
+  // Drops every step. The state now is the clean one, or with AClean false
+  // no state is clean any more, not even this one. One Changed follows.
+  void Clear(bool AClean = true);
   // The state now is the one its file holds.
   void MarkClean();
-  // No state is clean any more, not even an empty history's.
-  void ResetClean();
   bool IsClean() const { return FStack.isClean(); }
 
  signals:
@@ -63,6 +64,7 @@ class TUndoHistory : public QObject {
   void Changed();
 
  private:
+  void Push(std::unique_ptr<TUndoStep> AStep, bool AClean);
   // The step at AIndex, which this history pushed.
   TUndoStep* Step(int AIndex) const;
   void KeepBound();

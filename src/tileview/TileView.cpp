@@ -304,13 +304,13 @@ void TTileView::CopySelectedTile(TTileView& AView) {
 
 // ---- The whole map's state ----
 
-TTileMapState TTileView::CopyMapState() const {
-  return TTileMapState{CopyOf(*FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile};
+TMapState TTileView::CopyMapState() const {
+  return TMapState{CopyOf(*FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile, {}};
 }
 
 // Like SetTileMap but without a copy and keeping the scale, so that undoing
 // a new map costs no more than the map it brings back.
-TTileMapState TTileView::ExchangeMapState(TTileMapState AState) {
+TMapState TTileView::ExchangeMapState(TMapState AState) {
   if (!AState.Map) throw Exception("No tile map to show");
   if (!AState.Map->Transparent()) {
     AState.Map->CreateAlpha();
@@ -319,7 +319,7 @@ TTileMapState TTileView::ExchangeMapState(TTileMapState AState) {
   const int32_t width = rtl::Trunc(static_cast<long double>(AState.Map->Width()) * FScale);
   const int32_t height = rtl::Trunc(static_cast<long double>(AState.Map->Height()) * FScale);
   FRenderer.NewMap(*AState.Map);
-  TTileMapState replaced{std::move(FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile};
+  TMapState replaced{std::move(FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile, {}};
   FTileMap = std::move(AState.Map);
   FTileSize = AState.TileSize;
   FTileCountX = AState.TileCountX;

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "history/MapHolder.h"
+#include "history/MapState.h"
 #include "history/PatchTarget.h"
-#include "history/TileMapState.h"
 #include "image/PngImage.h"
 #include "image/Types.h"
 #include "tileview/MapContainer.h"
@@ -26,9 +25,9 @@
 // Every tile map a view holds has an alpha plane. No operation repaints: the
 // owner calls Refresh() periodically, and a change shows at the next one.
 //
-// Undo steps change the map through the view's TPatchTarget and TMapHolder
-// sides, and the view shows their changes like any other.
-class TTileView : public QWidget, public TPatchTarget, public TMapHolder {
+// Undo steps change the map's pixels through the view's TPatchTarget side,
+// and the view shows their changes like any other.
+class TTileView : public QWidget, public TPatchTarget {
   Q_OBJECT
 
  public:
@@ -60,12 +59,14 @@ class TTileView : public QWidget, public TPatchTarget, public TMapHolder {
   // the map; empty (or inverted) when it writes nothing. Raises as that
   // copy would, before anything changes.
   TRect CopyTarget(const TTileView& AView) const;
-  // A copy of the map with its tile size, counts and selection.
-  TTileMapState CopyMapState() const;
+  // A copy of the map with its tile size, counts and selection; the view
+  // knows no file name.
+  TMapState CopyMapState() const;
   // Shows AState's map (taken over, not copied; given an opaque alpha plane
   // when it has none) with its tile size, counts and selection, at the
-  // current Scale, and hands back the state it replaces.
-  TTileMapState ExchangeMapState(TTileMapState AState) override;
+  // current Scale, and hands back the state it replaces, without a file
+  // name: AState's is not the view's to keep.
+  TMapState ExchangeMapState(TMapState AState);
   // Repaints at once when anything shown changed since the last paint;
   // costs nothing otherwise. For the owner's refresh timer.
   void Refresh();

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <memory>
 #include <vector>
 
 #include "TestMap.h"
-#include "rtl/ErrorHandler.h"
-#include "support/TestPictures.h"
+#include "support/MapTesting.h"
 
 using namespace test_pictures;
 
@@ -60,7 +58,7 @@ class PatchStepBytes : public testing::TestWithParam<TBytesCase> {};
 // whichever way it last went.
 TEST_P(PatchStepBytes, AreThoseOfItsRectangleOnlyBothWays) {
   const TBytesCase& c = GetParam();
-  TTestMap map(MakeImage(32, 24, Pattern, c.Alpha ? TAlphaRule(MixedAlpha) : TAlphaRule()), 8);
+  TTestMap map(MakeImage(32, 24, Pattern, c.Alpha ? TAlphaRule(MixedAlpha) : TAlphaRule()), {}, 8);
   const auto step = Change(map, c.Rect, clRed, 7);
   EXPECT_EQ(step->Bytes(), c.Bytes);
   step->undo();
@@ -95,14 +93,14 @@ TEST(PatchStep, AFailedSwapChangesNothing) {
   TTestMap map(MakeImage(32, 32, Pattern, MixedAlpha));
   const auto step = Change(map, TRect{0, 0, 16, 16}, clRed, 7);
   const TMapSnapshot changed = map.Shot();
-  TTileMapState other{MakeImage(16, 16, Pattern, MixedAlpha), 16, 1, 1, {}};
-  TTileMapState mine = map.ExchangeMapState(std::move(other));
+  TMapState other{MakeImage(16, 16, Pattern, MixedAlpha), 16, 1, 1, {}, {}};
+  TMapState mine = map.ExchangeMapState(std::move(other));
   const TMapSnapshot smaller = map.Shot();
-  std::vector<std::exception_ptr> errors;
-  const TErrorHandler previous = SetErrorHandler([&](std::exception_ptr AError) { errors.push_back(AError); });
-  step->undo();
-  SetErrorHandler(previous);
-  EXPECT_EQ(errors.size(), 1u);
+  {
+    TErrorBoxes errors;
+    step->undo();
+    EXPECT_EQ(errors.Messages.size(), 1u);
+  }
   EXPECT_EQ(map.Shot(), smaller);
   map.ExchangeMapState(std::move(mine));
   EXPECT_EQ(map.Shot(), changed);

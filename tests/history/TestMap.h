@@ -9,14 +9,15 @@
 
 #include "history/MapHolder.h"
 #include "history/PatchTarget.h"
-#include "history/TileMapState.h"
+#include "history/MapState.h"
 #include "image/ImagePatch.h"
 #include "support/MapSnapshot.h"
 
 class TTestMap : public TPatchTarget, public TMapHolder {
  public:
-  explicit TTestMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize = 16) {
+  explicit TTestMap(std::unique_ptr<TPngImage> AMap, const QString& AFileName = {}, int32_t ATileSize = 16) {
     State.Map = std::move(AMap);
+    State.FileName = AFileName;
     State.TileSize = ATileSize;
     State.TileCountX = State.Map->Width() / ATileSize;
     State.TileCountY = State.Map->Height() / ATileSize;
@@ -26,7 +27,7 @@ class TTestMap : public TPatchTarget, public TMapHolder {
   void Changed(const TRect& AArea) override { ChangedAreas.push_back(AArea); }
   TRect SelectedTile() const override { return State.Selection; }
   void SetSelectedTile(const TRect& ASelection) override { State.Selection = ASelection; }
-  TTileMapState ExchangeMapState(TTileMapState AState) override { return std::exchange(State, std::move(AState)); }
+  TMapState ExchangeMapState(TMapState AState) override { return std::exchange(State, std::move(AState)); }
 
   TMapSnapshot Shot() const {
     return TMapSnapshot::Of(*State.Map, State.TileSize, State.TileCountX, State.TileCountY, State.Selection);
@@ -46,6 +47,6 @@ class TTestMap : public TPatchTarget, public TMapHolder {
     return before;
   }
 
-  TTileMapState State;
+  TMapState State;
   std::vector<TRect> ChangedAreas;
 };

@@ -29,15 +29,14 @@ class UndoHistory : public testing::Test {
     History.Push(std::make_unique<TPatchStep>(Map, "Exchange", std::move(before), selection));
   }
   void NewMap(int32_t ATileSize) {
-    TTileMapState replaced = Map.ExchangeMapState(
-        TTileMapState{MakeImage(ATileSize * 2, ATileSize * 3, ColumnRow, Clear), ATileSize, 2, 3, {}});
-    History.Push(std::make_unique<TMapStep>(Map, "New", std::move(replaced), FileName, QString("old.png")));
+    TMapState replaced = Map.ExchangeMapState(
+        TMapState{MakeImage(ATileSize * 2, ATileSize * 3, ColumnRow, Clear), ATileSize, 2, 3, {}, "new.png"});
+    History.Push(std::make_unique<TMapStep>(Map, "New", std::move(replaced)));
   }
   TMapSnapshot Shot() const { return Map.Shot(); }
 
   static constexpr size_t ExchangeBytes = 16 * 16 * 4;  // the tile's colour and alpha
-  TTestMap Map{MakeImage(64, 64, ColumnRow, Opaque)};
-  QString FileName = "new.png";
+  TTestMap Map{MakeImage(64, 64, ColumnRow, Opaque), "old.png"};
   TUndoHistory History{nullptr};
 };
 
@@ -53,13 +52,13 @@ TEST_F(UndoHistory, StepsGoBackAndForthExactlyAndANewStepDropsTheRedoSteps) {
     History.Undo();
     ASSERT_EQ(Shot(), shots[step]) << "undone to " << step;
   }
-  EXPECT_EQ(FileName, "old.png");
+  EXPECT_EQ(Map.State.FileName, "old.png");
   EXPECT_FALSE(History.CanUndo());
   for (int step = 1; step <= 3; ++step) {
     History.Redo();
     ASSERT_EQ(Shot(), shots[step]) << "redone to " << step;
   }
-  EXPECT_EQ(FileName, "new.png");
+  EXPECT_EQ(Map.State.FileName, "new.png");
   History.Undo();
   History.Undo();
   Exchange(3, 3);
@@ -121,7 +120,7 @@ TEST_F(UndoHistory, AMapStepLargerThanTheLimitIsReleasedAtOnce) {
 }
 
 // Each operation that moves the clean state reports it.
-TEST_F(UndoHistory, TheCleanStateFollowsMarkUndoRedoResetAndClear) {
+TEST_F(UndoHistory, TheCleanStateFollowsMarkUndoRedoAndClear) {
   QSignalSpy changed(&History, &TUndoHistory::Changed);
   const auto expectClean = [&](bool AClean, const char* AAfter) {
     EXPECT_EQ(History.IsClean(), AClean) << AAfter;
@@ -138,15 +137,24 @@ TEST_F(UndoHistory, TheCleanStateFollowsMarkUndoRedoResetAndClear) {
   EXPECT_EQ(History.RedoText(), "Exchange");
   History.Redo();
   expectClean(false, "redone");
-  History.Undo();
-  History.ResetClean();
-  expectClean(false, "ResetClean");
   History.Clear();
   expectClean(true, "Clear");
   EXPECT_EQ(History.Stack().count(), 0);
   EXPECT_EQ(History.UndoText(), "");
-  History.ResetClean();
-  expectClean(false, "ResetClean of an empty history");
+  Exchange(2, 0);
+  History.MarkClean();
+  changed.clear();
+  History.Clear(false);
+  EXPECT_EQ(changed.count(), 1) << "no clean state in between";
+  expectClean(false, "Clear without a clean state");
+  Exchange(3, 0);
+  History.Undo();
+  EXPECT_FALSE(History.IsClean()) << "not even the empty history's";
+  changed.clear();
+  TImagePatch before = Map.Write(TRect{0, 0, 4, 4}, clRed, 1);
+  History.PushClean(std::make_unique<TPatchStep>(Map, "Open", std::move(before), TRect{}));
+  EXPECT_EQ(changed.count(), 1) << "no unclean state in between";
+  expectClean(true, "PushClean");
 }
 
 }  // namespace
