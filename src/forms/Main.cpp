@@ -515,8 +515,8 @@ int BrixelMain(int argc, char* argv[]) {
   }
   // The log comes first and goes last: declared before the application and
   // the windows, it outlives them, so their destructors' records are sent.
-  // It is switched on before the application object exists, as the main
-  // window's unit does at start-up.
+  // It is switched on before the application object exists, so every
+  // window's records are sent from its creation on.
   TTraceLog log(argv[0]);
   log.Client().SetEnabled(true);
   TBrixelApplication app(argc, argv);
