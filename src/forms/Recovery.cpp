@@ -116,14 +116,26 @@ struct TLeftCopy {
   }
 };
 
-// The sets whose lock is stale, newest first; sets left without a copy are
-// removed on the way.
+// The names before the extension of AFolder's copies and locks: this
+// program's only, which are uuids. A copy counts without its lock, which a
+// start that looked at it and left it has removed.
+QStringList SetIds(const QString& AFolder) {
+  QStringList ids;
+  for (const QFileInfo& file : QDir(AFolder).entryInfoList({"*.png", "*.lock"}, QDir::Files)) {
+    const QString id = file.completeBaseName();
+    if (!QUuid::fromString(id).isNull() && !ids.contains(id)) ids.append(id);
+  }
+  return ids;
+}
+
+// The sets of instances that died, newest first; sets left without a copy
+// are removed on the way.
 std::vector<TLeftCopy> LeftCopies(const QString& AFolder) {
   std::vector<TLeftCopy> copies;
-  for (const QFileInfo& lockFile : QDir(AFolder).entryInfoList({"*.lock"}, QDir::Files)) {
-    TLeftCopy copy{AFolder, lockFile.completeBaseName(), std::make_unique<QLockFile>(lockFile.filePath()), {}};
+  for (const QString& id : SetIds(AFolder)) {
+    TLeftCopy copy{AFolder, id, std::make_unique<QLockFile>(AFolder + '/' + id + ".lock"), {}};
     copy.Lock->setStaleLockTime(0);
-    if (!copy.Lock->tryLock(0)) continue;  // a running instance's
+    if (!copy.Lock->tryLock(0)) continue;  // a running instance's, or another start looks at it
     const QFileInfo file(copy.File());
     if (!file.exists()) {
       copy.Remove();

@@ -200,6 +200,48 @@ TEST_F(Recovery, DiscardedCopyIsGoneAndTheNextIsOffered) {
   EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
 }
 
+// Two instances died, the second later (grey after red); a third runs. With
+// DropLocks the dead ones' lock files are gone, as a start that looked at
+// them and left them removes them.
+struct TTwoDeadCase {
+  const char* Name;
+  bool DropLocks;
+};
+void PrintTo(const TTwoDeadCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class RecoveryOfTwo : public Recovery, public testing::WithParamInterface<TTwoDeadCase> {};
+
+TEST_P(RecoveryOfTwo, EachCopyIsOfferedAtEachStartUntilRestored) {
+  CrashedWith(clRed);
+  CrashedWith(clGray);
+  if (GetParam().DropLocks)
+    for (const QString& lock : QDir(TRecovery::DefaultFolder()).entryList({"*.lock"}, QDir::Files))
+      ASSERT_TRUE(QFile::remove(TRecovery::DefaultFolder() + '/' + lock));
+  TEditorMap other;
+  TRecovery running(other.Source(), TRecovery::DefaultFolder(), 1min, other.Clock());
+  other.ChangeLater(running, clWhite);
+
+  // Each start restores the newest copy left, then ends normally.
+  for (const TColor colour : {clGray, clRed}) {
+    TModalAnswers answers;
+    answers.Then([](QWidget& ABox) { Answer("Restore", ABox); });
+    TRecovery start(Map.Source());
+    const std::optional<TRecoveredMap> restored = start.OfferRestore();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->Map->Pixel(1, 2), colour);
+  }
+  TModalAnswers none;
+  none.Watch();
+  TRecovery last(Map.Source());
+  EXPECT_FALSE(last.OfferRestore());
+  const QString id = QFileInfo(running.CopyFile()).completeBaseName();
+  EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, RecoveryOfTwo,
+                         testing::Values(TTwoDeadCase{"Stale", false}, TTwoDeadCase{"Missing", true}),
+                         [](const testing::TestParamInfo<TTwoDeadCase>& AInfo) { return AInfo.param.Name; });
+
 TEST_F(Recovery, RunningInstancesKeepTheirOwnCopies) {
   TRecovery first(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
   TEditorMap other;
