@@ -12,8 +12,11 @@
 #include <QStringList>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "forms/Application.h"
@@ -84,6 +87,14 @@ TRecoveredMap ReadCopy(const QString& AFile) {
   } catch (const std::exception& error) {
     throw Exception("The recovery copy " + Quoted(AFile).toStdString() + " is damaged and is removed: " + error.what());
   }
+}
+
+// Why ALock was not taken. QLockFile names only a kind of failure; the
+// system's own reason is AErrno, errno as the failed call left it, when set.
+std::string LockFailure(const QLockFile& ALock, int AErrno) {
+  if (ALock.error() == QLockFile::LockFailedError) return "another program holds it";
+  if (AErrno != 0) return std::strerror(AErrno);
+  return ALock.error() == QLockFile::PermissionError ? "permission denied" : "the system gave no reason";
 }
 
 bool AskRestore(QWidget* AParent, const TRecoveredMap& AMap, const QDateTime& ATime) {
@@ -263,10 +274,18 @@ void TRecovery::Release() {
 
 void TRecovery::Claim() {
   if (FLock) return;
-  if (!QDir().mkpath(FFolder)) throw Exception("Cannot create the recovery folder " + Quoted(FFolder).toStdString());
+  std::error_code error;
+  std::filesystem::create_directories(PathOf(FFolder), error);
+  if (error)
+    throw Exception("Cannot create the recovery folder " + Quoted(FFolder).toStdString() + ": " + error.message());
   auto lock = std::make_unique<QLockFile>(FFolder + '/' + FId + ".lock");
   lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) throw Exception("Cannot lock the recovery copy " + Quoted(CopyFile()).toStdString());
+  errno = 0;
+  if (!lock->tryLock(0)) {
+    const int reason = errno;
+    throw Exception("Cannot create the lock " + Quoted(lock->fileName()).toStdString() + " of the recovery copy: " +
+                    LockFailure(*lock, reason));
+  }
   FLock = std::move(lock);
 }
 
@@ -289,10 +308,11 @@ std::optional<TRecoveredMap> TRecovery::OfferRestore(QWidget* AParent) {
 
 void TRecovery::Adopt(const QString& AFile) {
   Claim();
-  QFile::remove(CopyFile());
-  if (!QFile::rename(AFile, CopyFile()))
+  std::error_code error;
+  std::filesystem::rename(PathOf(AFile), PathOf(CopyFile()), error);
+  if (error)
     throw Exception("Cannot keep the recovery copy " + Quoted(AFile).toStdString() + " as " +
-                    Quoted(CopyFile()).toStdString());
+                    Quoted(CopyFile()).toStdString() + ": " + error.message());
   FModified = true;
   FChanged = false;
   FLastWrite = FClock();

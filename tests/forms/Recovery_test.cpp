@@ -1,6 +1,8 @@
 #include "forms/Recovery.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,14 +12,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "forms/FormsTesting.h"
 #include "support/EnvironmentFolder.h"
+
+using testing::HasSubstr;
 
 namespace {
 
@@ -310,7 +318,29 @@ TEST_F(Recovery, WriteFailureIsReportedOnce) {
   Map.ChangeLater(recovery, clRed);
   Map.ChangeLater(recovery, clGray);
   ASSERT_EQ(errors.Messages.size(), 1);
-  EXPECT_NE(errors.Messages[0].find("recovery"), std::string::npos) << errors.Messages[0];
+  EXPECT_THAT(errors.Messages[0], HasSubstr('"' + blocker.fileName().toStdString() + "/recovery\": "));
+  EXPECT_THAT(errors.Messages[0], HasSubstr(std::strerror(ENOTDIR)));
+}
+
+// The system refuses the lock's bytes, as a full disk does: here a limit of
+// no bytes a file, in a process of its own.
+TEST_F(Recovery, ARefusedLockIsReportedWithTheSystemsReason) {
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  InCrashingProcess([&] {
+    TErrorBoxes errors;
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit noBytes{0, 0};
+    setrlimit(RLIMIT_FSIZE, &noBytes);
+    TRecovery recovery(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
+    Map.ChangeLater(recovery, clRed);
+    for (const std::string& message : errors.Messages) write(channel[1], message.data(), message.size());
+  });
+  close(channel[1]);
+  std::string message(4096, '\0');
+  message.resize(static_cast<size_t>(std::max<ssize_t>(read(channel[0], message.data(), message.size()), 0)));
+  close(channel[0]);
+  EXPECT_THAT(message, HasSubstr(".lock\" of the recovery copy: " + std::string(std::strerror(EFBIG))));
 }
 
 }  // namespace
