@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -62,6 +63,15 @@ QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATit
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(PngFilter);
   return dialog;
+}
+
+// The one file accepted in ADialog, which chooses one. The dialog reads a
+// name with a double quote as a list of quoted names and gives the first:
+// such a name is taken as typed, in the dialog's folder.
+QString ChosenFile(const QFileDialog& ADialog) {
+  const auto* typed = ADialog.findChild<const QLineEdit*>("fileNameEdit");
+  if (!typed || !typed->text().contains('"')) return ADialog.selectedFiles().front();
+  return ADialog.directory().absoluteFilePath(typed->text());
 }
 
 // Scroll boxes step 16 pixels a click.
@@ -401,7 +411,7 @@ void TForm1::Redo1Click() {
 
 std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
   if (ADialog.exec() != QDialog::Accepted || ADialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString file = ADialog.selectedFiles().front();
+  const QString file = ChosenFile(ADialog);
   ADialog.selectFile(file);
   return file;
 }
