@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -432,8 +433,10 @@ void TForm1::Open1Click() {
     if (!MayDiscard()) return;
     const std::optional<QString> file = Execute(*FileOpenDialog);
     if (!file) return;
+    TFileStamps::TStamp stamp = TFileStamps::Take(*file);
     std::unique_ptr<TPngImage> image = LoadPng(*file);
     ReplacePreviewMap("Open", *file, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
+    FFileStamps.Note(*file, std::move(stamp));
   });
 }
 
@@ -465,6 +468,23 @@ bool TForm1::MayDiscard() {
 
 bool TForm1::SaveMap() {
   if (FFileName.isEmpty()) return SaveMapAs();
+  if (FFileStamps.Changed(FFileName)) return SaveOverChangedFile();
+  SaveMapTo(FFileName);
+  return true;
+}
+
+bool TForm1::SaveOverChangedFile() {
+  QMessageBox box(QMessageBox::Warning, "Save",
+                  QString("%1 was changed by another program since you opened it. Replace it?")
+                      .arg(QDir::toNativeSeparators(FFileName)),
+                  QMessageBox::Cancel, this);
+  const QPushButton* replace = box.addButton("Replace", QMessageBox::AcceptRole);
+  const QPushButton* saveAs = box.addButton("Save As…", QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == saveAs) return SaveMapAs();
+  if (box.clickedButton() != replace) return false;
   SaveMapTo(FFileName);
   return true;
 }
@@ -482,6 +502,7 @@ bool TForm1::SaveMapAs() {
 
 void TForm1::SaveMapTo(const QString& AFile) {
   PreviewView->SaveTileMap(AFile);
+  FFileStamps.Note(AFile, TFileStamps::Take(AFile));
   FFileName = AFile;
   FHistory->Stack().setClean();
   HistoryChanged();
