@@ -44,10 +44,13 @@ void TMapDocument::New(int32_t ATileSize) {
   Replace("New", QString(), [this, ATileSize] { FView.NewTileMap(ATileSize, 16, 16); });
 }
 
+// The stamp is taken first: a change made while the file is read counts.
 void TMapDocument::Open(const QString& AFile) {
+  TFileStamps::TStamp stamp = TFileStamps::Take(AFile);
   TPngImage image;
   image.LoadFromFile(std::filesystem::path(AFile.toStdU16String()));
   Replace("Open", AFile, [this, &image] { FView.SetTileMap(image, 16, 16); });
+  FFileStamps.Note(AFile, std::move(stamp));
 }
 
 void TMapDocument::Replace(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace) {
@@ -60,6 +63,7 @@ void TMapDocument::Replace(const QString& AText, const QString& AFileName, const
 
 void TMapDocument::Save(const QString& AFile) {
   FView.SaveTileMap(AFile);
+  FFileStamps.Note(AFile, TFileStamps::Take(AFile));
   SetFileName(AFile);
   FHistory.MarkClean();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/FileStamps.h"
 #include "document/Recovery.h"
 #include "history/MapHolder.h"
 #include "history/MapState.h"
@@ -38,6 +39,9 @@ class TMapDocument : public QObject, private TMapHolder {
   // The file the map was opened from or saved to; empty for none.
   const QString& FileName() const { return FFileName; }
   bool Modified() const { return FModified; }
+  // Whether another program has written the map's file since this document
+  // read or wrote it; false for a file it never read or wrote.
+  bool FileChangedOnDisk() const { return FFileStamps.Changed(FFileName); }
   TUndoHistory& History() { return FHistory; }
   TRecovery& Recovery() { return *FRecovery; }
   // A copy of the map with its tile size, counts, selection and file name.
@@ -85,5 +89,6 @@ class TMapDocument : public QObject, private TMapHolder {
   TUndoHistory FHistory{this};
   QString FFileName;
   bool FModified = false;
+  TFileStamps FFileStamps;  // of the files opened and saved
   std::unique_ptr<TRecovery> FRecovery;
 };

@@ -97,9 +97,13 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Whether the map may be discarded: true when it is not modified, or when
   // the user discards it or saves it. A failing save raises.
   bool MayDiscard();
-  // Save: to the current file, through SaveMapAs when there is none. False
-  // when the user cancelled.
+  // Save: to the current file, through SaveMapAs when there is none, after
+  // a question when another program has written the file since this
+  // instance read or wrote it. False when the user cancelled.
   bool SaveMap();
+  // The question when the map's file was changed on disk: replace it, save
+  // the map as another file, or cancel.
+  bool SaveOverChangedFile();
   bool SaveMapAs();
   // Caption and modified marker as the document stands.
   void ShowCaption();

@@ -10,8 +10,8 @@
 #include "history/PatchTarget.h"
 #include "image/PngImage.h"
 #include "image/Types.h"
+#include "render/MapRenderer.h"
 #include "tileview/MapContainer.h"
-#include "tileview/MapRenderer.h"
 
 // The tile view: one RGBA tile map divided into square tiles, shown scaled
 // over a grey and white checkerboard with a black tile grid and a red frame
