@@ -146,6 +146,19 @@ TEST_F(MapDocument, OpenOfABadFileRaisesBeforeAnythingChanges) {
   EXPECT_TRUE(FileNames.isEmpty());
 }
 
+// Another program's write shows until the document writes the file itself.
+TEST_F(MapDocument, TellsAFileChangedOnDiskSinceItWasOpenedOrSaved) {
+  const QString file = Write("map.png", *PatternImage(32, 32));
+  Document.Open(file);
+  EXPECT_FALSE(Document.FileChangedOnDisk());
+  Write("map.png", *PatternImage(32, 16));
+  EXPECT_TRUE(Document.FileChangedOnDisk());
+  Document.Save(file);
+  EXPECT_FALSE(Document.FileChangedOnDisk());
+  Document.New(16);
+  EXPECT_FALSE(Document.FileChangedOnDisk()) << "no file";
+}
+
 // The clock says a minute has passed at each change, so a copy is written at once.
 TEST_F(MapDocument, TheRecoveryCopyIsKeptWhileTheMapIsModified) {
   const auto change = [this](const std::function<void()>& AChange) {
