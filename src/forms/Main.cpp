@@ -282,28 +282,40 @@ TTileSetItem* TForm1::SelectedTileSet() const {
   return selected.isEmpty() ? nullptr : static_cast<TTileSetItem*>(selected.front());
 }
 
-// The image is released on every way out but the last, where the new
-// container takes it: list and views change only at the end.
 void TForm1::btnLoadClick() {
   Guarded([this] {
-    const std::optional<QString> file = Execute(*FileOpenDialog);
-    if (!file) return;
-    std::unique_ptr<TPngImage> image = LoadPng(*file);
-    image->CreateAlpha();
-    OpenForm->XTileCount->setCurrentIndex(15);
-    OpenForm->YTileCount->setCurrentIndex(15);
-    if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
-      QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
-                      QMessageBox::Ok, this);
-      box.exec();
-      return;
-    }
-    if (OpenForm->exec() != QDialog::Accepted) return;
-    const int32_t countX = SelectedCount(*OpenForm->XTileCount);
-    const int32_t countY = SelectedCount(*OpenForm->YTileCount);
-    auto container = std::make_unique<TMapContainer>(std::move(image), countX, countY);
-    NameList->addItem(new TTileSetItem(QFileInfo(*file).fileName(), std::move(container)));
+    if (const std::optional<QString> file = Execute(*FileOpenDialog)) LoadTileSet(*file, std::nullopt);
   });
+}
+
+// The image is released on every way out but the last, where the new
+// container takes it: list and views change only at the end.
+void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
+  std::unique_ptr<TPngImage> image = LoadPng(AFile);
+  image->CreateAlpha();
+  OpenForm->XTileCount->setCurrentIndex(15);
+  OpenForm->YTileCount->setCurrentIndex(15);
+  if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
+    QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
+                    QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
+  if (ACounts) {
+    if (ACounts->X > image->Width() || ACounts->Y > image->Height())
+      throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it")
+                          .arg(QFileInfo(AFile).fileName())
+                          .arg(image->Width())
+                          .arg(image->Height())
+                          .arg(ACounts->X)
+                          .arg(ACounts->Y)
+                          .toStdString());
+  } else {
+    if (OpenForm->exec() != QDialog::Accepted) return;
+    ACounts = TTileCounts{SelectedCount(*OpenForm->XTileCount), SelectedCount(*OpenForm->YTileCount)};
+  }
+  auto container = std::make_unique<TMapContainer>(std::move(image), ACounts->X, ACounts->Y);
+  NameList->addItem(new TTileSetItem(QFileInfo(AFile).fileName(), std::move(container)));
 }
 
 void TForm1::btnRemoveClick() {
@@ -420,11 +432,22 @@ void TForm1::New1Click() {
 void TForm1::Open1Click() {
   Guarded([this] {
     if (!MayDiscard()) return;
-    const std::optional<QString> file = Execute(*FileOpenDialog);
-    if (!file) return;
-    std::unique_ptr<TPngImage> image = LoadPng(*file);
-    ReplacePreviewMap("Open", *file, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
+    if (const std::optional<QString> file = Execute(*FileOpenDialog)) OpenMapFile(*file);
   });
+}
+
+void TForm1::OpenMapFile(const QString& AFile) {
+  std::unique_ptr<TPngImage> image = LoadPng(AFile);
+  ReplacePreviewMap("Open", AFile, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
+}
+
+// Each file on its own: one that fails to load costs only itself.
+void TForm1::OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets) {
+  if (!AMapFile.isEmpty())
+    Guarded([&] {
+      if (MayDiscard()) OpenMapFile(AMapFile);
+    });
+  for (const TSheetArgument& sheet : ASheets) Guarded([&] { LoadTileSet(sheet.File, sheet.Counts); });
 }
 
 void TForm1::Save1Click() {
@@ -506,9 +529,24 @@ bool DisplayAvailable() {
 #endif
 }
 
+QStringList ProgramArguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+  return arguments;
+}
+
 }  // namespace
 
+// The command line is read before anything needs a display; a recovery copy
+// is offered before the files it names are opened, and the map among them
+// asks before it replaces a restored one.
 int BrixelMain(int argc, char* argv[]) {
+  const TCommandLine commandLine = TCommandLine::Parse(ProgramArguments(argc, argv));
+  if (commandLine.ExitCode) {
+    std::fputs(qPrintable(commandLine.Output), stdout);
+    std::fputs(qPrintable(commandLine.Error), stderr);
+    return *commandLine.ExitCode;
+  }
   if (!DisplayAvailable()) {
     std::fprintf(stderr, "brixel: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
     return 1;
@@ -524,5 +562,6 @@ int BrixelMain(int argc, char* argv[]) {
   app.setWindowIcon(Form1->windowIcon());
   Guarded([] { Form1->OfferRecovery(); });
   Form1->show();
+  Form1->OpenStartFiles(commandLine.MapFile, commandLine.Sheets);
   return app.exec();
 }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "forms/CommandLine.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
@@ -50,6 +52,10 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // none), with an empty history that cannot go back to a clean state.
   void RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize, int32_t ACountX, int32_t ACountY,
                            const QString& AFileName);
+  // The files named on the command line, once the window shows: the map
+  // opened as Open does (asking first when the map is modified), then the
+  // sheets loaded as Load does. A file that fails gets the error box.
+  void OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets);
 
   QTimer* Timer1;
   QFileDialog* FileOpenDialog;  // shared by Load and Open
@@ -116,6 +122,11 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   static std::optional<QString> Execute(QFileDialog& ADialog);
   // Whether to write AFile over the file of that name.
   bool ConfirmReplace(const QString& AFile);
+  // Open without its question and file dialog: AFile becomes the map.
+  void OpenMapFile(const QString& AFile);
+  // Load without its file dialog: the sheet AFile joins the list, cut into
+  // ACounts, or into the counts the count dialog asks for when none are given.
+  void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
 
