@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "forms/AboutForm.h"
@@ -24,6 +25,7 @@
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/Recovery.h"
+#include "forms/ShortcutsForm.h"
 #include "forms/TileSetItem.h"
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
@@ -134,14 +136,15 @@ void TForm1::SetKeys() {
       Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
-  AddZoomKeys(*PreviewView, *Button1, *Button2);
-  AddZoomKeys(*SourceView, *Button3, *Button4);
+  AddZoomKeys(*PreviewView, "map", *Button1, *Button2);
+  AddZoomKeys(*SourceView, "tile set", *Button3, *Button4);
 }
 
-void TForm1::AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut) {
+void TForm1::AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut) {
   AView.setFocusPolicy(Qt::StrongFocus);
-  for (const auto& [key, button] : {std::pair{QKeySequence::ZoomIn, &AIn}, std::pair{QKeySequence::ZoomOut, &AOut}}) {
-    auto* action = new QAction(&AView);
+  for (const auto& [key, button, direction] :
+       {std::tuple{QKeySequence::ZoomIn, &AIn, "in"}, std::tuple{QKeySequence::ZoomOut, &AOut, "out"}}) {
+    auto* action = new QAction(QString("Zoom the %1 %2").arg(AWhat, direction), &AView);
     action->setShortcuts(key);
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, button, &QAbstractButton::click);
@@ -510,6 +513,15 @@ bool TForm1::ConfirmReplace(const QString& AFile) {
 
 void TForm1::About1Click() {
   Guarded([] { About->exec(); });
+}
+
+// The list is read from the windows each time it shows.
+void TForm1::Shortcuts1Click() {
+  Guarded([this] {
+    auto* shortcuts = findChild<TShortcuts*>("Shortcuts", Qt::FindDirectChildrenOnly);
+    if (!shortcuts) shortcuts = new TShortcuts(this);
+    shortcuts->ShowFor({{"Main window", this}, {"Paint editor", PaintEditor}});
+  });
 }
 
 // ---- The program ------------------------------------------------------------

@@ -83,6 +83,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void Undo1Click();
   void Redo1Click();
   void About1Click();
+  void Shortcuts1Click();
   void EditActionExecute();
 
  protected:
@@ -98,8 +99,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   static void Zoom(TTileView& AView, QLabel& ALabel, double AStep);
   // The standard keys of the menu items, the tools and the views' zoom.
   void SetKeys();
-  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut.
-  void AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut);
+  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut; AWhat
+  // names the view in their texts.
+  void AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut);
   // The Preview's selected block := ASource's, through CopySelectedTile;
   // the history keeps what it wrote as the step AText, which brings back
   // ASelection.
