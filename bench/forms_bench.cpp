@@ -1,8 +1,8 @@
 // The main window as a person meets it: the editor's start-up up to the
 // first paint of its window (a process of its own, timed from its start to
 // the first paint record on the trace pipe), and the Load of a 4096 x 4096
-// tile sheet through the dialogs up to its first paint in SourceView,
-// against the PNG load alone.
+// tile sheet through the dialogs up to its first paint in SourceView, and
+// the digest of its file that Open and Save take, against the PNG load alone.
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -23,6 +23,7 @@
 #include "BenchRatios.h"
 #include "TileMapPicture.h"
 #include "forms/ApplicationForms.h"
+#include "forms/FileStamps.h"
 #include "image/PngImage.h"
 #include "tileview/TileView.h"
 #include "trace/PipeConnection.h"
@@ -98,6 +99,13 @@ void PngLoad(benchmark::State& AState) {
   }
 }
 
+// What Open and Save add to tell a file changed by another program: a
+// digest of the whole file.
+void FileStamp(benchmark::State& AState) {
+  const QString file = SheetFile();
+  for (auto _ : AState) benchmark::DoNotOptimize(TFileStamps::Take(file));
+}
+
 // Process start to the first record of a view painting its background: the
 // window's first paint. The editor runs on this program's platform.
 void StartUpToFirstPaint(benchmark::State& AState) {
@@ -132,6 +140,7 @@ void StartUpToFirstPaint(benchmark::State& AState) {
 
 BENCHMARK(LoadAndShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(PngLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(FileStamp)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUpToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -144,7 +153,8 @@ int main(int argc, char** argv) {
   return RunWithRatios(
       argc, argv,
       {{"Load of a 4096 x 4096 tile sheet up to its first paint in SourceView vs the PNG load alone", "LoadAndShow",
-        "PngLoad", 1.3}},
+        "PngLoad", 1.3},
+       {"Stamp of a 4096 x 4096 tile sheet's file (Open, Save) vs its PNG load", "FileStamp", "PngLoad", 0.1}},
       {{"start-up from process start to the first painted window", "StartUpToFirstPaint", 300,
         benchmark::kMillisecond}});
 }

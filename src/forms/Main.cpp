@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -64,6 +66,15 @@ QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATit
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(PngFilter);
   return dialog;
+}
+
+// The one file accepted in ADialog, which chooses one. The dialog reads a
+// name with a double quote as a list of quoted names and gives the first:
+// such a name is taken as typed, in the dialog's folder.
+QString ChosenFile(const QFileDialog& ADialog) {
+  const auto* typed = ADialog.findChild<const QLineEdit*>("fileNameEdit");
+  if (!typed || !typed->text().contains('"')) return ADialog.selectedFiles().front();
+  return ADialog.directory().absoluteFilePath(typed->text());
 }
 
 // Scroll boxes step 16 pixels a click.
@@ -416,7 +427,7 @@ void TForm1::Redo1Click() {
 
 std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
   if (ADialog.exec() != QDialog::Accepted || ADialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString file = ADialog.selectedFiles().front();
+  const QString file = ChosenFile(ADialog);
   ADialog.selectFile(file);
   return file;
 }
@@ -440,8 +451,10 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::OpenMapFile(const QString& AFile) {
+  TFileStamps::TStamp stamp = TFileStamps::Take(AFile);
   std::unique_ptr<TPngImage> image = LoadPng(AFile);
   ReplacePreviewMap("Open", AFile, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
+  FFileStamps.Note(AFile, std::move(stamp));
 }
 
 // Each file on its own: one that fails to load costs only itself.
@@ -481,6 +494,23 @@ bool TForm1::MayDiscard() {
 
 bool TForm1::SaveMap() {
   if (FFileName.isEmpty()) return SaveMapAs();
+  if (FFileStamps.Changed(FFileName)) return SaveOverChangedFile();
+  SaveMapTo(FFileName);
+  return true;
+}
+
+bool TForm1::SaveOverChangedFile() {
+  QMessageBox box(QMessageBox::Warning, "Save",
+                  QString("%1 was changed by another program since you opened it. Replace it?")
+                      .arg(QDir::toNativeSeparators(FFileName)),
+                  QMessageBox::Cancel, this);
+  const QPushButton* replace = box.addButton("Replace", QMessageBox::AcceptRole);
+  const QPushButton* saveAs = box.addButton("Save As…", QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == saveAs) return SaveMapAs();
+  if (box.clickedButton() != replace) return false;
   SaveMapTo(FFileName);
   return true;
 }
@@ -498,6 +528,7 @@ bool TForm1::SaveMapAs() {
 
 void TForm1::SaveMapTo(const QString& AFile) {
   PreviewView->SaveTileMap(AFile);
+  FFileStamps.Note(AFile, TFileStamps::Take(AFile));
   FFileName = AFile;
   FHistory->Stack().setClean();
   HistoryChanged();
@@ -565,8 +596,8 @@ int BrixelMain(int argc, char* argv[]) {
   }
   // The log comes first and goes last: declared before the application and
   // the windows, it outlives them, so their destructors' records are sent.
-  // It is switched on before the application object exists, as the main
-  // window's unit does at start-up.
+  // It is switched on before the application object exists, so every
+  // window's records are sent from its creation on.
   TTraceLog log(argv[0]);
   log.Client().SetEnabled(true);
   TBrixelApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/CommandLine.h"
+#include "forms/FileStamps.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
@@ -113,9 +114,13 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Whether the map may be discarded: true when it is not modified, or when
   // the user discards it or saves it. A failing save raises.
   bool MayDiscard();
-  // Save: to the current file, through SaveMapAs when there is none. False
-  // when the user cancelled.
+  // Save: to the current file, through SaveMapAs when there is none, after
+  // a question when another program has written the file since this
+  // instance read or wrote it. False when the user cancelled.
   bool SaveMap();
+  // The question when FFileName was changed on disk: replace it, save the
+  // map as another file, or cancel.
+  bool SaveOverChangedFile();
   bool SaveMapAs();
   void SaveMapTo(const QString& AFile);
   // Caption, modified marker and the Undo and Redo items as the history stands.
@@ -135,6 +140,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TUndoHistory* FHistory;
   std::unique_ptr<TRecovery> FRecovery;  // from FormCreate to FormClose
   QString FFileName;
+  TFileStamps FFileStamps;  // of the files opened and saved
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
 };
 

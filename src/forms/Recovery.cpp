@@ -12,8 +12,11 @@
 #include <QStringList>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "forms/Application.h"
@@ -86,6 +89,14 @@ TRecoveredMap ReadCopy(const QString& AFile) {
   }
 }
 
+// Why ALock was not taken. QLockFile names only a kind of failure; the
+// system's own reason is AErrno, errno as the failed call left it, when set.
+std::string LockFailure(const QLockFile& ALock, int AErrno) {
+  if (ALock.error() == QLockFile::LockFailedError) return "another program holds it";
+  if (AErrno != 0) return std::strerror(AErrno);
+  return ALock.error() == QLockFile::PermissionError ? "permission denied" : "the system gave no reason";
+}
+
 bool AskRestore(QWidget* AParent, const TRecoveredMap& AMap, const QDateTime& ATime) {
   const QString time = QLocale::system().toString(ATime, QLocale::ShortFormat);
   const QString text =
@@ -116,14 +127,26 @@ struct TLeftCopy {
   }
 };
 
-// The sets whose lock is stale, newest first; sets left without a copy are
-// removed on the way.
+// The names before the extension of AFolder's copies and locks: this
+// program's only, which are uuids. A copy counts without its lock, which a
+// start that looked at it and left it has removed.
+QStringList SetIds(const QString& AFolder) {
+  QStringList ids;
+  for (const QFileInfo& file : QDir(AFolder).entryInfoList({"*.png", "*.lock"}, QDir::Files)) {
+    const QString id = file.completeBaseName();
+    if (!QUuid::fromString(id).isNull() && !ids.contains(id)) ids.append(id);
+  }
+  return ids;
+}
+
+// The sets of instances that died, newest first; sets left without a copy
+// are removed on the way.
 std::vector<TLeftCopy> LeftCopies(const QString& AFolder) {
   std::vector<TLeftCopy> copies;
-  for (const QFileInfo& lockFile : QDir(AFolder).entryInfoList({"*.lock"}, QDir::Files)) {
-    TLeftCopy copy{AFolder, lockFile.completeBaseName(), std::make_unique<QLockFile>(lockFile.filePath()), {}};
+  for (const QString& id : SetIds(AFolder)) {
+    TLeftCopy copy{AFolder, id, std::make_unique<QLockFile>(AFolder + '/' + id + ".lock"), {}};
     copy.Lock->setStaleLockTime(0);
-    if (!copy.Lock->tryLock(0)) continue;  // a running instance's
+    if (!copy.Lock->tryLock(0)) continue;  // a running instance's, or another start looks at it
     const QFileInfo file(copy.File());
     if (!file.exists()) {
       copy.Remove();
@@ -251,10 +274,18 @@ void TRecovery::Release() {
 
 void TRecovery::Claim() {
   if (FLock) return;
-  if (!QDir().mkpath(FFolder)) throw Exception("Cannot create the recovery folder " + Quoted(FFolder).toStdString());
+  std::error_code error;
+  std::filesystem::create_directories(PathOf(FFolder), error);
+  if (error)
+    throw Exception("Cannot create the recovery folder " + Quoted(FFolder).toStdString() + ": " + error.message());
   auto lock = std::make_unique<QLockFile>(FFolder + '/' + FId + ".lock");
   lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) throw Exception("Cannot lock the recovery copy " + Quoted(CopyFile()).toStdString());
+  errno = 0;
+  if (!lock->tryLock(0)) {
+    const int reason = errno;
+    throw Exception("Cannot create the lock " + Quoted(lock->fileName()).toStdString() + " of the recovery copy: " +
+                    LockFailure(*lock, reason));
+  }
   FLock = std::move(lock);
 }
 
@@ -277,10 +308,11 @@ std::optional<TRecoveredMap> TRecovery::OfferRestore(QWidget* AParent) {
 
 void TRecovery::Adopt(const QString& AFile) {
   Claim();
-  QFile::remove(CopyFile());
-  if (!QFile::rename(AFile, CopyFile()))
+  std::error_code error;
+  std::filesystem::rename(PathOf(AFile), PathOf(CopyFile()), error);
+  if (error)
     throw Exception("Cannot keep the recovery copy " + Quoted(AFile).toStdString() + " as " +
-                    Quoted(CopyFile()).toStdString());
+                    Quoted(CopyFile()).toStdString() + ": " + error.message());
   FModified = true;
   FChanged = false;
   FLastWrite = FClock();

@@ -35,7 +35,8 @@ struct TRecoveredMap {
 // after an interval without writes; the GUI thread only copies the planes,
 // a worker thread compresses and writes. Each running instance owns its own
 // file set (<id>.png and the QLockFile <id>.lock) in the folder, made at its
-// first write; a set whose lock is stale was left by an instance that died.
+// first write. A copy whose lock is stale or missing was left by an
+// instance that died, and stays until a start restores or discards it.
 //
 // Write failures go to HandleError, once until a write succeeds again.
 class TRecovery : public QObject {
@@ -67,9 +68,10 @@ class TRecovery : public QObject {
 
   // Asks, for each copy left by an instance that died (newest first),
   // whether to restore it, until one is restored; a discarded copy is
-  // removed, and so is a damaged one, whose error goes to HandleError. The
-  // restored copy becomes this instance's copy, so it is kept until the map
-  // is saved or the program ends normally.
+  // removed, and so is a damaged one, whose error goes to HandleError; the
+  // copies not asked about are offered at the next start. The restored copy
+  // becomes this instance's copy, so it is kept until the map is saved or
+  // the program ends normally.
   std::optional<TRecoveredMap> OfferRestore(QWidget* AParent = nullptr);
 
   // This instance's copy: <folder>/<id>.png.

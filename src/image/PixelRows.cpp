@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/PngImage.h"
+#include "rtl/Checked.h"
+#include "rtl/Errors.h"
+
 namespace PixelRows {
 
 namespace {
@@ -92,6 +96,12 @@ void Fill(uint8_t* ARow, int32_t ALeft, int32_t ARight, TColor AColor) {
   first[2] = RedOf(AColor);
   // Double the painted prefix until the span is full: few large copies.
   for (size_t done = BytesPerPixel; done < total; done *= 2) std::memcpy(first + done, first, std::min(done, total - done));
+}
+
+void FillAlpha(TPngImage& AImage, uint8_t AValue) {
+  if (!AImage.Transparent()) throw Exception("The image has no alpha plane to set");
+  if (AImage.Width() > 0) rtl::CheckColumn(AImage.Width() - 1);
+  for (int32_t y = 0; y < AImage.Height(); ++y) std::memset(AImage.AlphaScanline(y), AValue, AImage.Width());
 }
 
 int32_t RunEnd(const uint8_t* ARow, int32_t AX, int32_t ALimit, TColor AColor) {

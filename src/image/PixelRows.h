@@ -4,12 +4,19 @@
 
 #include "image/Types.h"
 
+class TPngImage;
+
 // Whole-row operations on colour-plane rows (3 bytes a pixel: blue, green,
-// red). Callers clip once; the column arguments must lie within the row.
+// red) and alpha-plane rows (1 byte a pixel). Callers clip once; the column
+// arguments must lie within the row.
 namespace PixelRows {
 
 // Pixels ALeft <= x < ARight become AColor.
 void Fill(uint8_t* ARow, int32_t ALeft, int32_t ARight, TColor AColor);
+
+// Every alpha byte of AImage := AValue, a whole row at a time. An image
+// without an alpha plane raises, with nothing written.
+void FillAlpha(TPngImage& AImage, uint8_t AValue);
 
 // The first x in [AX, ALimit) whose pixel is not AColor; ALimit if none.
 int32_t RunEnd(const uint8_t* ARow, int32_t AX, int32_t ALimit, TColor AColor);

@@ -58,7 +58,7 @@ void StartReading(png_structp APng, png_infop AInfo, TInput& AInput, TChunkKeepe
   png_set_read_fn(APng, &AInput, ReadData);
   AChunks.Attach(APng);
   png_set_sig_bytes(APng, SignatureSize);
-  png_set_user_limits(APng, MaxImageWidth, MaxImagePixels);
+  png_set_user_limits(APng, MaxImageWidth, MaxImageHeight);
   // Every compressed byte is already checked by its IDAT chunk's CRC; the
   // stream's Adler-32 checks the same data again at a sixth of a load's time.
   png_set_option(APng, PNG_IGNORE_ADLER32, PNG_OPTION_ON);

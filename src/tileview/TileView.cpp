@@ -6,21 +6,22 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <vector>
 
+#include "image/BlockCopy.h"
 #include "image/Canvas.h"
 #include "image/ImagePatch.h"
+#include "image/PixelRows.h"
+#include "render/ScreenCopy.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
-#include "tileview/ScreenCopy.h"
 #include "trace/Trace.h"
 
 namespace {
 
-// The base paint box's size before its owner places it.
+// A new view's size, map and buffer, before its owner places it or gives
+// it a map.
 constexpr int32_t InitialSize = 105;
 
 std::unique_ptr<TPngImage> BlankImage(int32_t AWidth, int32_t AHeight) {
@@ -31,56 +32,6 @@ std::unique_ptr<TPngImage> CopyOf(const TPngImage& AImage) {
   auto copy = std::make_unique<TPngImage>();
   copy->Assign(AImage);
   return copy;
-}
-
-// Trunc((ALength / AFromTile) * AToTile): divide first, then multiply, in
-// extended precision; a tile size of 0 fails the division.
-int32_t ResampledLength(int32_t ALength, int32_t AFromTile, int32_t AToTile) {
-  return rtl::Trunc(rtl::Quot(static_cast<long double>(ALength), static_cast<long double>(AFromTile)) * AToTile);
-}
-
-// Nearest neighbour toward the top-left: AStart + Trunc(AIndex * ARatio),
-// the product of the integer and the double formed in extended precision.
-int32_t SamplePosition(int32_t AStart, int32_t AIndex, double ARatio) {
-  return rtl::Add(AStart, rtl::Trunc(static_cast<long double>(AIndex) * ARatio));
-}
-
-// Range check error unless both ends of a run of positions index an extent
-// of ALength (image widths are at most 65536, so columns stay in 0..65535).
-// Positions sampled with one ratio run one way, so the ends bound them all.
-void CheckSpan(int32_t AFirst, int32_t ALast, int32_t ALength) {
-  rtl::CheckRange(AFirst, 0, int64_t{ALength} - 1);
-  rtl::CheckRange(ALast, 0, int64_t{ALength} - 1);
-}
-
-// The pixels of ATo (not empty) in ATarget, colour and alpha, := those of
-// ASource sampled from AFrom on at ARatio source pixels a target pixel. Every
-// index is checked before the first pixel is written; then rows are copied
-// whole, alpha first, through their row pointers.
-void CopyBlock(const TPngImage& ASource, TPoint AFrom, double ARatio, TPngImage& ATarget, const TRect& ATo) {
-  const int32_t width = ATo.Right - ATo.Left, height = ATo.Bottom - ATo.Top;
-  std::vector<int32_t> columns(static_cast<size_t>(width));
-  for (int32_t j = 0; j < width; ++j) columns[j] = SamplePosition(AFrom.X, j, ARatio);
-  CheckSpan(columns.front(), columns.back(), ASource.Width());
-  CheckSpan(AFrom.Y, SamplePosition(AFrom.Y, height - 1, ARatio), ASource.Height());
-  CheckSpan(ATo.Left, ATo.Right - 1, ATarget.Width());
-  CheckSpan(ATo.Top, ATo.Bottom - 1, ATarget.Height());
-
-  const bool straight = ARatio == 1.0;
-  for (int32_t i = 0; i < height; ++i) {
-    const int32_t sourceRow = SamplePosition(AFrom.Y, i, ARatio);
-    const uint8_t* sourceAlpha = ASource.AlphaScanline(sourceRow);
-    const uint8_t* sourceColour = ASource.Scanline(sourceRow);
-    uint8_t* targetAlpha = ATarget.AlphaScanline(ATo.Top + i) + ATo.Left;
-    uint8_t* targetColour = ATarget.Scanline(ATo.Top + i) + size_t(ATo.Left) * 3;
-    if (straight) {  // rows may overlap when a view copies from itself
-      std::memmove(targetAlpha, sourceAlpha + AFrom.X, size_t(width));
-      std::memmove(targetColour, sourceColour + size_t(AFrom.X) * 3, size_t(width) * 3);
-      continue;
-    }
-    for (int32_t j = 0; j < width; ++j) targetAlpha[j] = sourceAlpha[columns[j]];
-    for (int32_t j = 0; j < width; ++j) std::memcpy(targetColour + size_t(j) * 3, sourceColour + size_t(columns[j]) * 3, 3);
-  }
 }
 
 }  // namespace
@@ -161,7 +112,7 @@ void TTileView::SetAllowSelecting(bool Value) {
 
 void TTileView::SetAlpha(TPngImage& AImage, uint8_t AValue) {
   TTraceMethod trace(*this, "SetAlpha");
-  FillAlpha(AImage, AValue);
+  PixelRows::FillAlpha(AImage, AValue);
 }
 
 // ---- Rendering ----
@@ -278,29 +229,19 @@ void TTileView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 
 // ---- Copying tiles between views ----
 
+// A press on the last, partial tile selects past the map: only the map's
+// part of the block is taken, so nothing is read outside it.
 TRect TTileView::CopyTarget(const TTileView& AView) const {
-  const TPngImage& source = *AView.FTileMap;
-  // A press on the last, partial tile selects past the map: only the map's
-  // part of the block is taken, so nothing is read outside it.
-  TRect block = AView.FSelectedTile;
-  block.Right = std::min(block.Right, source.Width());
-  block.Bottom = std::min(block.Bottom, source.Height());
-  int32_t width = ResampledLength(rtl::Sub(block.Right, block.Left), AView.FTileSize, FTileSize);
-  int32_t height = ResampledLength(rtl::Sub(block.Bottom, block.Top), AView.FTileSize, FTileSize);
-  const TRect& at = FSelectedTile;
-  if (rtl::Add(at.Top, height) > FTileMap->Height()) height = rtl::Sub(FTileMap->Height(), at.Top);
-  if (rtl::Add(at.Left, width) > FTileMap->Width()) width = rtl::Sub(FTileMap->Width(), at.Left);
-  return TRect{at.Left, at.Top, rtl::Add(at.Left, width), rtl::Add(at.Top, height)};
+  return BlockCopyTarget(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, *FTileMap,
+                         TPoint{FSelectedTile.Left, FSelectedTile.Top}, FTileSize);
 }
 
 void TTileView::CopySelectedTile(TTileView& AView) {
   TTraceMethod trace(*this, "CopySelectedTile");
   const TRect target = CopyTarget(AView);
-  const double ratio = static_cast<double>(
-      rtl::Quot(static_cast<long double>(AView.FTileSize), static_cast<long double>(FTileSize)));
+  const double ratio = BlockCopyRatio(AView.FTileSize, FTileSize);
   SetSelectedTile(target);
-  if (target.Right > target.Left && target.Bottom > target.Top)
-    CopyBlock(*AView.FTileMap, TPoint{AView.FSelectedTile.Left, AView.FSelectedTile.Top}, ratio, *FTileMap, target);
+  CopyBlock(*AView.FTileMap, TPoint{AView.FSelectedTile.Left, AView.FSelectedTile.Top}, ratio, *FTileMap, target);
 }
 
 // ---- Undoing changes of the map ----

@@ -8,8 +8,8 @@
 
 #include "image/PngImage.h"
 #include "image/Types.h"
+#include "render/MapRenderer.h"
 #include "tileview/MapContainer.h"
-#include "tileview/MapRenderer.h"
 #include "tileview/TileMapState.h"
 
 class TImagePatch;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAbstractItemView>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -251,6 +252,90 @@ TEST_F(History, ARecoveredMapReadsModifiedAndCannotUndoBackToNothing) {
   Exchange(QPoint(4, 4));
   Form1->Undo1->trigger();
   EXPECT_TRUE(Modified());
+}
+
+// ---- A file written by another program ------------------------------------
+
+// Another program writes AFile: as many bytes as before, one of them other,
+// and the modification time it had, as a write within one step of a coarse
+// clock leaves it. Returns what it wrote.
+QByteArray WriteAsAnotherProgram(const QString& AFile) {
+  QFile file(AFile);
+  EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+  const QDateTime time = file.fileTime(QFileDevice::FileModificationTime);
+  QByteArray bytes = file.readAll();
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+  file.seek(0);
+  file.write(bytes);
+  file.close();
+  EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+  return bytes;
+}
+
+QByteArray BytesOf(const QString& AFile) {
+  QFile file(AFile);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AFile.toStdString();
+  return file.readAll();
+}
+
+struct TChangedCase {
+  const char* Name;
+  const char* Answer;   // the button pressed
+  const char* SavedAs;  // the name typed in Save As, when it follows
+  bool Saved;
+};
+void PrintTo(const TChangedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class ChangedOnDisk : public History, public testing::WithParamInterface<TChangedCase> {};
+
+TEST_P(ChangedOnDisk, SaveAsksAndEachAnswerDoesWhatItSays) {
+  const TChangedCase& c = GetParam();
+  Exchange(QPoint(20, 20));
+  const QByteArray theirs = WriteAsAnotherProgram(MapFile);
+  std::string question;
+  {
+    TModalAnswers answers;
+    answers.Then([&](QWidget& ABox) {
+      auto& box = dynamic_cast<QMessageBox&>(ABox);
+      question = box.text().toStdString();
+      for (QAbstractButton* button : box.buttons())
+        if (button->text() == c.Answer) return button->click();
+      ADD_FAILURE() << "no button " << c.Answer;
+      box.close();
+    });
+    if (c.SavedAs) answers.Then(ChooseFile(Files.filePath(c.SavedAs)));
+    Form1->Save1->trigger();
+  }
+  EXPECT_EQ(question, QDir::toNativeSeparators(MapFile).toStdString() +
+                          " was changed by another program since you opened it. Replace it?");
+  const QString mapFile = c.SavedAs ? Files.filePath(c.SavedAs) : MapFile;
+  EXPECT_EQ(Form1->MapFileName().toStdString(), mapFile.toStdString());
+  EXPECT_EQ(Modified(), !c.Saved);
+  if (c.Saved) EXPECT_TRUE(SamePixels(*Saved(mapFile), PreviewView->TileMap()));
+  if (!c.Saved || c.SavedAs) EXPECT_EQ(BytesOf(MapFile), theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChangedOnDisk,
+                         testing::Values(TChangedCase{"Replace", "Replace", nullptr, true},
+                                         TChangedCase{"SaveAs", "Save As…", "mine.png", true},
+                                         TChangedCase{"Cancel", "Cancel", nullptr, false}),
+                         [](const testing::TestParamInfo<TChangedCase>& AInfo) { return AInfo.param.Name; });
+
+// Saves of its own, one right after the other, and a file deleted since ask
+// nothing: the map is written.
+TEST_F(History, SavesOfItsOwnAndADeletedFileAskNothing) {
+  TModalAnswers none;
+  none.Watch();
+  for (const QPoint at : {QPoint(20, 20), QPoint(36, 20)}) {
+    Exchange(at);
+    Form1->Save1->trigger();
+    EXPECT_FALSE(Modified());
+  }
+  ASSERT_TRUE(QFile::remove(MapFile));
+  Exchange(QPoint(52, 20));
+  Form1->Save1->trigger();
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(SamePixels(*Saved(MapFile), PreviewView->TileMap()));
 }
 
 // ---- Asking before discarding -----------------------------------------------

@@ -561,6 +561,26 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveAs,
                          testing::Values(TSaveCase{"map", "map.png"}, TSaveCase{"map.png", "map.png"},
                                          TSaveCase{"MAP.PNG", "MAP.PNG"}, TSaveCase{"map.Png", "map.Png"}));
 
+// A name with a double quote is one name, written in the dialog's folder.
+class SaveAsQuoted : public MainWindow, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SaveAsQuoted, WritesTheTypedNameInTheDialogsFolder) {
+  Form1->SaveDialog->setDirectory(Files.path());
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(QString::fromUtf8(GetParam())));
+    Form1->SaveAs1->trigger();
+  }
+  EXPECT_EQ(QDir(Files.path()).entryList(QDir::Files).join('|').toStdString(), GetParam());
+  EXPECT_EQ(Form1->MapFileName().toStdString(), Path(GetParam()).toStdString());
+  EXPECT_TRUE(Errors.Messages.empty());
+  TPngImage saved;
+  saved.LoadFromFile(Path(GetParam()).toStdString());
+  EXPECT_TRUE(SamePixels(saved, PreviewView->TileMap()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveAsQuoted, testing::Values("my \"map.png", "my \"best\" map.png"));
+
 TEST_F(MainWindow, SaveAsAsksBeforeReplacingTheFileItWrites) {
   const QByteArray old = "the old map";
   const QString file = WriteBytes("map.png", old);

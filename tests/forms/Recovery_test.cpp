@@ -1,6 +1,8 @@
 #include "forms/Recovery.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,14 +12,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "forms/FormsTesting.h"
 #include "support/EnvironmentFolder.h"
+
+using testing::HasSubstr;
 
 namespace {
 
@@ -200,6 +208,48 @@ TEST_F(Recovery, DiscardedCopyIsGoneAndTheNextIsOffered) {
   EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
 }
 
+// Two instances died, the second later (grey after red); a third runs. With
+// DropLocks the dead ones' lock files are gone, as a start that looked at
+// them and left them removes them.
+struct TTwoDeadCase {
+  const char* Name;
+  bool DropLocks;
+};
+void PrintTo(const TTwoDeadCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class RecoveryOfTwo : public Recovery, public testing::WithParamInterface<TTwoDeadCase> {};
+
+TEST_P(RecoveryOfTwo, EachCopyIsOfferedAtEachStartUntilRestored) {
+  CrashedWith(clRed);
+  CrashedWith(clGray);
+  if (GetParam().DropLocks)
+    for (const QString& lock : QDir(TRecovery::DefaultFolder()).entryList({"*.lock"}, QDir::Files))
+      ASSERT_TRUE(QFile::remove(TRecovery::DefaultFolder() + '/' + lock));
+  TEditorMap other;
+  TRecovery running(other.Source(), TRecovery::DefaultFolder(), 1min, other.Clock());
+  other.ChangeLater(running, clWhite);
+
+  // Each start restores the newest copy left, then ends normally.
+  for (const TColor colour : {clGray, clRed}) {
+    TModalAnswers answers;
+    answers.Then([](QWidget& ABox) { Answer("Restore", ABox); });
+    TRecovery start(Map.Source());
+    const std::optional<TRecoveredMap> restored = start.OfferRestore();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->Map->Pixel(1, 2), colour);
+  }
+  TModalAnswers none;
+  none.Watch();
+  TRecovery last(Map.Source());
+  EXPECT_FALSE(last.OfferRestore());
+  const QString id = QFileInfo(running.CopyFile()).completeBaseName();
+  EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, RecoveryOfTwo,
+                         testing::Values(TTwoDeadCase{"Stale", false}, TTwoDeadCase{"Missing", true}),
+                         [](const testing::TestParamInfo<TTwoDeadCase>& AInfo) { return AInfo.param.Name; });
+
 TEST_F(Recovery, RunningInstancesKeepTheirOwnCopies) {
   TRecovery first(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
   TEditorMap other;
@@ -268,7 +318,29 @@ TEST_F(Recovery, WriteFailureIsReportedOnce) {
   Map.ChangeLater(recovery, clRed);
   Map.ChangeLater(recovery, clGray);
   ASSERT_EQ(errors.Messages.size(), 1);
-  EXPECT_NE(errors.Messages[0].find("recovery"), std::string::npos) << errors.Messages[0];
+  EXPECT_THAT(errors.Messages[0], HasSubstr('"' + blocker.fileName().toStdString() + "/recovery\": "));
+  EXPECT_THAT(errors.Messages[0], HasSubstr(std::strerror(ENOTDIR)));
+}
+
+// The system refuses the lock's bytes, as a full disk does: here a limit of
+// no bytes a file, in a process of its own.
+TEST_F(Recovery, ARefusedLockIsReportedWithTheSystemsReason) {
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  InCrashingProcess([&] {
+    TErrorBoxes errors;
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit noBytes{0, 0};
+    setrlimit(RLIMIT_FSIZE, &noBytes);
+    TRecovery recovery(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
+    Map.ChangeLater(recovery, clRed);
+    for (const std::string& message : errors.Messages) write(channel[1], message.data(), message.size());
+  });
+  close(channel[1]);
+  std::string message(4096, '\0');
+  message.resize(static_cast<size_t>(std::max<ssize_t>(read(channel[0], message.data(), message.size()), 0)));
+  close(channel[0]);
+  EXPECT_THAT(message, HasSubstr(".lock\" of the recovery copy: " + std::string(std::strerror(EFBIG))));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "image/PngImage.h"
+#include "rtl/Errors.h"
+
 namespace {
 
 uint32_t At(const std::vector<uint8_t>& ARow, int32_t AX) {
@@ -87,6 +90,17 @@ TEST(PixelRowsScan, RunsMatchAPixelByPixelWalk) {
         ASSERT_EQ(PixelRows::RunStart(row.data(), limit, from, colors[0]), start) << limit << " down to " << from;
       }
   }
+}
+
+TEST(PixelRowsFillAlpha, SetsEveryByteAndNeedsAnAlphaPlane) {
+  TPngImage image(COLOR_RGBALPHA, 8, 5, 3);
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 5; ++x) image.AlphaScanline(y)[x] = static_cast<uint8_t>(x * 40 + y);
+  PixelRows::FillAlpha(image, 77);
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(image.AlphaScanline(y)[x], 77);
+  TPngImage opaque(COLOR_RGB, 8, 5, 3);
+  EXPECT_THROW(PixelRows::FillAlpha(opaque, 1), Exception);
 }
 
 }  // namespace

@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "image/PixelRows.h"
+#include "render/ReferenceComposition.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
 #include "tileedit/EditStep.h"
-#include "tileview/ReferenceComposition.h"
 
 using testing::ElementsAre;
 
@@ -72,7 +73,7 @@ struct TShownEditor {
     Editor->move(20, 20);
     Editor->NewTileMap(4, 2, 1);
     Editor->SetAllowSelecting(false);
-    FillAlpha(Editor->Map(), 128);
+    PixelRows::FillAlpha(Editor->Map(), 128);
     for (int32_t y = 0; y < 4; ++y) Editor->Map().AlphaScanline(y)[0] = 0;
     Editor->CopyAlphaToBackMap(0, 0, 8, 4);
     Editor->SetScale(4);
@@ -505,7 +506,7 @@ TEST_P(TileEditBackMapToAlpha, CopiesTheClippedInclusiveRectangle) {
   const TAlphaCopyCase& c = GetParam();
   TAlphaMaps maps;
   maps.Editor.CopyAlphaToBackMap(0, 0, 8, 4);
-  FillAlpha(maps.Editor.Map(), 255);
+  PixelRows::FillAlpha(maps.Editor.Map(), 255);
   maps.Editor.CopyBackmapToAlpha(c.Corners.Left, c.Corners.Top, c.Corners.Right, c.Corners.Bottom);
   EXPECT_EQ(maps.Where([&](int32_t X, int32_t Y) { return maps.Editor.TileMap().AlphaScanline(Y)[X] != 255; }),
             c.Copied);
@@ -526,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TileEditAlphaLine, CopiesTheWholeAlphaMapAfterTheLine) {
   TAlphaMaps maps;
   maps.Editor.CopyAlphaToBackMap(0, 0, 8, 4);
-  FillAlpha(maps.Editor.Map(), 3);
+  PixelRows::FillAlpha(maps.Editor.Map(), 3);
   maps.Editor.DrawAlphaLine(1, 2, 4, 2, 99);
   const TPngImage& map = maps.Editor.TileMap();
   for (int32_t y = 0; y < 4; ++y)

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "image/Canvas.h"
+#include "render/ReferenceComposition.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
-#include "tileview/ReferenceComposition.h"
 
 using testing::ElementsAre;
 

@@ -1,4 +1,4 @@
-#include "tileview/MapRenderer.h"
+#include "render/MapRenderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,6 @@
 #include "image/Canvas.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
-#include "rtl/Errors.h"
 #include "trace/Trace.h"
 
 namespace {
@@ -39,12 +38,6 @@ TLineIndices LinesWithin(int32_t ATileSize, int32_t ACount, int32_t AStart, int3
 
 }  // namespace
 
-void FillAlpha(TPngImage& AImage, uint8_t AValue) {
-  if (!AImage.Transparent()) throw Exception("The image has no alpha plane to set");
-  if (AImage.Width() > 0) rtl::CheckColumn(AImage.Width() - 1);
-  for (int32_t y = 0; y < AImage.Height(); ++y) std::memset(AImage.AlphaScanline(y), AValue, AImage.Width());
-}
-
 TMapRenderer::TMapRenderer(const char* AClassName, int32_t AWidth, int32_t AHeight)
     : FClassName(AClassName), FBuffer(BlankBuffer(AWidth, AHeight)), FBackground(AWidth, AHeight) {}
 
@@ -67,7 +60,9 @@ void TMapRenderer::UpdateBackground(const TTileGrid& AGrid) {
   try {
     TCheckerboard board(FBuffer->Width(), FBuffer->Height());
     {
-      TTraceMethod opaque(*this, "SetAlpha");  // the view's SetAlpha, as the log knows this step
+      // Readers of the log rely on this sequence of records: the rebuilt
+      // board is made opaque under the name "SetAlpha".
+      TTraceMethod opaque(*this, "SetAlpha");
       board.MakeOpaque();
     }
     board.DrawCells(AGrid);

@@ -8,7 +8,7 @@
 
 #include "image/Canvas.h"
 #include "image/PngImage.h"
-#include "tileview/MapRenderer.h"
+#include "render/MapRenderer.h"
 
 // The whole buffer composed step by step with the canvas, every grid line
 // and cell, whatever is visible.

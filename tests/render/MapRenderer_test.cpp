@@ -1,4 +1,4 @@
-#include "tileview/MapRenderer.h"
+#include "render/MapRenderer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Errors.h"
+#include "render/ReferenceComposition.h"
 #include "support/TestPictures.h"
-#include "tileview/ReferenceComposition.h"
 
 using testing::ElementsAre;
 
@@ -235,12 +234,4 @@ TEST(MapRendererBackground, PaintsOnlyWhereItWasBuilt) {
   fresh.NewMap(*rendering.Map);
   fresh.Compose(rendering.Scene(), rendering.Whole());
   EXPECT_EQ(FirstDifference(ScreenImage(fresh.Buffer()), Within(map, rendering.Expected(), TRect{0, 0, 8, 4})), "");
-}
-
-TEST(MapRendererAlpha, FillAlphaSetsEveryByteAndNeedsAnAlphaPlane) {
-  auto image = MakeImage(5, 3, Pattern, MixedAlpha);
-  FillAlpha(*image, 77);
-  for (int32_t y = 0; y < 3; ++y)
-    for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(image->AlphaScanline(y)[x], 77);
-  EXPECT_THROW(FillAlpha(*MakeImage(5, 3, Pattern), 1), Exception);
 }

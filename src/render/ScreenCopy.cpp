@@ -1,4 +1,4 @@
-#include "tileview/ScreenCopy.h"
+#include "render/ScreenCopy.h"
 
 #include <algorithm>
 #include <cstring>

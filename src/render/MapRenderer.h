@@ -5,7 +5,7 @@
 
 #include "image/PngImage.h"
 #include "image/Types.h"
-#include "tileview/Checkerboard.h"
+#include "render/Checkerboard.h"
 
 // What one composition shows: Map blended over the checkerboard, the grid
 // lines when UseGrid, and the frame of *Frame (a selection, map pixels)
@@ -16,9 +16,6 @@ struct TMapScene {
   bool UseGrid = true;
   const TRect* Frame = nullptr;
 };
-
-// Every alpha byte of AImage, which must have an alpha plane, := AValue.
-void FillAlpha(TPngImage& AImage, uint8_t AValue);
 
 // Draws a tile map as a tile view shows it, at map resolution, into a buffer
 // as large as the map: the checkerboard, the map blended by its alpha, black

@@ -1,4 +1,4 @@
-#include "tileview/Checkerboard.h"
+#include "render/Checkerboard.h"
 
 #include <algorithm>
 #include <cstring>
