@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "forms/AboutForm.h"
@@ -26,6 +27,7 @@
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/Recovery.h"
+#include "forms/ShortcutsForm.h"
 #include "forms/TileSetItem.h"
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
@@ -145,14 +147,15 @@ void TForm1::SetKeys() {
       Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
-  AddZoomKeys(*PreviewView, *Button1, *Button2);
-  AddZoomKeys(*SourceView, *Button3, *Button4);
+  AddZoomKeys(*PreviewView, "map", *Button1, *Button2);
+  AddZoomKeys(*SourceView, "tile set", *Button3, *Button4);
 }
 
-void TForm1::AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut) {
+void TForm1::AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut) {
   AView.setFocusPolicy(Qt::StrongFocus);
-  for (const auto& [key, button] : {std::pair{QKeySequence::ZoomIn, &AIn}, std::pair{QKeySequence::ZoomOut, &AOut}}) {
-    auto* action = new QAction(&AView);
+  for (const auto& [key, button, direction] :
+       {std::tuple{QKeySequence::ZoomIn, &AIn, "in"}, std::tuple{QKeySequence::ZoomOut, &AOut, "out"}}) {
+    auto* action = new QAction(QString("Zoom the %1 %2").arg(AWhat, direction), &AView);
     action->setShortcuts(key);
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, button, &QAbstractButton::click);
@@ -293,28 +296,40 @@ TTileSetItem* TForm1::SelectedTileSet() const {
   return selected.isEmpty() ? nullptr : static_cast<TTileSetItem*>(selected.front());
 }
 
-// The image is released on every way out but the last, where the new
-// container takes it: list and views change only at the end.
 void TForm1::btnLoadClick() {
   Guarded([this] {
-    const std::optional<QString> file = Execute(*FileOpenDialog);
-    if (!file) return;
-    std::unique_ptr<TPngImage> image = LoadPng(*file);
-    image->CreateAlpha();
-    OpenForm->XTileCount->setCurrentIndex(15);
-    OpenForm->YTileCount->setCurrentIndex(15);
-    if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
-      QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
-                      QMessageBox::Ok, this);
-      box.exec();
-      return;
-    }
-    if (OpenForm->exec() != QDialog::Accepted) return;
-    const int32_t countX = SelectedCount(*OpenForm->XTileCount);
-    const int32_t countY = SelectedCount(*OpenForm->YTileCount);
-    auto container = std::make_unique<TMapContainer>(std::move(image), countX, countY);
-    NameList->addItem(new TTileSetItem(QFileInfo(*file).fileName(), std::move(container)));
+    if (const std::optional<QString> file = Execute(*FileOpenDialog)) LoadTileSet(*file, std::nullopt);
   });
+}
+
+// The image is released on every way out but the last, where the new
+// container takes it: list and views change only at the end.
+void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
+  std::unique_ptr<TPngImage> image = LoadPng(AFile);
+  image->CreateAlpha();
+  OpenForm->XTileCount->setCurrentIndex(15);
+  OpenForm->YTileCount->setCurrentIndex(15);
+  if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
+    QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
+                    QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
+  if (ACounts) {
+    if (ACounts->X > image->Width() || ACounts->Y > image->Height())
+      throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it")
+                          .arg(QFileInfo(AFile).fileName())
+                          .arg(image->Width())
+                          .arg(image->Height())
+                          .arg(ACounts->X)
+                          .arg(ACounts->Y)
+                          .toStdString());
+  } else {
+    if (OpenForm->exec() != QDialog::Accepted) return;
+    ACounts = TTileCounts{SelectedCount(*OpenForm->XTileCount), SelectedCount(*OpenForm->YTileCount)};
+  }
+  auto container = std::make_unique<TMapContainer>(std::move(image), ACounts->X, ACounts->Y);
+  NameList->addItem(new TTileSetItem(QFileInfo(AFile).fileName(), std::move(container)));
 }
 
 void TForm1::btnRemoveClick() {
@@ -431,13 +446,24 @@ void TForm1::New1Click() {
 void TForm1::Open1Click() {
   Guarded([this] {
     if (!MayDiscard()) return;
-    const std::optional<QString> file = Execute(*FileOpenDialog);
-    if (!file) return;
-    TFileStamps::TStamp stamp = TFileStamps::Take(*file);
-    std::unique_ptr<TPngImage> image = LoadPng(*file);
-    ReplacePreviewMap("Open", *file, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
-    FFileStamps.Note(*file, std::move(stamp));
+    if (const std::optional<QString> file = Execute(*FileOpenDialog)) OpenMapFile(*file);
   });
+}
+
+void TForm1::OpenMapFile(const QString& AFile) {
+  TFileStamps::TStamp stamp = TFileStamps::Take(AFile);
+  std::unique_ptr<TPngImage> image = LoadPng(AFile);
+  ReplacePreviewMap("Open", AFile, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
+  FFileStamps.Note(AFile, std::move(stamp));
+}
+
+// Each file on its own: one that fails to load costs only itself.
+void TForm1::OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets) {
+  if (!AMapFile.isEmpty())
+    Guarded([&] {
+      if (MayDiscard()) OpenMapFile(AMapFile);
+    });
+  for (const TSheetArgument& sheet : ASheets) Guarded([&] { LoadTileSet(sheet.File, sheet.Counts); });
 }
 
 void TForm1::Save1Click() {
@@ -520,6 +546,15 @@ void TForm1::About1Click() {
   Guarded([] { About->exec(); });
 }
 
+// The list is read from the windows each time it shows.
+void TForm1::Shortcuts1Click() {
+  Guarded([this] {
+    auto* shortcuts = findChild<TShortcuts*>("Shortcuts", Qt::FindDirectChildrenOnly);
+    if (!shortcuts) shortcuts = new TShortcuts(this);
+    shortcuts->ShowFor({{"Main window", this}, {"Paint editor", PaintEditor}});
+  });
+}
+
 // ---- The program ------------------------------------------------------------
 
 namespace {
@@ -537,9 +572,24 @@ bool DisplayAvailable() {
 #endif
 }
 
+QStringList ProgramArguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+  return arguments;
+}
+
 }  // namespace
 
+// The command line is read before anything needs a display; a recovery copy
+// is offered before the files it names are opened, and the map among them
+// asks before it replaces a restored one.
 int BrixelMain(int argc, char* argv[]) {
+  const TCommandLine commandLine = TCommandLine::Parse(ProgramArguments(argc, argv));
+  if (commandLine.ExitCode) {
+    std::fputs(qPrintable(commandLine.Output), stdout);
+    std::fputs(qPrintable(commandLine.Error), stderr);
+    return *commandLine.ExitCode;
+  }
   if (!DisplayAvailable()) {
     std::fprintf(stderr, "brixel: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
     return 1;
@@ -555,5 +605,6 @@ int BrixelMain(int argc, char* argv[]) {
   app.setWindowIcon(Form1->windowIcon());
   Guarded([] { Form1->OfferRecovery(); });
   Form1->show();
+  Form1->OpenStartFiles(commandLine.MapFile, commandLine.Sheets);
   return app.exec();
 }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "forms/CommandLine.h"
 #include "forms/FileStamps.h"
 #include "image/Types.h"
 #include "ui_Main.h"
@@ -51,6 +53,10 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // none), with an empty history that cannot go back to a clean state.
   void RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize, int32_t ACountX, int32_t ACountY,
                            const QString& AFileName);
+  // The files named on the command line, once the window shows: the map
+  // opened as Open does (asking first when the map is modified), then the
+  // sheets loaded as Load does. A file that fails gets the error box.
+  void OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets);
 
   QTimer* Timer1;
   QFileDialog* FileOpenDialog;  // shared by Load and Open
@@ -78,6 +84,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void Undo1Click();
   void Redo1Click();
   void About1Click();
+  void Shortcuts1Click();
   void EditActionExecute();
 
  protected:
@@ -93,8 +100,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   static void Zoom(TTileView& AView, QLabel& ALabel, double AStep);
   // The standard keys of the menu items, the tools and the views' zoom.
   void SetKeys();
-  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut.
-  void AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut);
+  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut; AWhat
+  // names the view in their texts.
+  void AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut);
   // The Preview's selected block := ASource's, through CopySelectedTile;
   // the history keeps what it wrote as the step AText, which brings back
   // ASelection.
@@ -121,6 +129,11 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   static std::optional<QString> Execute(QFileDialog& ADialog);
   // Whether to write AFile over the file of that name.
   bool ConfirmReplace(const QString& AFile);
+  // Open without its question and file dialog: AFile becomes the map.
+  void OpenMapFile(const QString& AFile);
+  // Load without its file dialog: the sheet AFile joins the list, cut into
+  // ACounts, or into the counts the count dialog asks for when none are given.
+  void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
 
