@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws Brixel's icons as PNG files into src/forms/icons/.
+"""Draws Brixel's icons as PNG files into src/forms/icons/, and the
+application's icon at the other sizes of the desktop's icon theme into
+data/icons/hicolor/ (the 64-pixel one installed is the window's).
 
 The pictures are ours, drawn here in a few shapes so that they can be
 changed and drawn again: python3 scripts/draw_icons.py
@@ -10,6 +12,8 @@ from pictures import Picture, frame
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "src", "forms", "icons")
+THEME = os.path.join(HERE, "..", "data", "icons", "hicolor")
+THEME_SIZES = (16, 24, 32, 48, 128, 256)
 
 
 BLACK = (30, 30, 30, 255)
@@ -49,9 +53,9 @@ def exchange_tool():
     p.save(os.path.join(OUT, "ExchangeTool.png"))
 
 
-def brixel():
+def brixel(size, path):
     """The application: a tile map of four bricks in a grid."""
-    p = Picture(64)
+    p = Picture(size, design=64)
     colours = [BLUE, ORANGE, GREEN, RED]
     for i, colour in enumerate(colours):
         x, y = 4 + (i % 2) * 28, 4 + (i // 2) * 28
@@ -64,11 +68,15 @@ def brixel():
         p.rect(3, 3 + 28 * k, 61, 5 + 28 * k, BLACK)
     frame(p, 30, 30, 62, 62, 3, WHITE)
     frame(p, 31, 31, 61, 61, 2, RED)
-    p.save(os.path.join(OUT, "Brixel.png"))
+    p.save(path)
 
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     select_tool()
     exchange_tool()
-    brixel()
+    brixel(64, os.path.join(OUT, "Brixel.png"))
+    for size in THEME_SIZES:
+        folder = os.path.join(THEME, f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        brixel(size, os.path.join(folder, "brixel.png"))

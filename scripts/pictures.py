@@ -1,5 +1,6 @@
 """Pictures drawn in a few shapes, written as PNG files: the drawing
 scripts' shared part."""
+import math
 import struct
 import zlib
 
@@ -19,27 +20,36 @@ def write_png(path, width, height, rows):
 
 
 class Picture:
-    """RGBA pixels, supersampled: shapes are drawn at SS times the size."""
+    """RGBA pixels, supersampled: shapes are drawn at SS times the size.
+    Shapes are given in the pixels of a picture design pixels wide, so one
+    drawing serves every size."""
 
     SS = 4
 
-    def __init__(self, size):
+    def __init__(self, size, design=None):
         self.size = size
         n = size * self.SS
         self.n = n
+        self.unit = self.SS * size / (design or size)  # subpixels a design pixel
         self.px = [[(0, 0, 0, 0)] * n for _ in range(n)]
 
     def fill(self, inside, colour):
-        """Paints every subpixel whose centre (in icon pixels) lies inside."""
+        """Paints every subpixel whose centre (in design pixels) lies inside."""
         for y in range(self.n):
-            fy = (y + 0.5) / self.SS
+            fy = (y + 0.5) / self.unit
             row = self.px[y]
             for x in range(self.n):
-                if inside((x + 0.5) / self.SS, fy):
+                if inside((x + 0.5) / self.unit, fy):
                     row[x] = colour
 
     def rect(self, x0, y0, x1, y1, colour):
-        self.fill(lambda x, y: x0 <= x < x1 and y0 <= y < y1, colour)
+        """The subpixels whose centres lie in [x0, x1) x [y0, y1)."""
+        def span(a, b):
+            return range(max(0, math.ceil(a * self.unit - 0.5)), min(self.n, math.ceil(b * self.unit - 0.5)))
+        columns = span(x0, x1)
+        for y in span(y0, y1):
+            row = self.px[y]
+            row[columns.start:columns.stop] = [colour] * len(columns)
 
     def polygon(self, points, colour):
         def inside(x, y):

@@ -10,10 +10,12 @@ cd "$(dirname "$0")/.."
 # AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) build the
 # sanitizer and fuzzing build of test.sh. Xvfb, xdotool and python3 run the
 # real editor on a screen of its own (scripts/measure-idle.sh, the
-# screenshots). ccache keeps rebuilds short.
+# screenshots). ccache keeps rebuilds short. dpkg-dev (dpkg-shlibdeps), file
+# and appstream (appstreamcli) build and check the Debian package
+# (scripts/package-check.sh).
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev pngcheck clang libclang-rt-dev
-          xvfb xdotool x11-apps python3 ccache)
+          xvfb xdotool x11-apps python3 ccache dpkg-dev file appstream)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,6 +9,8 @@ const char* const ApplicationTitle = "ZezaRurod - Brixel";
 TBrixelApplication::TBrixelApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(ApplicationTitle);
   setApplicationDisplayName(ApplicationTitle);
+  // Desktops find the windows' entry (name and icon) by it.
+  setDesktopFileName(BRIXEL_APP_ID);
   // Queued: the box's own event loop must not run inside the delivery of
   // the event whose handler failed.
   FPreviousHandler = SetErrorHandler([this](std::exception_ptr AError) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "document/MapDocument.h"
@@ -26,6 +27,7 @@
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/RestoreQuestion.h"
+#include "forms/ShortcutsForm.h"
 #include "forms/TileSetItem.h"
 #include "history/HistoryActions.h"
 #include "image/PngImage.h"
@@ -134,14 +136,15 @@ void TForm1::SetKeys() {
   Quit1->setShortcuts(Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
-  AddZoomKeys(*FPreviewView, *Button1, *Button2);
-  AddZoomKeys(*FSourceView, *Button3, *Button4);
+  AddZoomKeys(*FPreviewView, "map", *Button1, *Button2);
+  AddZoomKeys(*FSourceView, "tile set", *Button3, *Button4);
 }
 
-void TForm1::AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut) {
+void TForm1::AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut) {
   AView.setFocusPolicy(Qt::StrongFocus);
-  for (const auto& [key, button] : {std::pair{QKeySequence::ZoomIn, &AIn}, std::pair{QKeySequence::ZoomOut, &AOut}}) {
-    auto* action = new QAction(&AView);
+  for (const auto& [key, button, direction] :
+       {std::tuple{QKeySequence::ZoomIn, &AIn, "in"}, std::tuple{QKeySequence::ZoomOut, &AOut, "out"}}) {
+    auto* action = new QAction(QString("Zoom the %1 %2").arg(AWhat, direction), &AView);
     action->setShortcuts(key);
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, button, &QAbstractButton::click);
@@ -274,29 +277,41 @@ TTileSetItem* TForm1::SelectedTileSet() const {
   return selected.isEmpty() ? nullptr : static_cast<TTileSetItem*>(selected.front());
 }
 
-// The image is released on every way out but the last, where the new
-// container takes it: list and views change only at the end.
 void TForm1::btnLoadClick() {
   Guarded([this] {
-    const std::optional<QString> file = Execute(*FileOpenDialog);
-    if (!file) return;
-    std::unique_ptr<TPngImage> image = LoadPng(*file);
-    image->CreateAlpha();
-    TOpenForm& counts = *FWindows.OpenForm;
-    counts.XTileCount->setCurrentIndex(15);
-    counts.YTileCount->setCurrentIndex(15);
-    if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
-      QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
-                      QMessageBox::Ok, this);
-      box.exec();
-      return;
-    }
-    if (counts.exec() != QDialog::Accepted) return;
-    const int32_t countX = SelectedCount(*counts.XTileCount);
-    const int32_t countY = SelectedCount(*counts.YTileCount);
-    auto container = std::make_unique<TMapContainer>(std::move(image), countX, countY);
-    NameList->addItem(new TTileSetItem(QFileInfo(*file).fileName(), std::move(container)));
+    if (const std::optional<QString> file = Execute(*FileOpenDialog)) LoadTileSet(*file, std::nullopt);
   });
+}
+
+// The image is released on every way out but the last, where the new
+// container takes it: list and views change only at the end.
+void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
+  std::unique_ptr<TPngImage> image = LoadPng(AFile);
+  image->CreateAlpha();
+  TOpenForm& counts = *FWindows.OpenForm;
+  counts.XTileCount->setCurrentIndex(15);
+  counts.YTileCount->setCurrentIndex(15);
+  if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
+    QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
+                    QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
+  if (ACounts) {
+    if (ACounts->X > image->Width() || ACounts->Y > image->Height())
+      throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it")
+                          .arg(QFileInfo(AFile).fileName())
+                          .arg(image->Width())
+                          .arg(image->Height())
+                          .arg(ACounts->X)
+                          .arg(ACounts->Y)
+                          .toStdString());
+  } else {
+    if (counts.exec() != QDialog::Accepted) return;
+    ACounts = TTileCounts{SelectedCount(*counts.XTileCount), SelectedCount(*counts.YTileCount)};
+  }
+  auto container = std::make_unique<TMapContainer>(std::move(image), ACounts->X, ACounts->Y);
+  NameList->addItem(new TTileSetItem(QFileInfo(AFile).fileName(), std::move(container)));
 }
 
 void TForm1::btnRemoveClick() {
@@ -393,6 +408,15 @@ void TForm1::Open1Click() {
   });
 }
 
+// Each file on its own: one that fails to load costs only itself.
+void TForm1::OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets) {
+  if (!AMapFile.isEmpty())
+    Guarded([&] {
+      if (MayDiscard()) FDocument->Open(AMapFile);
+    });
+  for (const TSheetArgument& sheet : ASheets) Guarded([&] { LoadTileSet(sheet.File, sheet.Counts); });
+}
+
 void TForm1::Save1Click() {
   Guarded([this] { SaveMap(); });
 }
@@ -466,6 +490,15 @@ void TForm1::About1Click() {
   Guarded([this] { FWindows.About->exec(); });
 }
 
+// The list is read from the windows each time it shows.
+void TForm1::Shortcuts1Click() {
+  Guarded([this] {
+    auto* shortcuts = findChild<TShortcuts*>("Shortcuts", Qt::FindDirectChildrenOnly);
+    if (!shortcuts) shortcuts = new TShortcuts(this);
+    shortcuts->ShowFor({{"Main window", this}, {"Paint editor", FWindows.PaintEditor}});
+  });
+}
+
 // ---- The program ------------------------------------------------------------
 
 namespace {
@@ -483,9 +516,24 @@ bool DisplayAvailable() {
 #endif
 }
 
+QStringList ProgramArguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+  return arguments;
+}
+
 }  // namespace
 
+// The command line is read before anything needs a display; a recovery copy
+// is offered before the files it names are opened, and the map among them
+// asks before it replaces a restored one.
 int BrixelMain(int argc, char* argv[]) {
+  const TCommandLine commandLine = TCommandLine::Parse(ProgramArguments(argc, argv));
+  if (commandLine.ExitCode) {
+    std::fputs(qPrintable(commandLine.Output), stdout);
+    std::fputs(qPrintable(commandLine.Error), stderr);
+    return *commandLine.ExitCode;
+  }
   if (!DisplayAvailable()) {
     std::fprintf(stderr, "brixel: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
     return 1;
@@ -502,5 +550,6 @@ int BrixelMain(int argc, char* argv[]) {
   app.setWindowIcon(mainForm.windowIcon());
   Guarded([&mainForm] { mainForm.OfferRecovery(); });
   mainForm.show();
+  mainForm.OpenStartFiles(commandLine.MapFile, commandLine.Sheets);
   return app.exec();
 }

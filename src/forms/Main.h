@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "forms/CommandLine.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
@@ -50,6 +52,10 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // At start-up: offers the copy of an instance that died, and shows it in
   // the Preview when the answer is to restore it.
   void OfferRecovery();
+  // The files named on the command line, once the window shows: the map
+  // opened as Open does (asking first when the map is modified), then the
+  // sheets loaded as Load does. A file that fails gets the error box.
+  void OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets);
 
   QTimer* Timer1;
   QFileDialog* FileOpenDialog;  // shared by Load and Open
@@ -77,6 +83,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void Undo1Click();
   void Redo1Click();
   void About1Click();
+  void Shortcuts1Click();
   void EditActionExecute();
 
  protected:
@@ -92,8 +99,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   static void Zoom(TTileView& AView, QLabel& ALabel, double AStep);
   // The standard keys of the menu items, the tools and the views' zoom.
   void SetKeys();
-  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut.
-  void AddZoomKeys(TTileView& AView, QAbstractButton& AIn, QAbstractButton& AOut);
+  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut; AWhat
+  // names the view in their texts.
+  void AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut);
   // Whether the map may be discarded: true when it is not modified, or when
   // the user discards it or saves it. A failing save raises.
   bool MayDiscard();
@@ -111,6 +119,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   static std::optional<QString> Execute(QFileDialog& ADialog);
   // Whether to write AFile over the file of that name.
   bool ConfirmReplace(const QString& AFile);
+  // Load without its file dialog: the sheet AFile joins the list, cut into
+  // ACounts, or into the counts the count dialog asks for when none are given.
+  void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
 

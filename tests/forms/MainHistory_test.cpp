@@ -507,7 +507,7 @@ TEST_F(History, MenusShowTheirItemsWithTheirKeys) {
                                "Quit Ctrl+Q"}));
   QStringList bar;
   for (QAction* menu : Form1->menuBar()->actions()) bar << menu->text();
-  EXPECT_EQ(bar, (QStringList{"File", "Edit", "About"}));
+  EXPECT_EQ(bar, (QStringList{"File", "Edit", "Help"}));
   EXPECT_EQ(Form1->Undo1->shortcut().toString(), "Ctrl+Z");
   EXPECT_THAT(Form1->Redo1->shortcuts(), testing::IsSupersetOf({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
 }
