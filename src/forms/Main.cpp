@@ -71,9 +71,18 @@ void SetScrollSteps(QScrollArea& AScrollBox) {
 }
 
 // The image of a tile set or map file; raises with a message naming the file.
+// A file whose 16-bit samples lose their finer steps is loaded with a notice.
 std::unique_ptr<TPngImage> LoadPng(const QString& AFile) {
   auto image = std::make_unique<TPngImage>();
   image->LoadFromFile(FilePath(AFile));
+  if (image->PrecisionReduced()) {
+    QMessageBox box(QMessageBox::Information, "Brixel",
+                    QString("%1 has 16 bits per sample, of which Brixel keeps 8: the finer steps of its colours and "
+                            "alpha are lost, also when it is saved.")
+                        .arg(QDir::toNativeSeparators(AFile)),
+                    QMessageBox::Ok, Form1);
+    box.exec();
+  }
   return image;
 }
 
