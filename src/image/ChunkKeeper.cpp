@@ -51,8 +51,8 @@ TChunkPlace PlaceOf(png_byte ALocation) {
 }  // namespace
 
 // Every ancillary chunk but tRNS reaches Take, also one larger than libpng's
-// default limit of 8,000,000 bytes; the count of chunks is not limited,
-// since none is stored by libpng.
+// default limit of 8,000,000 bytes; libpng's limit on the count of chunks
+// does not apply, since it stores none.
 void TChunkKeeper::Attach(png_structp APng) {
   png_set_read_user_chunk_fn(APng, this, Take);
   png_set_chunk_malloc_max(APng, ChunkBudget);
@@ -71,6 +71,10 @@ int TChunkKeeper::Take(png_structp APng, png_unknown_chunkp AChunk) {
   if (AChunk->size > ChunkBudget - self->FBytes) {
     self->FOverBudget = true;
     png_error(APng, "the chunks exceed their budget");
+  }
+  if (self->FChunks.size() == MaxChunks) {
+    self->FTooMany = true;
+    png_error(APng, "too many chunks");
   }
   if (!self->Keep(*AChunk)) png_error(APng, "Out of memory");
   self->FBytes += AChunk->size;

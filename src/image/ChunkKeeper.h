@@ -15,11 +15,14 @@
 // copy whose name the writer writes. The others (bKGD, sBIT, hIST, sPLT,
 // pCAL, unknown unsafe ones, names with the reserved bit set) would be wrong
 // or are not ours to copy, and are left without a word. A chunk whose CRC
-// is wrong is dropped. Kept chunks hold at most ChunkBudget bytes in all;
-// more fails the read, so no chunk is lost without an error.
+// is wrong is dropped. Kept chunks hold at most ChunkBudget bytes in all
+// and are at most MaxChunks in number (each costs its bookkeeping, while an
+// empty one is only 12 bytes of the file); more fails the read, so no chunk
+// is lost without an error.
 class TChunkKeeper {
  public:
   static constexpr size_t ChunkBudget = size_t{256} << 20;
+  static constexpr size_t MaxChunks = 65536;
 
   explicit TChunkKeeper(png_infop AInfo) : FInfo(AInfo) {}
   // Before png_read_info, inside libpng's error handling (it may longjmp).
@@ -30,6 +33,7 @@ class TChunkKeeper {
   bool HarmlessWarning(png_structp APng, png_const_charp AMessage) noexcept;
 
   bool OverBudget() const { return FOverBudget; }
+  bool TooMany() const { return FTooMany; }
   std::vector<TPngChunk> TakeChunks() { return std::move(FChunks); }
 
  private:
@@ -41,4 +45,5 @@ class TChunkKeeper {
   size_t FBytes = 0;
   bool FDamaged = false;  // the chunk that Take gets next has a wrong CRC
   bool FOverBudget = false;
+  bool FTooMany = false;
 };

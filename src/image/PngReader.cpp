@@ -220,6 +220,9 @@ Exception TPngReader::Failure(const TPngStruct& APng, const TChunkKeeper& AChunk
   if (AChunks.OverBudget())
     return Exception(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
                      std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
+  if (AChunks.TooMany())
+    return Exception(Quoted(FFile) + " is too large: it has more than " + std::to_string(TChunkKeeper::MaxChunks) +
+                     " ancillary chunks");
   if (std::ferror(AFile)) return Exception("Cannot read " + Quoted(FFile) + ": " + APng.Error());
   return Exception(Quoted(FFile) + " is damaged: " + APng.Error());
 }

@@ -255,7 +255,8 @@ TEST_P(ManyChunks, AreAllKeptThroughASave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, ManyChunks,
-                         testing::Values(TManyChunks{"LargeText", 1, 50'000'000}, TManyChunks{"ManyTexts", 1200, 10}),
+                         testing::Values(TManyChunks{"LargeText", 1, 50'000'000}, TManyChunks{"ManyTexts", 1200, 10},
+                                         TManyChunks{"AsManyAsAreKept", 65536, 0}),
                          [](const testing::TestParamInfo<TManyChunks>& AInfo) { return std::string(AInfo.param.Name); });
 
 // The file of one grey pixel with ACount chunks "prVt" of ASize zero bytes
@@ -287,6 +288,26 @@ TEST(PngReader, RefusesChunksBeyondItsBudget) {
   WriteZeroChunks(dir / "chunks.png", 2, 135'000'000);
   EXPECT_EQ(LoadError(dir / "chunks.png"), '"' + (dir / "chunks.png").string() +
                                                 "\" is too large: its ancillary chunks hold more than 268435456 bytes");
+}
+
+// Each chunk costs its bookkeeping, however little of the file it takes: two
+// million empty chunks, 24 MB of file, would cost far more memory.
+TEST(PngReader, RefusesMoreChunksThanItKeepsAtACostThatFollowsTheFile) {
+  const TBytes pixel = GreyPixelWith({}), chunk = PngBytes({{"prVt", {}}});
+  const size_t idatAt = 8 + 25;  // after the signature and IHDR
+  TBytes file(pixel.begin(), pixel.begin() + idatAt);
+  file.reserve(pixel.size() + 2'000'000 * (chunk.size() - 8));
+  for (int i = 0; i < 2'000'000; ++i) file.insert(file.end(), chunk.begin() + 8, chunk.end());
+  file.insert(file.end(), pixel.begin() + idatAt, pixel.end());
+  TTempDir dir;
+  WriteBytes(dir / "chunks.png", file);
+  file = {};
+
+  std::string message;
+  const int64_t growth = PeakGrowthKiB([&] { message = LoadError(dir / "chunks.png"); });
+  EXPECT_EQ(message, '"' + (dir / "chunks.png").string() + "\" is too large: it has more than 65536 ancillary chunks");
+  if (UnderAddressSanitizer) GTEST_SKIP() << "memory measured without AddressSanitizer only";
+  EXPECT_LT(growth, 64 * 1024) << "KiB";
 }
 
 // A chunk whose name has the reserved bit set (third letter lower case) is
