@@ -28,6 +28,7 @@
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
+#include "image/ReplacementFile.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -531,6 +532,9 @@ int BrixelMain(int argc, char* argv[]) {
   TBrixelApplication app(argc, argv);
   const TApplicationForms forms;
   app.setWindowIcon(Form1->windowIcon());
+  // Recovery copies are written often, so an end during a write is likely to
+  // have left its temporary file.
+  TReplacementFile::RemoveAbandoned(FilePath(TRecovery::DefaultFolder()));
   Guarded([] { Form1->OfferRecovery(); });
   Form1->show();
   return app.exec();
