@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,6 +171,14 @@ uint8_t ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* 
 TPngReader::TPngReader(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 
 void TPngReader::Read(TPngImage& AImage) {
+  try {
+    Decode(AImage);
+  } catch (const std::bad_alloc&) {
+    throw NoMemory();
+  }
+}
+
+void TPngReader::Decode(TPngImage& AImage) {
   const TFileHandle file = OpenPng();
   TPngStruct png(TPngStruct::TDirection::Read);
   png_structp p = png.Png();
@@ -217,12 +226,19 @@ Exception TPngReader::Failure(const TPngStruct& APng, const TChunkKeeper& AChunk
     return Exception(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
                      std::to_string(MaxImagePixels) + " in all)");
-  if (AChunks.OverBudget())
-    return Exception(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
-                     std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
-  if (AChunks.TooMany())
-    return Exception(Quoted(FFile) + " is too large: it has more than " + std::to_string(TChunkKeeper::MaxChunks) +
-                     " ancillary chunks");
+  switch (AChunks.Refusal()) {
+    case TChunkKeeper::TRefusal::OverBudget:
+      return Exception(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
+                       std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
+    case TChunkKeeper::TRefusal::TooMany:
+      return Exception(Quoted(FFile) + " is too large: it has more than " +
+                       std::to_string(TChunkKeeper::MaxChunks) + " ancillary chunks");
+    case TChunkKeeper::TRefusal::None: break;
+  }
+  // libpng's words when an allocation fails, and the keeper's.
+  if (std::string_view(APng.Error()).ends_with("Out of memory")) return NoMemory();
   if (std::ferror(AFile)) return Exception("Cannot read " + Quoted(FFile) + ": " + APng.Error());
   return Exception(Quoted(FFile) + " is damaged: " + APng.Error());
 }
+
+Exception TPngReader::NoMemory() const { return Exception("Cannot read " + Quoted(FFile) + ": not enough memory"); }

@@ -30,8 +30,10 @@ class TPngReader {
   void Read(TPngImage& AImage);
 
  private:
+  void Decode(TPngImage& AImage);
   TFileHandle OpenPng() const;  // positioned after the signature
   Exception Failure(const TPngStruct& APng, const TChunkKeeper& AChunks, std::FILE* AFile) const;
+  Exception NoMemory() const;
 
   std::filesystem::path FFile;
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,11 @@ TPngWriter::TPngWriter(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 void TPngWriter::Write(const TPngImage& AImage) {
   CheckWritable(AImage);
   TReplacementFile file(FFile);
-  Encode(AImage, file.Handle());
+  try {
+    Encode(AImage, file.Handle());
+  } catch (const std::bad_alloc&) {
+    throw Exception("Cannot save " + Quoted(FFile) + ": not enough memory");
+  }
   file.Commit();
 }
 

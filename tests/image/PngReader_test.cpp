@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "image/PngFiles.h"
 #include "image/PngImage.h"
 #include "rtl/Errors.h"
+#include "rtl/ScopeExit.h"
 #include "support/Memory.h"
 
 namespace {
@@ -308,6 +310,26 @@ TEST(PngReader, RefusesMoreChunksThanItKeepsAtACostThatFollowsTheFile) {
   EXPECT_EQ(message, '"' + (dir / "chunks.png").string() + "\" is too large: it has more than 65536 ancillary chunks");
   if (UnderAddressSanitizer) GTEST_SKIP() << "memory measured without AddressSanitizer only";
   EXPECT_LT(growth, 64 * 1024) << "KiB";
+}
+
+// Memory runs out for the planes of a large image, or for a large chunk.
+TEST(PngReader, NamesTheFileWhenMemoryRunsOut) {
+  if (UnderAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  TTempDir dir;
+  WriteBytes(dir / "planes.png", Claiming(16384, 16384));
+  WriteZeroChunks(dir / "chunk.png", 1, 200'000'000);
+  rlimit previous{};
+  getrlimit(RLIMIT_AS, &previous);
+  const rlimit limit{static_cast<rlim_t>(memory::StatusKiB("VmSize:") + (128 << 10)) << 10, previous.rlim_max};
+  for (const char* name : {"planes.png", "chunk.png"}) {
+    std::string message;
+    {
+      setrlimit(RLIMIT_AS, &limit);
+      const rtl::TScopeExit unlimit([&] { setrlimit(RLIMIT_AS, &previous); });
+      message = LoadError(dir / name);
+    }
+    EXPECT_EQ(message, "Cannot read \"" + (dir / name).string() + "\": not enough memory");
+  }
 }
 
 // A chunk whose name has the reserved bit set (third letter lower case) is
