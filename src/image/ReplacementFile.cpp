@@ -129,8 +129,9 @@ void TReplacementFile::Commit() {
 // flush a folder (EINVAL).
 void TReplacementFile::SyncFolder() const {
   const TFileDescriptor folder(::open(FolderOf(FReplaced).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder && ::fsync(folder.Get()) != 0 && errno != EINVAL)
-    Fail(std::string("its folder cannot be flushed to the disk: ") + std::strerror(errno));
+  if (!folder || ::fsync(folder.Get()) == 0 || errno == EINVAL) return;
+  const std::string reason = std::strerror(errno);
+  Fail("its folder cannot be flushed to the disk: " + reason);
 }
 
 void TReplacementFile::RemoveAbandoned(const fs::path& AFolder) noexcept {
