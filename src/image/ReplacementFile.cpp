@@ -69,7 +69,7 @@ TReplacementFile::TReplacementFile(fs::path ATarget) : FTarget(std::move(ATarget
   OpenStream();
 }
 
-// Removed while still locked, so no cleaner has removed it first.
+// Removed while the lock is held, so the name is still this file's.
 TReplacementFile::~TReplacementFile() {
   FFile.reset();
   if (!FTemporary.empty()) ::unlink(FTemporary.c_str());
