@@ -32,6 +32,7 @@
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
+#include "image/ReplacementFile.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -84,9 +85,18 @@ void SetScrollSteps(QScrollArea& AScrollBox) {
 }
 
 // The image of a tile set or map file; raises with a message naming the file.
+// A file whose 16-bit samples lose their finer steps is loaded with a notice.
 std::unique_ptr<TPngImage> LoadPng(const QString& AFile) {
   auto image = std::make_unique<TPngImage>();
   image->LoadFromFile(FilePath(AFile));
+  if (image->PrecisionReduced()) {
+    QMessageBox box(QMessageBox::Information, "Brixel",
+                    QString("%1 has 16 bits per sample, of which Brixel keeps 8: the finer steps of its colours and "
+                            "alpha are lost, also when it is saved.")
+                        .arg(QDir::toNativeSeparators(AFile)),
+                    QMessageBox::Ok, Form1);
+    box.exec();
+  }
   return image;
 }
 
@@ -603,6 +613,9 @@ int BrixelMain(int argc, char* argv[]) {
   TBrixelApplication app(argc, argv);
   const TApplicationForms forms;
   app.setWindowIcon(Form1->windowIcon());
+  // Recovery copies are written often, so an end during a write is likely to
+  // have left its temporary file.
+  TReplacementFile::RemoveAbandoned(FilePath(TRecovery::DefaultFolder()));
   Guarded([] { Form1->OfferRecovery(); });
   Form1->show();
   Form1->OpenStartFiles(commandLine.MapFile, commandLine.Sheets);
