@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr int32_t TileSize = 32;
 
 // The rows as the file holds them before filtering: a filter byte, then
-// red, green, blue, alpha samples.
+// red, green, blue, alpha samples (a 16-bit one is the plane's byte twice).
 std::vector<uint8_t> RawRows(const TPngImage& AImage) {
   const size_t sampleBytes = AImage.BitDepth() / 8;
   std::vector<uint8_t> rows;
@@ -36,8 +36,7 @@ std::vector<uint8_t> RawRows(const TPngImage& AImage) {
     for (int32_t x = 0; x < AImage.Width(); ++x)
       for (const uint8_t sample : {AImage.Scanline(y)[3 * x + 2], AImage.Scanline(y)[3 * x + 1],
                                    AImage.Scanline(y)[3 * x], AImage.AlphaScanline(y)[x]}) {
-        rows.push_back(sample);
-        if (sampleBytes == 2) rows.push_back(0);
+        rows.insert(rows.end(), sampleBytes, sample);
       }
   }
   return rows;

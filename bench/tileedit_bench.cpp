@@ -1,19 +1,27 @@
-// Tile editor speed on a 4096 x 4096 map, the largest selection the main
-// window can hand it: a flood fill of the whole map by a press with the
-// fill tool, against setting its colour plane with memset; one alpha-pen
-// segment, which copies the whole alpha map into the map's alpha plane,
-// against copying that plane with memcpy; undo and redo of a step of
-// 1024 x 1024 pixels against copying its rectangle there and back; a pen
-// click, which keeps the map as it was to find what the click changed,
-// against copying the map's planes.
+// Tile editor speed and memory on a 4096 x 4096 map, the largest selection
+// the main window can hand it: a flood fill of the whole map by a press with
+// the fill tool, its step included, against setting its colour plane with
+// memset; the fresh memory of such a fill on a new map against that of a
+// copy of the map's planes; one alpha-pen segment, which copies the whole
+// alpha map into the map's alpha plane, against copying that plane with
+// memcpy; undo and redo of a fill, a pen stroke and an alpha-pen stroke of
+// 1024 x 1024 pixels against copying the rectangle there and back; a pen
+// click against copying the map's planes, which is what recording a click
+// must not come near.
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "../tests/support/Memory.h"
 #include "BenchRatios.h"
 #include "image/Canvas.h"
+#include "image/PixelRows.h"
 #include "image/PngImage.h"
+#include "tileedit/PlaneRecorder.h"
+#include "tileedit/StrokeStep.h"
 #include "tileedit/TileEdit.h"
 
 namespace {
@@ -43,6 +51,11 @@ struct TBigEditor {
   }
 };
 
+// Memory figures enter the ratios as manual times: a millisecond a MiB.
+double MiBAsSeconds(int64_t AKiB) { return static_cast<double>(AKiB) / 1024 / 1000; }
+
+constexpr int64_t PageKiB = 4;
+
 // Each fill turns the whole map from one colour to the other.
 void FloodFillWholeMap(benchmark::State& AState) {
   TBigEditor big;
@@ -66,6 +79,32 @@ void MemsetColourPlane(benchmark::State& AState) {
   }
 }
 
+// The peak of resident memory above what it was before the first fill of
+// a new editor's map. Resident memory grows by pages, and the allocator may
+// serve a small need from memory it already holds: a growth below one page
+// counts as one.
+void FirstFillFreshMemory(benchmark::State& AState) {
+  for (auto _ : AState) {
+    TBigEditor big;
+    big.Editor.SetEditTool(teFill);
+    const int64_t grown = memory::PeakGrowthKiB([&] { big.Click(QPointF(100, 100)); });
+    AState.SetIterationTime(MiBAsSeconds(std::max(grown, PageKiB)));
+    if (big.Editor.UndoStack().count() != 1) AState.SkipWithError("the fill made no step");
+  }
+}
+
+// A copy of the map's planes, counted by its bytes: the resident growth of
+// a large copy depends on what the allocator kept from earlier benchmarks.
+void MapPlanesCopy(benchmark::State& AState) {
+  TBigEditor big;
+  for (auto _ : AState) {
+    TPngImage copy;
+    copy.Assign(big.Editor.TileMap());
+    const int64_t pixels = int64_t{copy.Width()} * copy.Height();
+    AState.SetIterationTime(MiBAsSeconds(pixels * (copy.Transparent() ? 4 : 3) / 1024));
+  }
+}
+
 // Short segments back and forth across the middle, alternately opaque and clear.
 void AlphaPenSegment(benchmark::State& AState) {
   TBigEditor big;
@@ -84,26 +123,56 @@ void MemcpyAlphaPlane(benchmark::State& AState) {
   }
 }
 
-constexpr int32_t StepSize = 1024;
+constexpr int32_t StepSize = 1024, StepLeft = 1000;
 
-// The inside of a black frame around (1000, 1000)-(2024, 2024) filled: one
-// step of 1024 x 1024 pixels, undone and redone.
-void UndoRedoLargeStep(benchmark::State& AState) {
+void UndoAndRedo(benchmark::State& AState, TTileEdit& AEditor) {
+  if (AEditor.UndoStack().count() != 1) AState.SkipWithError("no step to undo");
+  for (auto _ : AState) {
+    AEditor.Undo();
+    AEditor.Redo();
+  }
+}
+
+// The inside of a black frame around (1000, 1000)-(2024, 2024) filled.
+void UndoRedoFillStep(benchmark::State& AState) {
   TBigEditor big;
   TOpenEdit& editor = big.Editor;
   TCanvas& canvas = editor.Map().Canvas();
   canvas.Pen.Color = clBlack;
   canvas.Brush.Color = clWhite;
-  canvas.Rectangle(999, 999, 1001 + StepSize, 1001 + StepSize);
+  canvas.Rectangle(StepLeft - 1, StepLeft - 1, StepLeft + StepSize + 1, StepLeft + StepSize + 1);
   editor.SetEditTool(teFill);
   editor.SetForeGroundColor(RGB(0, 255, 0));
   big.Click(QPointF(1500, 1500));
-  if (editor.UndoStack().count() != 1) AState.SkipWithError("the fill made no step");
-  for (auto _ : AState) {
-    editor.Undo();
-    editor.Redo();
-  }
+  UndoAndRedo(AState, editor);
 }
+
+// A stroke's step over the square (1000, 1000)-(2024, 2024), recorded as a
+// stroke records it: each row saved, then drawn on, in one plane. A stroke
+// by mouse takes a shown window and the window system's button state; the
+// step it makes is the same.
+void UndoRedoStrokeStep(benchmark::State& AState, TImagePlane APlane) {
+  TBigEditor big;
+  TOpenEdit& editor = big.Editor;
+  TPngImage& map = editor.Map();
+  TPlaneRecorder colour(TImagePlane::Colour), alpha(TImagePlane::Alpha);
+  for (int32_t y = StepLeft; y < StepLeft + StepSize; ++y) {
+    const TSpan row{y, StepLeft, StepLeft + StepSize};
+    if (APlane == TImagePlane::Colour) {
+      colour.Save(map, row);
+      PixelRows::Fill(map.Scanline(y), row.Left, row.Right, RGB(0, 255, 0));
+    } else {
+      alpha.Save(map, row);
+      std::memset(map.AlphaScanline(y) + row.Left, 255, StepSize);
+    }
+  }
+  editor.History().Push(std::make_unique<TStrokeStep>(editor, "Pen", colour.Take(map), alpha.Take(map)));
+  UndoAndRedo(AState, editor);
+}
+
+void UndoRedoPenStroke(benchmark::State& AState) { UndoRedoStrokeStep(AState, TImagePlane::Colour); }
+
+void UndoRedoAlphaPenStroke(benchmark::State& AState) { UndoRedoStrokeStep(AState, TImagePlane::Alpha); }
 
 // Both planes of the step's rectangle copied out and back, row by row.
 void MemcpyStepRectangle(benchmark::State& AState) {
@@ -117,8 +186,8 @@ void MemcpyStepRectangle(benchmark::State& AState) {
     }
   };
   for (auto _ : AState) {
-    copyRows(copy, map, 0, 1000, 0, 1000);
-    copyRows(map, copy, 1000, 0, 1000, 0);
+    copyRows(copy, map, 0, StepLeft, 0, StepLeft);
+    copyRows(map, copy, StepLeft, 0, StepLeft, 0);
     benchmark::ClobberMemory();
   }
 }
@@ -148,9 +217,13 @@ void MemcpyMapPlanes(benchmark::State& AState) {
 
 BENCHMARK(FloodFillWholeMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemsetColourPlane)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstFillFreshMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapPlanesCopy)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(AlphaPenSegment)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyAlphaPlane)->Unit(benchmark::kMillisecond);
-BENCHMARK(UndoRedoLargeStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoRedoFillStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoRedoPenStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(UndoRedoAlphaPenStroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyStepRectangle)->Unit(benchmark::kMillisecond);
 BENCHMARK(PenClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyMapPlanes)->Unit(benchmark::kMillisecond);
@@ -158,12 +231,17 @@ BENCHMARK(MemcpyMapPlanes)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  const std::string undoRedo = "undo and redo of a 1024 x 1024 ";
+  const std::string rectangle = " vs memcpy of its rectangle there and back";
   return RunWithRatios(
       argc, argv,
-      {{"flood fill of a 4096 x 4096 editor map vs memset of its colour plane", "FloodFillWholeMap",
-        "MemsetColourPlane", 8},
+      {{"flood fill of a 4096 x 4096 editor map, its step included, vs memset of its colour plane",
+        "FloodFillWholeMap", "MemsetColourPlane", 8},
+       {"fresh memory of the first such fill vs a copy of the map's planes", "FirstFillFreshMemory",
+        "MapPlanesCopy", 1.1},
        {"one alpha-pen segment on it vs memcpy of its alpha plane", "AlphaPenSegment", "MemcpyAlphaPlane", 3},
-       {"undo and redo of a 1024 x 1024 step vs memcpy of its rectangle there and back", "UndoRedoLargeStep",
-        "MemcpyStepRectangle", 3},
+       {undoRedo + "fill step" + rectangle, "UndoRedoFillStep", "MemcpyStepRectangle", 3},
+       {undoRedo + "pen stroke step" + rectangle, "UndoRedoPenStroke", "MemcpyStepRectangle", 3},
+       {undoRedo + "alpha-pen stroke step" + rectangle, "UndoRedoAlphaPenStroke", "MemcpyStepRectangle", 3},
        {"a pen click on the map vs memcpy of its planes", "PenClick", "MemcpyMapPlanes", 4}});
 }

@@ -64,6 +64,16 @@ SEED_FILES = {
     "16-bit-grey-alpha-interlaced.png": png(
         ihdr(3, 3, 16, 4, 1), idat(b"".join(b"\0" + bytes(range(n)) for n in (4, 4, 8, 4, 4, 12)))),
     "idat-ends-early.png": png(ihdr(16, 16, 8, 6), chunk("IDAT", zlib.compress(b"\0" * 200)[:-6])),
+    # Many chunks that each cost bookkeeping and only 12 bytes of file.
+    "2000-empty-chunks.png": small_rgba(*[chunk("prVt", b"")] * 2000),
+    # 16-bit samples whose low bytes say more than the kept high bytes, and
+    # samples v * 257, which a save writes back as they were.
+    "16-bit-low-bytes-of-their-own.png": png(
+        ihdr(2, 2, 16, 6),
+        idat(b"\0" + struct.pack(">8H", 0xFFFF, 0x1234, 0x0000, 0xFFFF, 0x1234, 0x00FF, 0xFF00, 0x1234)
+             + b"\0" + struct.pack(">8H", 0x8080, 0xFFFF, 0x0101, 0x8000, 0x0000, 0x0000, 0x0000, 0x0001))),
+    "16-bit-rgb-eight-bit-values.png": png(
+        ihdr(2, 1, 16, 2), idat(b"\0" + struct.pack(">6H", 0xFFFF, 0x0000, 0x8080, 0x1212, 0x3434, 0x5656))),
 }
 
 

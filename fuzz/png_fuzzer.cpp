@@ -99,7 +99,8 @@ bool SamePixels(const TPngImage& AImage, const TPngImage& AOther) {
   return true;
 }
 
-// A file that loads can be saved, and what is saved loads as what was loaded.
+// A file that loads can be saved, and what is saved loads as what was
+// loaded, at full precision.
 void CheckRoundTrip(const TPngImage& AImage) {
   const fs::path saved = WorkDir / "saved.png";
   TPngImage again;
@@ -110,6 +111,7 @@ void CheckRoundTrip(const TPngImage& AImage) {
     Fail(std::string("a loaded file does not save and load again: ") + error.what());
   }
   if (!SamePixels(AImage, again)) Fail("a saved file loads with other pixels");
+  if (again.PrecisionReduced()) Fail("a saved file loads as if its low bytes held more");
 }
 
 // A left press and its release at AAt (control pixels), delivered as Qt delivers them.

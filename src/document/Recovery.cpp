@@ -101,10 +101,10 @@ struct TLeftCopy {
   QDateTime Time;
 
   QString File() const { return Folder + '/' + Id + ".png"; }
-  // The copy, the temporary files of an unfinished write, then the lock.
+  // The copy, then the lock. The temporary file of an unfinished write has
+  // a name of the writer's own, removed with every abandoned one at start-up.
   void Remove() {
-    for (const QString& name : QDir(Folder).entryList({Id + ".png", Id + ".png.*.tmp"}, QDir::Files))
-      QFile::remove(Folder + '/' + name);
+    QFile::remove(File());
     Lock.reset();
   }
 };

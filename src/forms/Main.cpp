@@ -31,6 +31,7 @@
 #include "forms/TileSetItem.h"
 #include "history/HistoryActions.h"
 #include "image/PngImage.h"
+#include "image/ReplacementFile.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -49,12 +50,7 @@ namespace {
 
 const QString PngFilter = "PNG-Picture (*.png)";
 
-// The image of a tile set; raises with a message naming the file.
-std::unique_ptr<TPngImage> LoadPng(const QString& AFile) {
-  auto image = std::make_unique<TPngImage>();
-  image->LoadFromFile(std::filesystem::path(AFile.toStdU16String()));
-  return image;
-}
+std::filesystem::path FilePath(const QString& AFile) { return std::filesystem::path(AFile.toStdU16String()); }
 
 // A dialog of Qt's own (not the platform's), so that it is an object to
 // tests and tools. The name typed need not be that of an existing file.
@@ -82,6 +78,18 @@ QString ChosenFile(const QFileDialog& ADialog) {
 void SetScrollSteps(QScrollArea& AScrollBox) {
   AScrollBox.horizontalScrollBar()->setSingleStep(16);
   AScrollBox.verticalScrollBar()->setSingleStep(16);
+}
+
+// A file whose 16-bit samples lost their finer steps in AImage, just
+// loaded from it, is told in a notice.
+void TellLostPrecision(QWidget* AParent, const TPngImage& AImage, const QString& AFile) {
+  if (!AImage.PrecisionReduced()) return;
+  QMessageBox box(QMessageBox::Information, "Brixel",
+                  QString("%1 has 16 bits per sample, of which Brixel keeps 8: the finer steps of its colours and "
+                          "alpha are lost, also when it is saved.")
+                      .arg(QDir::toNativeSeparators(AFile)),
+                  QMessageBox::Ok, AParent);
+  box.exec();
 }
 
 // The count of the item selected in ABox: a conversion error when none is.
@@ -286,7 +294,9 @@ void TForm1::btnLoadClick() {
 // The image is released on every way out but the last, where the new
 // container takes it: list and views change only at the end.
 void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
-  std::unique_ptr<TPngImage> image = LoadPng(AFile);
+  auto image = std::make_unique<TPngImage>();
+  image->LoadFromFile(FilePath(AFile));
+  TellLostPrecision(this, *image, AFile);
   image->CreateAlpha();
   TOpenForm& counts = *FWindows.OpenForm;
   counts.XTileCount->setCurrentIndex(15);
@@ -404,15 +414,20 @@ void TForm1::New1Click() {
 void TForm1::Open1Click() {
   Guarded([this] {
     if (!MayDiscard()) return;
-    if (const std::optional<QString> file = Execute(*FileOpenDialog)) FDocument->Open(*file);
+    if (const std::optional<QString> file = Execute(*FileOpenDialog)) OpenMapFile(*file);
   });
+}
+
+void TForm1::OpenMapFile(const QString& AFile) {
+  FDocument->Open(AFile);
+  TellLostPrecision(this, FPreviewView->TileMap(), AFile);
 }
 
 // Each file on its own: one that fails to load costs only itself.
 void TForm1::OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets) {
   if (!AMapFile.isEmpty())
     Guarded([&] {
-      if (MayDiscard()) FDocument->Open(AMapFile);
+      if (MayDiscard()) OpenMapFile(AMapFile);
     });
   for (const TSheetArgument& sheet : ASheets) Guarded([&] { LoadTileSet(sheet.File, sheet.Counts); });
 }
@@ -548,6 +563,9 @@ int BrixelMain(int argc, char* argv[]) {
   const TApplicationForms forms;
   TForm1& mainForm = *forms.MainForm;
   app.setWindowIcon(mainForm.windowIcon());
+  // Recovery copies are written often, so an end during a write is likely to
+  // have left its temporary file.
+  TReplacementFile::RemoveAbandoned(FilePath(TRecovery::DefaultFolder()));
   Guarded([&mainForm] { mainForm.OfferRecovery(); });
   mainForm.show();
   mainForm.OpenStartFiles(commandLine.MapFile, commandLine.Sheets);

@@ -119,6 +119,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   static std::optional<QString> Execute(QFileDialog& ADialog);
   // Whether to write AFile over the file of that name.
   bool ConfirmReplace(const QString& AFile);
+  // Open without its question and file dialog: AFile becomes the map.
+  void OpenMapFile(const QString& AFile);
   // Load without its file dialog: the sheet AFile joins the list, cut into
   // ACounts, or into the counts the count dialog asks for when none are given.
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);

@@ -40,8 +40,8 @@ void TCanvas::FillRect(const TRect& ARect) {
   if (Brush.Style == bsSolid) PaintArea(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom, Brush.Color);
 }
 
-void TCanvas::FloodFill(int32_t X, int32_t Y, TColor AColor) {
-  if (Brush.Style == bsSolid) ::FloodFill(FImage, X, Y, AColor, Brush.Color, ClipRect());
+void TCanvas::FloodFill(int32_t X, int32_t Y, TColor AColor, const TSpanSink& AOnSpan) {
+  if (Brush.Style == bsSolid) ::FloodFill(FImage, X, Y, AColor, Brush.Color, ClipRect(), AOnSpan);
 }
 
 void TCanvas::Draw(int32_t X, int32_t Y, const TPngImage& ASource) {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "image/Spans.h"
 #include "image/Types.h"
 
 class TPngImage;
-struct TSpan;
 
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 
@@ -49,8 +49,9 @@ class TCanvas {
   // is exactly AColor becomes the brush colour. The area ends at the clip
   // rectangle as at a border: it does not reach round the clip to pixels
   // connected only outside it. Nothing when (X, Y) lies outside the clip or
-  // is not of AColor, or the brush is clear.
-  void FloodFill(int32_t X, int32_t Y, TColor AColor);
+  // is not of AColor, or the brush is clear. Each filled row span goes to
+  // AOnSpan, when given, once it is painted.
+  void FloodFill(int32_t X, int32_t Y, TColor AColor, const TSpanSink& AOnSpan = {});
   // ASource's colour drawn with its top-left corner at (X, Y), blended by
   // ASource's alpha plane: alpha 0 keeps the pixel, 255 replaces it, any other
   // a gives (dst * (255 - a) + src * a + 127) / 255 per channel. A source

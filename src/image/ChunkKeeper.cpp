@@ -51,8 +51,8 @@ TChunkPlace PlaceOf(png_byte ALocation) {
 }  // namespace
 
 // Every ancillary chunk but tRNS reaches Take, also one larger than libpng's
-// default limit of 8,000,000 bytes; the count of chunks is not limited,
-// since none is stored by libpng.
+// default limit of 8,000,000 bytes; libpng's limit on the count of chunks
+// does not apply, since it stores none.
 void TChunkKeeper::Attach(png_structp APng) {
   png_set_read_user_chunk_fn(APng, this, Take);
   png_set_chunk_malloc_max(APng, ChunkBudget);
@@ -68,13 +68,17 @@ int TChunkKeeper::Take(png_structp APng, png_unknown_chunkp AChunk) {
   if ((AChunk->name[0] & 0x20) == 0) return 0;
   const bool damaged = std::exchange(self->FDamaged, false);
   if (damaged || !Kept(reinterpret_cast<const char*>(AChunk->name), png_get_color_type(APng, self->FInfo))) return 1;
-  if (AChunk->size > ChunkBudget - self->FBytes) {
-    self->FOverBudget = true;
-    png_error(APng, "the chunks exceed their budget");
-  }
+  if (AChunk->size > ChunkBudget - self->FBytes) self->Refuse(APng, TRefusal::OverBudget);
+  if (self->FChunks.size() == MaxChunks) self->Refuse(APng, TRefusal::TooMany);
   if (!self->Keep(*AChunk)) png_error(APng, "Out of memory");
   self->FBytes += AChunk->size;
   return 1;
+}
+
+// The reader words the message; libpng's is only a note.
+void TChunkKeeper::Refuse(png_structp APng, TRefusal ARefusal) {
+  FRefusal = ARefusal;
+  png_error(APng, "the chunks are refused");
 }
 
 bool TChunkKeeper::Keep(const png_unknown_chunk& AChunk) noexcept {
@@ -94,6 +98,6 @@ bool TChunkKeeper::HarmlessWarning(png_structp APng, png_const_charp AMessage) n
   const std::string_view message(AMessage);
   const png_uint_32 chunk = png_get_io_chunk_type(APng);
   if (message.ends_with("CRC error") && Ancillary(chunk) && chunk != TypeTRNS) return FDamaged = true;
-  if (message.ends_with("exceeds memory limits")) FOverBudget = true;
+  if (message.ends_with("exceeds memory limits")) FRefusal = TRefusal::OverBudget;
   return false;
 }

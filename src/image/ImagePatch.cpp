@@ -56,12 +56,6 @@ void TImagePatch::CheckShape(const TPngImage& AImage) const {
     throw ERangeError();
 }
 
-void TImagePatch::Apply(TPngImage& AImage) const {
-  CheckShape(AImage);
-  ForEachRow(AImage, FColor.data(), FAlpha.data(),
-             [](uint8_t* AImageRow, const uint8_t* APatchRow, size_t ABytes) { std::memcpy(AImageRow, APatchRow, ABytes); });
-}
-
 void TImagePatch::SwapWith(TPngImage& AImage) {
   CheckShape(AImage);
   ForEachRow(AImage, FColor.data(), FAlpha.data(), SwapBytes);

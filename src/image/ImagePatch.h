@@ -17,10 +17,6 @@ class TImagePatch {
   // to the image, so the patch may be empty.
   TImagePatch(const TPngImage& AImage, const TRect& ARect);
 
-  // Writes the copied pixels back where they came from. The image must still
-  // have the size and the alpha plane it had (ERangeError otherwise, with
-  // nothing written).
-  void Apply(TPngImage& AImage) const;
   // Exchanges the held pixels with the image's in the rectangle: the patch
   // then holds what the image held there. The image must have the size and
   // the alpha plane it had (ERangeError otherwise, with nothing changed).

@@ -105,6 +105,7 @@ void TPngImage::Assign(const TPngImage& ASource) {
   copy.FHeight = ASource.FHeight;
   copy.FHasAlpha = ASource.FHasAlpha;
   copy.FBitDepth = ASource.FBitDepth;
+  copy.FPrecisionReduced = ASource.FPrecisionReduced;
   copy.FColor = ASource.FColor;
   copy.FAlpha = ASource.FAlpha;
   copy.FChunks = ASource.FChunks;
@@ -116,6 +117,7 @@ void TPngImage::SwapContent(TPngImage& AOther) noexcept {
   std::swap(FHeight, AOther.FHeight);
   std::swap(FHasAlpha, AOther.FHasAlpha);
   std::swap(FBitDepth, AOther.FBitDepth);
+  std::swap(FPrecisionReduced, AOther.FPrecisionReduced);
   FColor.swap(AOther.FColor);
   FAlpha.swap(AOther.FAlpha);
   FChunks.swap(AOther.FChunks);

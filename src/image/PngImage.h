@@ -29,8 +29,9 @@ struct TPngChunk {
 // The pixel store of every tile map, tile set, buffer and alpha map: a colour
 // plane of blue, green, red byte triples and an optional alpha plane of one
 // byte per pixel (0 transparent, 255 opaque), both with row 0 at the top.
-// An image of 16 bits per sample keeps only the high byte of each sample and
-// is saved with every low byte 0.
+// An image of 16 bits per sample keeps one byte of each sample, the high
+// byte, and is saved with each byte v as the 16-bit value v × 257 (both bytes
+// v), which reads back as v: opaque stays opaque, white stays white.
 //
 // Owns its canvas; it is neither copied nor moved (use Assign).
 class TPngImage {
@@ -48,6 +49,9 @@ class TPngImage {
   int32_t Height() const { return FHeight; }
   int ColorType() const { return FHasAlpha ? COLOR_RGBALPHA : COLOR_RGB; }
   int BitDepth() const { return FBitDepth; }
+  // True for an image read from a 16-bit file whose low bytes held more than
+  // the planes keep: some sample was not of the form v × 257.
+  bool PrecisionReduced() const { return FPrecisionReduced; }
 
   // Width() * 3 bytes: blue, green, red. ERangeError for a row outside the image.
   // The rows of an image 0 pixels wide are valid addresses of 0 bytes.
@@ -66,7 +70,8 @@ class TPngImage {
   // Refuses a zero width or height (a resize is asked for pixels to keep
   // drawing on), as well as the sizes CreateBlank refuses.
   void SetSize(int32_t AWidth, int32_t AHeight);
-  // A full copy: size, colour type, bit depth, both planes, chunks.
+  // A full copy: size, colour type, bit depth, both planes, chunks, and
+  // whether precision was reduced.
   void Assign(const TPngImage& ASource);
 
   // Colour plane only. Outside the image Pixel reads black and SetPixel does nothing.
@@ -98,6 +103,7 @@ class TPngImage {
   int32_t FWidth = 0, FHeight = 0;
   bool FHasAlpha = false;
   int FBitDepth = 8;
+  bool FPrecisionReduced = false;
   TPlane FColor;  // FWidth * FHeight * 3, row-major
   TPlane FAlpha;  // FWidth * FHeight, or none
   std::vector<TPngChunk> FChunks;

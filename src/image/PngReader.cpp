@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,13 +66,25 @@ void StartReading(png_structp APng, png_infop AInfo, TInput& AInput, TChunkKeepe
   png_read_info(APng, AInfo);
 }
 
-// Asks libpng for 8-bit red, green, blue (and alpha) rows. An interlaced
-// image comes pass by pass, each pass's rows holding only its own pixels.
+// Asks libpng for red, green, blue (and alpha) rows of the file's depth, 8
+// or 16 bits. An interlaced image comes pass by pass, each pass's rows
+// holding only its own pixels.
 void ConvertToTruecolour(png_structp APng, png_infop AInfo) {
-  png_set_expand(APng);     // palette to RGB, grey to 8 bits, transparency chunk to alpha
+  png_set_expand(APng);  // palette to RGB, grey to 8 bits, transparency chunk to alpha
   png_set_gray_to_rgb(APng);
-  png_set_strip_16(APng);   // the planes keep the high byte of a 16-bit sample
   png_read_update_info(APng, AInfo);
+}
+
+// Keeps the high byte of each of ACount 16-bit samples, in place at the
+// row's start. Returns the differences between low and high bytes, OR-ed:
+// 0 when every sample was v × 257, whose high byte is all it holds.
+uint8_t NarrowRow(uint8_t* ARow, size_t ACount) {
+  uint8_t lost = 0;
+  for (size_t i = 0; i < ACount; ++i) {
+    lost |= ARow[2 * i] ^ ARow[2 * i + 1];
+    ARow[i] = ARow[2 * i];
+  }
+  return lost;
 }
 
 // Splits libpng's red, green, blue (and alpha) row of ACount pixels into the
@@ -127,10 +140,13 @@ TPass PassOf(const TPngImage& AImage, bool AInterlaced, int APass) {
 
 // Puts each row in the planes as it arrives, so the planes are written only
 // where the file really holds pixels, and no pixel is written twice. ARow
-// holds one row of the whole width, ARowBytes long.
-void ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* ARow, size_t ARowBytes,
-              TInput& AInput) {
+// holds one row of the whole width, ARowBytes long. Returns what NarrowRow
+// found lost over all rows.
+uint8_t ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* ARow, size_t ARowBytes,
+                 TInput& AInput) {
   const bool interlaced = png_get_interlace_type(APng, AInfo) == PNG_INTERLACE_ADAM7;
+  const size_t channels = AImage.Transparent() ? 4 : 3;
+  uint8_t lost = 0;
   for (int pass = 0; pass < (interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1); ++pass) {
     const TPass p = PassOf(AImage, interlaced, pass);
     if (p.Rows == 0 || p.Columns == 0) continue;  // libpng skips an empty pass
@@ -138,6 +154,7 @@ void ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* ARo
     for (uint32_t row = 0; row < p.Rows; ++row) {
       AInput.Budget = RowBudget(ARowBytes);
       png_read_row(APng, ARow, nullptr);
+      if (AImage.BitDepth() == 16) lost |= NarrowRow(ARow, channels * p.Columns);
       const auto y = static_cast<int32_t>((row << p.RowShift) + p.Top);
       uint8_t* alpha = AImage.Transparent() ? AImage.AlphaScanline(y) + p.Left : nullptr;
       split(ARow, static_cast<int32_t>(p.Columns), AImage.Scanline(y) + 3 * p.Left, alpha);
@@ -146,6 +163,7 @@ void ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* ARo
   // Image data after the stream's end is only read past, not inflated.
   AInput.Budget = SIZE_MAX;
   png_read_end(APng, AInfo);
+  return lost;
 }
 
 }  // namespace
@@ -153,6 +171,14 @@ void ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* ARo
 TPngReader::TPngReader(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 
 void TPngReader::Read(TPngImage& AImage) {
+  try {
+    Decode(AImage);
+  } catch (const std::bad_alloc&) {
+    throw NoMemory();
+  }
+}
+
+void TPngReader::Decode(TPngImage& AImage) {
   const TFileHandle file = OpenPng();
   TPngStruct png(TPngStruct::TDirection::Read);
   png_structp p = png.Png();
@@ -173,7 +199,9 @@ void TPngReader::Read(TPngImage& AImage) {
                     static_cast<int32_t>(png_get_image_width(p, info)),
                     static_cast<int32_t>(png_get_image_height(p, info)), TPngImage::TUncleared{});
   std::vector<uint8_t> row(png_get_rowbytes(p, info));
-  check(png.Try([&] { ReadRows(p, info, decoded, row.data(), row.size(), input); }));
+  uint8_t lost = 0;
+  check(png.Try([&] { lost = ReadRows(p, info, decoded, row.data(), row.size(), input); }));
+  decoded.FPrecisionReduced = lost != 0;
   decoded.SetChunks(chunks.TakeChunks());
   AImage.SwapContent(decoded);
 }
@@ -198,9 +226,19 @@ Exception TPngReader::Failure(const TPngStruct& APng, const TChunkKeeper& AChunk
     return Exception(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
                      std::to_string(MaxImagePixels) + " in all)");
-  if (AChunks.OverBudget())
-    return Exception(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
-                     std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
+  switch (AChunks.Refusal()) {
+    case TChunkKeeper::TRefusal::OverBudget:
+      return Exception(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
+                       std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
+    case TChunkKeeper::TRefusal::TooMany:
+      return Exception(Quoted(FFile) + " is too large: it has more than " +
+                       std::to_string(TChunkKeeper::MaxChunks) + " ancillary chunks");
+    case TChunkKeeper::TRefusal::None: break;
+  }
+  // libpng's words when an allocation fails, and the keeper's.
+  if (std::string_view(APng.Error()).ends_with("Out of memory")) return NoMemory();
   if (std::ferror(AFile)) return Exception("Cannot read " + Quoted(FFile) + ": " + APng.Error());
   return Exception(Quoted(FFile) + " is damaged: " + APng.Error());
 }
+
+Exception TPngReader::NoMemory() const { return Exception("Cannot read " + Quoted(FFile) + ": not enough memory"); }

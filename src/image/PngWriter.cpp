@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -50,17 +51,18 @@ std::vector<png_unknown_chunk> UnknownChunks(const std::vector<TPngChunk>& AChun
 }
 
 // Lays a row of the planes out as the file holds it: red, green, blue (and
-// alpha) samples of ASampleBytes bytes, the plane's byte first. The low byte
-// of a 16-bit sample is never written: the row buffer starts as zeros.
+// alpha) samples of ASampleBytes bytes, each byte the plane's: a 16-bit
+// sample is the plane's byte v as v × 257, the same value in 16 bits.
 template <int AChannels, int ASampleBytes>
 void JoinRow(const uint8_t* ABgr, const uint8_t* AAlpha, int32_t AWidth, uint8_t* ARow) {
   constexpr int S = ASampleBytes;
-  for (int32_t x = 0; x < AWidth; ++x, ABgr += 3, ARow += AChannels * S) {
-    ARow[0] = ABgr[2];
-    ARow[S] = ABgr[1];
-    ARow[2 * S] = ABgr[0];
-    if constexpr (AChannels == 4) ARow[3 * S] = AAlpha[x];
-  }
+  for (int32_t x = 0; x < AWidth; ++x, ABgr += 3, ARow += AChannels * S)
+    for (int i = 0; i < S; ++i) {
+      ARow[i] = ABgr[2];
+      ARow[S + i] = ABgr[1];
+      ARow[2 * S + i] = ABgr[0];
+      if constexpr (AChannels == 4) ARow[3 * S + i] = AAlpha[x];
+    }
 }
 
 using TJoinRow = void (*)(const uint8_t*, const uint8_t*, int32_t, uint8_t*);
@@ -149,7 +151,11 @@ TPngWriter::TPngWriter(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 void TPngWriter::Write(const TPngImage& AImage) {
   CheckWritable(AImage);
   TReplacementFile file(FFile);
-  Encode(AImage, file.Handle());
+  try {
+    Encode(AImage, file.Handle());
+  } catch (const std::bad_alloc&) {
+    throw Exception("Cannot save " + Quoted(FFile) + ": not enough memory");
+  }
   file.Commit();
 }
 

@@ -12,7 +12,7 @@ class TPngImage;
 // message names the file, and leaves any existing file as it was.
 //
 // The file has the image's colour type (2 or 6) and bit depth (8 or 16; a
-// 16-bit sample is the plane's byte followed by 0): signature, IHDR, the
+// 16-bit sample is the plane's byte v as v × 257): signature, IHDR, the
 // image's chunks at their places, IDAT chunks of at most MaxIdatSize bytes
 // compressed at level 7, each row filtered with None or Sub, no interlace,
 // IEND.

@@ -8,12 +8,15 @@
 
 #include "image/ByteShuffleClones.h"
 #include "image/Canvas.h"
-#include "image/ImagePatch.h"
+#include "image/LineSpans.h"
+#include "image/PixelRows.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
-#include "tileedit/EditStep.h"
+#include "tileedit/FillStep.h"
+#include "tileedit/SavedPixels.h"
+#include "tileedit/SpanList.h"
 
 namespace {
 
@@ -21,15 +24,35 @@ namespace {
 int32_t ClampInto(int32_t AValue, int32_t ALength) { return std::max(0, std::min(AValue, ALength - 1)); }
 
 // ADest[i] := AGrey[3 * i], the blue bytes of a row of grey pixels, for i
-// below ACount. True when any byte of ADest changed.
-BYTE_SHUFFLE_CLONES bool CopyBlueBytes(const uint8_t* AGrey, uint8_t* ADest, size_t ACount) {
-  uint8_t changed = 0;
-  for (size_t i = 0; i < ACount; ++i) {
-    const uint8_t blue = AGrey[3 * i];
-    changed |= ADest[i] ^ blue;
-    ADest[i] = blue;
-  }
-  return changed != 0;
+// below ACount.
+void CopyBlueBytes(const uint8_t* AGrey, uint8_t* ADest, size_t ACount) {
+  for (size_t i = 0; i < ACount; ++i) ADest[i] = AGrey[3 * i];
+}
+
+// Pixels compared at once while looking for the next difference.
+constexpr int32_t CompareBlock = 32;
+
+// True when AAlpha[i] differs from AGrey[3 * i] for some i below CompareBlock.
+inline bool BlockDiffers(const uint8_t* AGrey, const uint8_t* AAlpha) {
+  uint8_t differ = 0;
+  for (int32_t i = 0; i < CompareBlock; ++i) differ |= AAlpha[i] ^ AGrey[3 * i];
+  return differ != 0;
+}
+
+// The first x in [AX, AEnd) where AAlpha[x] differs from AGrey[3 * x], the
+// blue byte of a grey pixel; AEnd when none does. Most rows agree
+// throughout, so whole blocks are compared first.
+BYTE_SHUFFLE_CLONES int32_t NextDifference(const uint8_t* AGrey, const uint8_t* AAlpha, int32_t AX, int32_t AEnd) {
+  while (AEnd - AX >= CompareBlock && !BlockDiffers(AGrey + size_t(AX) * 3, AAlpha + AX)) AX += CompareBlock;
+  while (AX < AEnd && AAlpha[AX] == AGrey[size_t(AX) * 3]) ++AX;
+  return AX;
+}
+
+// The first x in [AX, AEnd) where AAlpha[x] agrees with AGrey[3 * x]; AEnd
+// when none does.
+int32_t NextAgreement(const uint8_t* AGrey, const uint8_t* AAlpha, int32_t AX, int32_t AEnd) {
+  while (AX < AEnd && AAlpha[AX] != AGrey[size_t(AX) * 3]) ++AX;
+  return AX;
 }
 
 // The blue, green and red bytes of AGrey[i] := AAlpha[i], for i below ACount.
@@ -82,8 +105,9 @@ void TTileEdit::CopyAlphaToBackMap(int32_t AX1, int32_t AY1, int32_t AX2, int32_
     SpreadGrey(map.AlphaScanline(y) + x1, grey.Scanline(y) + size_t(x1) * 3, size_t(x2 - x1) + 1);
 }
 
-// Only the rows whose alpha really changed are reported: a stroke changes a
-// few, a stale alpha map may change any.
+// Only the pixels whose alpha really changes are written, saved first for
+// the stroke being recorded, and reported: a stroke changes a few, a stale
+// alpha map may change any.
 void TTileEdit::CopyBackmapToAlpha(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2) {
   TPngImage& map = MutableTileMap();
   const TPngImage& grey = *FAlphaMap;
@@ -91,11 +115,18 @@ void TTileEdit::CopyBackmapToAlpha(int32_t AX1, int32_t AY1, int32_t AX2, int32_
   const int32_t y1 = std::max(0, AY1), y2 = std::min({AY2, grey.Height() - 1, map.Height() - 1});
   if (x2 < x1 || y2 < y1) return;
   rtl::CheckColumn(x2);
-  const size_t count = size_t(x2 - x1) + 1;
   TRect changed;
-  for (int32_t y = y1; y <= y2; ++y)
-    if (CopyBlueBytes(grey.Scanline(y) + size_t(x1) * 3, map.AlphaScanline(y) + x1, count))
-      changed = Union(changed, TRect{x1, y, x2 + 1, y + 1});
+  for (int32_t y = y1; y <= y2; ++y) {
+    const uint8_t* from = grey.Scanline(y);
+    uint8_t* to = map.AlphaScanline(y);
+    for (int32_t left = NextDifference(from, to, x1, x2 + 1); left <= x2;) {
+      const int32_t right = NextAgreement(from, to, left, x2 + 1);
+      FRecorder.SaveAlpha(map, TSpan{y, left, right});
+      CopyBlueBytes(from + size_t(left) * 3, to + left, size_t(right - left));
+      changed = Union(changed, TRect{left, y, right, y + 1});
+      left = NextDifference(from, to, right, x2 + 1);
+    }
+  }
   Changed(changed);
 }
 
@@ -127,26 +158,29 @@ void TTileEdit::Redo() {
   FHistory.Redo();
 }
 
-void TTileEdit::Restore(const TImagePatch& APatch) {
-  APatch.Apply(MutableTileMap());
-  const TRect& area = APatch.Rect();
-  if (IsEmpty(area)) return;
-  CopyAlphaToBackMap(area.Left, area.Top, area.Right - 1, area.Bottom - 1);
-  Changed(area);
+void TTileEdit::PaintSpans(const TSpanList& ASpans, TColor AColor) {
+  TPngImage& map = MutableTileMap();
+  ASpans.CheckSize(map);
+  for (const TSpan& span : ASpans.Spans()) PixelRows::Fill(map.Scanline(span.Y), span.Left, span.Right, AColor);
+  Changed(ASpans.Bounds());
+}
+
+void TTileEdit::ExchangePixels(TSavedPixels& AColour, TSavedPixels& AAlpha) {
+  TPngImage& map = MutableTileMap();
+  AColour.CheckFits(map);
+  AAlpha.CheckFits(map);
+  AColour.Swap(map);
+  AAlpha.Swap(map);
+  for (const TSpan& span : AAlpha.Spans().Spans()) CopyAlphaToBackMap(span.Left, span.Y, span.Right - 1, span.Y);
+  Changed(Union(AColour.Spans().Bounds(), AAlpha.Spans().Bounds()));
 }
 
 void TTileEdit::Record() {
-  if (!FRecorder.Recording()) FRecorder.Begin(TileMap(), StepName(FEditTool));
+  if (!FRecorder.Recording()) FRecorder.Begin(StepName(FEditTool));
 }
 
 void TTileEdit::EndStep() {
-  if (!FRecorder.Recording()) return;
-  const TPngImage& map = TileMap();
-  const TRect changed = FRecorder.End(map);
-  if (IsEmpty(changed)) return;
-  auto step = std::make_unique<TEditStep>(*this, FRecorder.Name(), TImagePatch(FRecorder.Before(), changed),
-                                         TImagePatch(map, changed));
-  FHistory.Push(std::move(step));
+  if (std::unique_ptr<TUndoStep> step = FRecorder.End(*this, TileMap())) FHistory.Push(std::move(step));
 }
 
 void TTileEdit::EndStroke() {
@@ -178,15 +212,12 @@ void TTileEdit::Press() {
     case tePen:
       if (!Contains(TRect{0, 0, map.Width(), map.Height()}, point)) break;
       Record();
+      FRecorder.SaveColour(map, TSpan{point.Y, point.X, point.X + 1});
       map.SetPixel(point.X, point.Y, FFGColor);
       Changed(TRect{point.X, point.Y, point.X + 1, point.Y + 1});
       break;
     case teFill:
-      Record();
-      map.Canvas().Brush.Color = FFGColor;
-      map.Canvas().FloodFill(point.X, point.Y, map.Pixel(point.X, point.Y));
-      Changed();
-      EndStep();
+      Fill(point);
       break;
     case teColorPick:
       FFGColor = map.Pixel(point.X, point.Y);
@@ -202,9 +233,25 @@ void TTileEdit::Press() {
   }
 }
 
+// The fill changes the colour plane only, and only pixels of the pressed
+// colour: its spans and the two colours are all its step needs.
+void TTileEdit::Fill(TPoint APoint) {
+  TPngImage& map = MutableTileMap();
+  const TColor before = map.Pixel(APoint.X, APoint.Y);
+  TSpanList filled(map);
+  map.Canvas().Brush.Color = FFGColor;
+  map.Canvas().FloodFill(APoint.X, APoint.Y, before, [&](const TSpan& ASpan) { filled.Add(ASpan); });
+  if (filled.Empty()) return;
+  Changed(filled.Bounds());
+  const TColor after = map.Pixel(APoint.X, APoint.Y);
+  FHistory.Push(std::make_unique<TFillStep>(*this, StepName(teFill), std::move(filled), before, after));
+}
+
 // Lines of width 1 leave their end undrawn, so segments join without gaps.
+// The canvas draws exactly the line's spans, which are saved first.
 void TTileEdit::DrawSegment() {
-  TCanvas& canvas = MutableTileMap().Canvas();
+  TPngImage& map = MutableTileMap();
+  TCanvas& canvas = map.Canvas();
   if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
   TPoint point;
   GetScaledCursorPos(point);
@@ -213,6 +260,8 @@ void TTileEdit::DrawSegment() {
     DrawAlphaLine(FLastCursorPos.X, FLastCursorPos.Y, point.X, point.Y, FAlpha);
   } else {
     canvas.Pen.Color = FEditTool == tePen ? FFGColor : FBGColor;
+    LineSpans(FLastCursorPos, point, canvas.Pen.Width, canvas.ClipRect(),
+              [&](const TSpan& ASpan) { FRecorder.SaveColour(map, ASpan); });
     canvas.MoveTo(FLastCursorPos.X, FLastCursorPos.Y);
     canvas.LineTo(point.X, point.Y);
     LineChanged(FLastCursorPos, point);

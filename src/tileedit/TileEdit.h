@@ -8,11 +8,12 @@
 
 #include "image/PngImage.h"
 #include "image/Types.h"
-#include "tileedit/StepRecorder.h"
+#include "tileedit/StrokeRecorder.h"
 #include "tileview/TileView.h"
 #include "history/UndoHistory.h"
 
-class TImagePatch;
+class TSavedPixels;
+class TSpanList;
 
 // The editor's tool, one byte.
 enum TEditTool : uint8_t { tePen, teFill, teErase, teColorPick, teAlphaPen, teAlphaPick };
@@ -33,9 +34,10 @@ using TChangeEvent = std::function<void(QObject* Sender)>;
 // the map. Coordinates are map pixels. No operation of its own is traced.
 //
 // Every edit of the tools is a step of the editor's undo history: a stroke
-// from press to release (pen, eraser, alpha pen), a fill. A step keeps only
-// the bounding rectangle of the pixels it changed; one that changed none is
-// not kept.
+// from press to release (pen, eraser, alpha pen), a fill. The tools record
+// what they change as they change it: a stroke keeps the pixels it changed,
+// saved before it first wrote them, a fill the spans it filled and their
+// colour. An edit that changed nothing makes no step.
 class TTileEdit : public TTileView {
   Q_OBJECT
 
@@ -82,10 +84,15 @@ class TTileEdit : public TTileView {
   // kept and the drag draws nothing more until the next press.
   void Undo();
   void Redo();
-  // Writes APatch back into the map and the alpha it holds into the alpha
-  // map, so that the alpha pen goes on from the restored alpha. ERangeError,
-  // with nothing written, when the map's size has changed since the patch.
-  void Restore(const TImagePatch& APatch);
+  // The editor's steps write back through these, so that the alpha map and
+  // the view follow. Both raise ERangeError, with nothing written, when the
+  // map's size has changed since the step was made.
+  // The spans' pixels of the map's colour plane := AColor.
+  void PaintSpans(const TSpanList& ASpans, TColor AColor);
+  // The pixels kept in AColour and AAlpha trade places with the map's; the
+  // alpha map takes the map's alpha where it changed, so that the alpha pen
+  // goes on from the restored alpha.
+  void ExchangePixels(TSavedPixels& AColour, TSavedPixels& AAlpha);
 
  protected:
   // The view's SetAlpha(image, value), hidden by the editor's SetAlpha(value).
@@ -99,6 +106,8 @@ class TTileEdit : public TTileView {
  private:
   // The tool's press at the map pixel under the cursor.
   void Press();
+  // The fill tool's press at APoint, and its step.
+  void Fill(TPoint APoint);
   // One stroke segment from FLastCursorPos to the map pixel under the cursor.
   void DrawSegment();
   // AImage's alpha at (AX, AY) clamped into the image.
@@ -107,8 +116,8 @@ class TTileEdit : public TTileView {
   void DoAlphaChange();
   // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
   void LineChanged(TPoint AFrom, TPoint ATo);
-  // Called before the map changes: begins a step of the current tool unless
-  // one is open.
+  // Called before a stroke changes the map: begins recording a step of the
+  // current tool unless one is open.
   void Record();
   // Closes the open step, if any, into the history.
   void EndStep();
@@ -124,6 +133,6 @@ class TTileEdit : public TTileView {
   bool FMouseActive = false;  // a stroke began with a press here and has not ended
   TChangeEvent FOnColorChange;
   TChangeEvent FOnAlphaChange;
-  TStepRecorder FRecorder;
+  TStrokeRecorder FRecorder;
   TUndoHistory FHistory{this};  // its steps refer to this editor
 };

@@ -10,6 +10,9 @@ namespace {
 
 const char* const PipeName = "brixel-trace";
 
+// The most the socket takes in from a peer before it is cut off.
+constexpr qint64 ReadLimit = 4096;
+
 // How long closing may wait for a viewer to take the last records.
 constexpr std::chrono::milliseconds CloseLimit{500};
 
@@ -60,6 +63,11 @@ void TPipeConnection::Connect() {
   FLastAttempt = FClock();
   // A fresh socket each time: nothing of a lost connection is carried over.
   FSocket = std::make_unique<QLocalSocket>();
+  // The viewer never writes: a peer that does is not one, and what it sent
+  // would pile up unread. It is cut off, and looked for again like a viewer
+  // that went away.
+  FSocket->setReadBufferSize(ReadLimit);
+  QObject::connect(FSocket.get(), &QLocalSocket::readyRead, FSocket.get(), &QLocalSocket::abort);
   FSocket->connectToServer(ServerName());
 }
 

@@ -12,7 +12,8 @@ class QLocalSocket;
 // The program's end of the pipe to the log viewer. Writing never waits: a
 // record is queued behind at most BufferLimit unsent bytes or refused, and a
 // missing viewer is looked for again at most once per reconnect interval,
-// when a record is written. All on the thread that made the connection.
+// when a record is written. A peer that sends anything is no viewer: its
+// connection is closed. All on the thread that made the connection.
 //
 // A socket works only on a thread with an event dispatcher (before the
 // application object exists there is none), so until one exists no

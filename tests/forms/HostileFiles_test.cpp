@@ -1,11 +1,13 @@
 // Crafted files given to Load and Open in the running main window: each is
-// either loaded whole or refused with one error naming it, leaving the map,
-// the list and the views as they were, at a memory cost that follows what
-// the file really holds.
+// either loaded whole (with one notice naming it where it loses precision)
+// or refused with one error naming it, leaving the map, the list and the
+// views as they were, at a memory cost that follows what the file really
+// holds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -48,6 +50,20 @@ TBytes PatternFile(const std::vector<TRawChunk>& AExtra = {}, const TBytes& AIma
   return PngBytes(chunks);
 }
 
+// The pattern at 16 bits per sample, each high byte the pattern's and the
+// low byte another: finer steps than the image keeps.
+TBytes FinerPatternFile() {
+  const TBytes rows = PatternRows();
+  const size_t rowBytes = 1 + 4 * Side;
+  TBytes finer;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (i % rowBytes == 0)
+      finer.push_back(rows[i]);
+    else
+      finer.insert(finer.end(), {rows[i], static_cast<uint8_t>(rows[i] ^ 0x5A)});
+  return PngBytes({Ihdr(Side, Side, 16, 6), {"IDAT", Deflate(finer)}, {"IEND", {}}});
+}
+
 constexpr size_t HeaderEnd = 8 + 25;  // the signature and IHDR
 
 // The pattern's file with one byte changed.
@@ -70,7 +86,7 @@ TBytes ChunkClaiming(uint32_t ALength, const std::string& AName) {
   return file;
 }
 
-enum class TOutcome { Loads, Refused, EntersFolder };
+enum class TOutcome { Loads, LoadsWithNotice, Refused, EntersFolder };
 
 // The bytes are made when the test runs, not kept by the table.
 struct THostileFile {
@@ -102,6 +118,7 @@ const THostileFile HostileFiles[] = {
     {"WrongImageDataCrc", [] { return Flipped(PatternFile().size() - 12 - 1); }, TOutcome::Refused, " is damaged: "},
     {"Empty", [] { return TBytes(); }, TOutcome::Refused, " is not a PNG file"},
     {"Folder", nullptr, TOutcome::EntersFolder, ""},
+    {"SixteenBitsOfFinerSteps", FinerPatternFile, TOutcome::LoadsWithNotice, ""},
 };
 
 enum class TCommand { Load, Open };
@@ -122,7 +139,8 @@ class HostileFile : public MainWindow, public testing::WithParamInterface<std::t
     TModalAnswers answers;
     answers.Then(ChooseFile(AFile));
     if (AOutcome == TOutcome::EntersFolder) answers.Then(ExpectFolder(AFile));
-    if (ACommand == TCommand::Load && AOutcome == TOutcome::Loads) answers.Then(ChooseCounts(1, 1));
+    if (AOutcome == TOutcome::LoadsWithNotice) answers.Then(ExpectNotice(AFile));
+    if (ACommand == TCommand::Load && Loads(AOutcome)) answers.Then(ChooseCounts(1, 1));
     if (ACommand == TCommand::Load)
       Form1->btnLoad->click();
     else
@@ -138,6 +156,19 @@ class HostileFile : public MainWindow, public testing::WithParamInterface<std::t
       dialog->close();
     };
   }
+
+  // A notice naming the file, which a person acknowledges.
+  static TModalAnswers::TAnswer ExpectNotice(const QString& AFile) {
+    return [AFile](QWidget& ABox) {
+      auto* box = qobject_cast<QMessageBox*>(&ABox);
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->icon(), QMessageBox::Information);
+      EXPECT_THAT(box->text().toStdString(), HasSubstr(AFile.toStdString() + " has 16 bits per sample"));
+      box->accept();
+    };
+  }
+
+  static bool Loads(TOutcome AOutcome) { return AOutcome == TOutcome::Loads || AOutcome == TOutcome::LoadsWithNotice; }
 };
 
 TEST_P(HostileFile, LoadsWholeOrGivesOneErrorNamingItAndChangesNothing) {
@@ -155,7 +186,7 @@ TEST_P(HostileFile, LoadsWholeOrGivesOneErrorNamingItAndChangesNothing) {
               Errors.Messages.empty() ? "no error" : Errors.Messages.front().c_str(), static_cast<long long>(peak >> 10),
               static_cast<long long>(growth >> 10));
 
-  if (file.Outcome == TOutcome::Loads) {
+  if (Loads(file.Outcome)) {
     EXPECT_TRUE(Errors.Messages.empty());
     const TPngImage& loaded = command == TCommand::Load ? TileSet(Form1->NameList->count() - 1).Map() : PreviewView->TileMap();
     EXPECT_TRUE(SamePixels(loaded, *PatternImage(Side, Side)));

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "image/PngFiles.h"
 #include "image/PngImage.h"
 #include "rtl/Errors.h"
+#include "rtl/ScopeExit.h"
 #include "support/Memory.h"
 
 namespace {
@@ -255,7 +257,8 @@ TEST_P(ManyChunks, AreAllKeptThroughASave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, ManyChunks,
-                         testing::Values(TManyChunks{"LargeText", 1, 50'000'000}, TManyChunks{"ManyTexts", 1200, 10}),
+                         testing::Values(TManyChunks{"LargeText", 1, 50'000'000}, TManyChunks{"ManyTexts", 1200, 10},
+                                         TManyChunks{"AsManyAsAreKept", 65536, 0}),
                          [](const testing::TestParamInfo<TManyChunks>& AInfo) { return std::string(AInfo.param.Name); });
 
 // The file of one grey pixel with ACount chunks "prVt" of ASize zero bytes
@@ -287,6 +290,46 @@ TEST(PngReader, RefusesChunksBeyondItsBudget) {
   WriteZeroChunks(dir / "chunks.png", 2, 135'000'000);
   EXPECT_EQ(LoadError(dir / "chunks.png"), '"' + (dir / "chunks.png").string() +
                                                 "\" is too large: its ancillary chunks hold more than 268435456 bytes");
+}
+
+// Each chunk costs its bookkeeping, however little of the file it takes: two
+// million empty chunks, 24 MB of file, would cost far more memory.
+TEST(PngReader, RefusesMoreChunksThanItKeepsAtACostThatFollowsTheFile) {
+  const TBytes pixel = GreyPixelWith({}), chunk = PngBytes({{"prVt", {}}});
+  const size_t idatAt = 8 + 25;  // after the signature and IHDR
+  TBytes file(pixel.begin(), pixel.begin() + idatAt);
+  file.reserve(pixel.size() + 2'000'000 * (chunk.size() - 8));
+  for (int i = 0; i < 2'000'000; ++i) file.insert(file.end(), chunk.begin() + 8, chunk.end());
+  file.insert(file.end(), pixel.begin() + idatAt, pixel.end());
+  TTempDir dir;
+  WriteBytes(dir / "chunks.png", file);
+  file = {};
+
+  std::string message;
+  const int64_t growth = PeakGrowthKiB([&] { message = LoadError(dir / "chunks.png"); });
+  EXPECT_EQ(message, '"' + (dir / "chunks.png").string() + "\" is too large: it has more than 65536 ancillary chunks");
+  if (UnderAddressSanitizer) GTEST_SKIP() << "memory measured without AddressSanitizer only";
+  EXPECT_LT(growth, 64 * 1024) << "KiB";
+}
+
+// Memory runs out for the planes of a large image, or for a large chunk.
+TEST(PngReader, NamesTheFileWhenMemoryRunsOut) {
+  if (UnderAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+  TTempDir dir;
+  WriteBytes(dir / "planes.png", Claiming(16384, 16384));
+  WriteZeroChunks(dir / "chunk.png", 1, 200'000'000);
+  rlimit previous{};
+  getrlimit(RLIMIT_AS, &previous);
+  const rlimit limit{static_cast<rlim_t>(memory::StatusKiB("VmSize:") + (128 << 10)) << 10, previous.rlim_max};
+  for (const char* name : {"planes.png", "chunk.png"}) {
+    std::string message;
+    {
+      setrlimit(RLIMIT_AS, &limit);
+      const rtl::TScopeExit unlimit([&] { setrlimit(RLIMIT_AS, &previous); });
+      message = LoadError(dir / name);
+    }
+    EXPECT_EQ(message, "Cannot read \"" + (dir / name).string() + "\": not enough memory");
+  }
 }
 
 // A chunk whose name has the reserved bit set (third letter lower case) is

@@ -120,7 +120,7 @@ std::vector<std::vector<uint16_t>> RawSamples16(const fs::path& AFile, int& ACol
   return rows;
 }
 
-TEST(PngWriter, BlankImageFilledWhiteIsWrittenWithZeroLowBytesAndNoChunks) {
+TEST(PngWriter, BlankImageFilledWhiteIsWrittenAsSixteenBitWhiteAndNoChunks) {
   TPngImage image(COLOR_RGBALPHA, 16, 5, 3);
   for (int32_t y = 0; y < image.Height(); ++y) std::fill_n(image.Scanline(y), 3 * image.Width(), 255);
   TTempDir dir;
@@ -133,9 +133,49 @@ TEST(PngWriter, BlankImageFilledWhiteIsWrittenWithZeroLowBytesAndNoChunks) {
   ASSERT_EQ(rows.size(), 3u);
   for (const std::vector<uint16_t>& row : rows) {
     ASSERT_EQ(row.size(), 20u);
-    for (size_t i = 0; i < row.size(); i += 4) EXPECT_THAT(std::vector(row.begin() + i, row.begin() + i + 4), testing::ElementsAre(65280, 65280, 65280, 0));
+    for (size_t i = 0; i < row.size(); i += 4) EXPECT_THAT(std::vector(row.begin() + i, row.begin() + i + 4), testing::ElementsAre(65535, 65535, 65535, 0));
   }
   EXPECT_EQ(Layout(dir / "blank.png"), (std::vector<TRawChunk>{Ihdr(5, 3, 16, COLOR_RGBALPHA), {"IDAT", {}}, {"IEND", {}}}));
+}
+
+// A 16-bit file's samples through a load and a save: each is kept as its
+// high byte v and written as v × 257, so a file of such values is saved as
+// it was, and one whose low bytes say more tells so.
+TEST(PngWriter, SixteenBitSamplesAreSavedAsTheirHighByteTimes257) {
+  struct TCase {
+    const char* Name;
+    std::vector<uint16_t> Samples, Saved;  // one row of RGBA pixels
+    bool Reduced;
+  };
+  const TCase cases[] = {
+      {"EightBitValues",
+       {0xFFFF, 0x0000, 0x8080, 0xFFFF, 0x1212, 0x3434, 0x5656, 0x0101},
+       {0xFFFF, 0x0000, 0x8080, 0xFFFF, 0x1212, 0x3434, 0x5656, 0x0101},
+       false},
+      {"LowBytesOfTheirOwn",
+       {0xFFFF, 0x1234, 0x0000, 0xFFFF, 0x1234, 0x00FF, 0xFF00, 0x1234},
+       {0xFFFF, 0x1212, 0x0000, 0xFFFF, 0x1212, 0x0000, 0xFFFF, 0x1212},
+       true},
+  };
+  TTempDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBytes row = {0};
+    for (const uint16_t sample : c.Samples) row.insert(row.end(), {static_cast<uint8_t>(sample >> 8), static_cast<uint8_t>(sample)});
+    WriteBytes(dir / "file.png", PngBytes({Ihdr(2, 1, 16, COLOR_RGBALPHA), {"IDAT", Deflate(row)}, {"IEND", {}}}));
+    TPngImage image;
+    image.LoadFromFile(dir / "file.png");
+    EXPECT_EQ(image.PrecisionReduced(), c.Reduced);
+    image.SaveToFile(dir / "saved.png");
+
+    int colorType = 0, bitDepth = 0;
+    EXPECT_THAT(RawSamples16(dir / "saved.png", colorType, bitDepth), testing::ElementsAre(c.Saved));
+    EXPECT_EQ(bitDepth, 16);
+    TPngImage back;
+    back.LoadFromFile(dir / "saved.png");
+    EXPECT_FALSE(back.PrecisionReduced());
+    ExpectSameImage(back, image);
+  }
 }
 
 // Rows that Sub shrinks (smooth), rows it does not (0/128 stripes), and

@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,9 @@
 #include "rtl/Errors.h"
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
+#include "image/Spans.h"
+#include "support/Memory.h"
 #include "support/TraceCapture.h"
-#include "tileedit/EditStep.h"
 
 using testing::ElementsAre;
 
@@ -39,18 +42,22 @@ class TTestEdit : public TTileEdit {
 
 constexpr TColor Green = RGB(0, 255, 0), Blue = RGB(0, 0, 255);
 
-// The map's colour plane as letters: '.' white, 'K' black, 'G' green, 'B'
-// blue, '?' any other.
+// The letters of the colours in the tests' pictures of maps.
+const std::vector<std::pair<char, TColor>> Palette{{'.', clWhite}, {'K', clBlack}, {'G', Green}, {'B', Blue}};
+
+// The map's colour plane as letters of the palette, '?' for any other colour.
 std::vector<std::string> Colours(const TPngImage& AMap) {
   return Picture(ScreenImage(AMap), [](TColor AColor) {
-    switch (AColor) {
-      case clWhite: return '.';
-      case clBlack: return 'K';
-      case Green: return 'G';
-      case Blue: return 'B';
-      default: return '?';
-    }
+    for (const auto& [letter, colour] : Palette)
+      if (colour == AColor) return letter;
+    return '?';
   });
+}
+
+TColor ColourOf(char ALetter) {
+  for (const auto& [letter, colour] : Palette)
+    if (letter == ALetter) return colour;
+  throw std::invalid_argument("no colour for this letter");
 }
 
 // The map's alpha plane, one value a pixel.
@@ -61,21 +68,29 @@ std::vector<uint8_t> Alphas(const TPngImage& AMap) {
   return alphas;
 }
 
-// An editor of an 8 x 4 map, white, alpha 128 but for a clear column 0, in
-// a window with room around it, zoomed so that one map pixel is 4 x 4
-// control pixels; its alpha map up to date.
+// An editor in a window with room around it, zoomed so that one map pixel
+// is 4 x 4 control pixels; its alpha map up to date.
 struct TShownEditor {
   QWidget Window;
   TTestEdit* Editor = new TTestEdit(&Window);
 
-  TShownEditor() {
-    Window.resize(300, 200);
+  // An 8 x 4 map in tiles of 4, white, alpha 128 but for a clear column 0.
+  TShownEditor()
+      : TShownEditor(std::vector<std::string>(4, "........"),
+                     [](int32_t X, int32_t) -> uint8_t { return X == 0 ? 0 : 128; }, 4) {}
+  // A map of the letters of AColours in tiles of ATileSize, its alpha by AAlpha.
+  TShownEditor(const std::vector<std::string>& AColours, const TAlphaRule& AAlpha, int32_t ATileSize) {
+    const int32_t width = static_cast<int32_t>(AColours[0].size()), height = static_cast<int32_t>(AColours.size());
+    Window.resize(std::max(300, width * 4 + 40), std::max(200, height * 4 + 40));
     Editor->move(20, 20);
-    Editor->NewTileMap(4, 2, 1);
+    Editor->NewTileMap(ATileSize, width / ATileSize, height / ATileSize);
     Editor->SetAllowSelecting(false);
-    PixelRows::FillAlpha(Editor->Map(), 128);
-    for (int32_t y = 0; y < 4; ++y) Editor->Map().AlphaScanline(y)[0] = 0;
-    Editor->CopyAlphaToBackMap(0, 0, 8, 4);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        Editor->Map().SetPixel(x, y, ColourOf(AColours[y][x]));
+        Editor->Map().AlphaScanline(y)[x] = AAlpha(x, y);
+      }
+    Editor->CopyAlphaToBackMap(0, 0, width, height);
     Editor->SetScale(4);
     Window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
@@ -594,6 +609,12 @@ TEST(TileEditTrace, PressAndDrawingMoveRecordTheCursorOnly) {
 
 namespace {
 
+std::unique_ptr<TPngImage> CopyOf(const TPngImage& AMap) {
+  auto copy = std::make_unique<TPngImage>();
+  copy->Assign(AMap);
+  return copy;
+}
+
 // Both planes of the map, to compare exactly.
 std::vector<uint8_t> Pixels(const TPngImage& AMap) {
   std::vector<uint8_t> pixels = Alphas(AMap);
@@ -615,18 +636,51 @@ std::vector<std::string> StaleAlphaMap(const TTileEdit& AEditor) {
   return stale;
 }
 
-const TEditStep& LastStep(const TTileEdit& AEditor) {
+const TUndoStep& LastStep(const TTileEdit& AEditor) {
   const QUndoStack& stack = AEditor.UndoStack();
-  return dynamic_cast<const TEditStep&>(*stack.command(stack.count() - 1));
+  return dynamic_cast<const TUndoStep&>(*stack.command(stack.count() - 1));
 }
 
-// One edit of the shown editor after its preparation, the step it makes and
-// the rectangle it changed.
+// The most a step may keep for the change from ABefore to AAfter: the
+// pixels that changed, each plane's at its bytes a pixel, and a span for
+// each run of them in a row. A fill, which replaces one colour, keeps the
+// spans alone.
+size_t MostKept(const TPngImage& ABefore, const TPngImage& AAfter, bool AFill) {
+  size_t bytes = 0;
+  for (const bool alpha : {false, true})
+    for (int32_t y = 0; y < ABefore.Height(); ++y) {
+      bool running = false;
+      for (int32_t x = 0; x < ABefore.Width(); ++x) {
+        const bool differs = alpha ? ABefore.AlphaScanline(y)[x] != AAfter.AlphaScanline(y)[x]
+                                   : ABefore.Pixel(x, y) != AAfter.Pixel(x, y);
+        if (differs && !AFill) bytes += alpha ? 1 : 3;
+        if (differs && !running) bytes += sizeof(TSpan);
+        running = differs;
+      }
+    }
+  return bytes;
+}
+
+// Undoes and redoes the editor's only step twice: the map is exactly
+// ABefore, then AAfter, with the alpha map in step each time.
+void ExpectUndoAndRedoExact(TTileEdit& AEditor, const TPngImage& ABefore, const TPngImage& AAfter) {
+  for (int round = 0; round < 2; ++round) {
+    AEditor.Undo();
+    EXPECT_EQ(Pixels(AEditor.TileMap()), Pixels(ABefore));
+    EXPECT_THAT(StaleAlphaMap(AEditor), testing::IsEmpty());
+    EXPECT_FALSE(AEditor.UndoStack().canUndo());
+    AEditor.Redo();
+    EXPECT_EQ(Pixels(AEditor.TileMap()), Pixels(AAfter));
+    EXPECT_THAT(StaleAlphaMap(AEditor), testing::IsEmpty());
+    EXPECT_FALSE(AEditor.UndoStack().canRedo());
+  }
+}
+
+// One edit of the shown editor after its preparation, and the step it makes.
 struct TUndoCase {
   std::string Name;
   std::function<void(TShownEditor&)> Prepare, Edit;
   QString Step;
-  TRect Changed;
 };
 void PrintTo(const TUndoCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
@@ -662,51 +716,158 @@ void WidePenStroke(TShownEditor& AShown) {
   AShown.Drag({{3, 1}, {4, 1}});
 }
 
+// The stroke passes its own pixels again in another colour, or another
+// alpha, or with another tool: each is kept as it was before the stroke.
+void StrokeThatChangesAtTheTurn(TShownEditor& AShown, const std::function<void(TTileEdit&)>& AChange) {
+  TMouse mouse(*AShown.Editor);
+  mouse.Press(TShownEditor::At(1, 1));
+  mouse.Move(TShownEditor::At(6, 1));
+  AChange(*AShown.Editor);
+  mouse.Move(TShownEditor::At(2, 1));
+  mouse.Move(TShownEditor::At(2, 3));
+  mouse.Release(TShownEditor::At(2, 3));
+}
+
+void PenBackInGreen(TShownEditor& AShown) {
+  StrokeThatChangesAtTheTurn(AShown, [](TTileEdit& AEditor) { AEditor.SetForeGroundColor(Green); });
+}
+
+void AlphaPenBackOpaque(TShownEditor& AShown) {
+  AShown.Editor->SetEditTool(teAlphaPen);
+  AShown.Editor->SetAlpha(0);
+  StrokeThatChangesAtTheTurn(AShown, [](TTileEdit& AEditor) { AEditor.SetAlpha(255); });
+}
+
+void PenBackWithTheAlphaPen(TShownEditor& AShown) {
+  StrokeThatChangesAtTheTurn(AShown, [](TTileEdit& AEditor) {
+    AEditor.SetEditTool(teAlphaPen);
+    AEditor.SetAlpha(0);
+  });
+}
+
 }  // namespace
 
 class TileEditUndo : public testing::TestWithParam<TUndoCase> {};
 
 // Undo brings back the pixels from before, redo those from after, colour
-// and alpha, with the alpha map in step; the step keeps only the rectangle
-// it changed.
+// and alpha, with the alpha map in step; the step keeps no more than the
+// pixels the edit changed.
 TEST_P(TileEditUndo, RestoresTheExactPixelsBothWays) {
   TShownEditor shown;
   TTestEdit& editor = *shown.Editor;
   if (GetParam().Prepare) GetParam().Prepare(shown);
-  const std::vector<uint8_t> before = Pixels(editor.TileMap());
+  const std::unique_ptr<TPngImage> before = CopyOf(editor.TileMap());
   GetParam().Edit(shown);
-  const std::vector<uint8_t> after = Pixels(editor.TileMap());
-  ASSERT_NE(before, after);
+  const std::unique_ptr<TPngImage> after = CopyOf(editor.TileMap());
+  ASSERT_NE(Pixels(*before), Pixels(*after));
   ASSERT_EQ(editor.UndoStack().count(), 1);
   EXPECT_EQ(editor.UndoStack().undoText(), GetParam().Step);
-  const TEditStep& step = LastStep(editor);
-  EXPECT_EQ(step.Rect(), GetParam().Changed);
-  const TRect& area = GetParam().Changed;
-  EXPECT_EQ(step.Bytes(), 2 * size_t(area.Right - area.Left) * size_t(area.Bottom - area.Top) * 4);
-  for (int round = 0; round < 2; ++round) {
-    editor.Undo();
-    EXPECT_EQ(Pixels(editor.TileMap()), before);
-    EXPECT_THAT(StaleAlphaMap(editor), testing::IsEmpty());
-    EXPECT_FALSE(editor.UndoStack().canUndo());
-    editor.Redo();
-    EXPECT_EQ(Pixels(editor.TileMap()), after);
-    EXPECT_THAT(StaleAlphaMap(editor), testing::IsEmpty());
-    EXPECT_FALSE(editor.UndoStack().canRedo());
-  }
+  EXPECT_LE(LastStep(editor).Bytes(), MostKept(*before, *after, GetParam().Step == "Fill"));
+  ExpectUndoAndRedoExact(editor, *before, *after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, TileEditUndo,
     testing::Values(
-        TUndoCase{"pen stroke, its last point undrawn", nullptr, PenStroke, "Pen", {1, 1, 6, 3}},
-        TUndoCase{"eraser stroke", nullptr, EraserStroke, "Erase", {2, 0, 3, 3}},
-        TUndoCase{"alpha pen stroke, column 0 clear already", nullptr, AlphaStroke, "Alpha Pen", {1, 2, 6, 3}},
-        TUndoCase{"fill inside a box", DrawABox, [](TShownEditor& AShown) { FillAt(AShown, {4, 1}); }, "Fill",
-                  {4, 1, 5, 2}},
-        TUndoCase{"fill of the whole map", nullptr, [](TShownEditor& AShown) { FillAt(AShown, {4, 1}); }, "Fill",
-                  {0, 0, 8, 4}},
-        TUndoCase{"wide pen stroke, its end drawn", nullptr, WidePenStroke, "Pen", {2, 0, 6, 3}}),
+        TUndoCase{"pen stroke, its last point undrawn", nullptr, PenStroke, "Pen"},
+        TUndoCase{"eraser stroke", nullptr, EraserStroke, "Erase"},
+        TUndoCase{"alpha pen stroke, column 0 clear already", nullptr, AlphaStroke, "Alpha Pen"},
+        TUndoCase{"fill inside a box", DrawABox, [](TShownEditor& AShown) { FillAt(AShown, {4, 1}); }, "Fill"},
+        TUndoCase{"fill of the whole map", nullptr, [](TShownEditor& AShown) { FillAt(AShown, {4, 1}); }, "Fill"},
+        TUndoCase{"wide pen stroke, its end drawn", nullptr, WidePenStroke, "Pen"},
+        TUndoCase{"pen back over its stroke in another colour", nullptr, PenBackInGreen, "Pen"},
+        TUndoCase{"alpha pen back over its stroke with another alpha", nullptr, AlphaPenBackOpaque, "Alpha Pen"},
+        TUndoCase{"pen turning into the alpha pen", nullptr, PenBackWithTheAlphaPen, "Pen"}),
     CaseName<TUndoCase>);
+
+// A fill of odd shapes, pressed at At in blue: exactly the 4-connected area
+// of the pressed colour, alpha untouched, undone and redone exactly.
+struct TFillCase {
+  std::string Name;
+  std::vector<std::string> Before;
+  TPoint At;
+  std::vector<std::string> After;
+};
+void PrintTo(const TFillCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TileEditFillUndo : public testing::TestWithParam<TFillCase> {};
+
+TEST_P(TileEditFillUndo, KeepsTheSpansAndUndoesExactly) {
+  const TFillCase& c = GetParam();
+  TShownEditor shown(c.Before, [](int32_t X, int32_t Y) { return static_cast<uint8_t>(X * 37 + Y * 11); }, 1);
+  TTestEdit& editor = *shown.Editor;
+  const std::unique_ptr<TPngImage> before = CopyOf(editor.TileMap());
+  FillAt(shown, c.At);
+  EXPECT_EQ(Colours(editor.TileMap()), c.After);
+  EXPECT_EQ(Alphas(editor.TileMap()), Alphas(*before));
+  ASSERT_EQ(editor.UndoStack().count(), 1);
+  EXPECT_LE(LastStep(editor).Bytes(), MostKept(*before, editor.TileMap(), true));
+  const std::unique_ptr<TPngImage> after = CopyOf(editor.TileMap());
+  ExpectUndoAndRedoExact(editor, *before, *after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TileEditFillUndo,
+    testing::Values(TFillCase{"a ring",
+                              {"......", ".KKKK.", ".K..K.", ".K..K.", ".KKKK.", "......"},
+                              {1, 3},
+                              {"......", ".BBBB.", ".B..B.", ".B..B.", ".BBBB.", "......"}},
+                    TFillCase{"a region with holes",
+                              {"........", ".K..KK..", "....KK.K", ".K.....K", "......K."},
+                              {0, 0},
+                              {"BBBBBBBB", "BKBBKKBB", "BBBBKKBK", "BKBBBBBK", "BBBBBBK."}},
+                    TFillCase{"one pixel among its diagonals",
+                              {".K..", "K.K.", ".K..", "...."},
+                              {1, 1},
+                              {".K..", "KBK.", ".K..", "...."}},
+                    TFillCase{"a comb of one-pixel teeth",
+                              {"K.K.K.K.", "K.K.K.K.", "K.......", "KKKKKKKK"},
+                              {3, 0},
+                              {"KBKBKBKB", "KBKBKBKB", "KBBBBBBB", "KKKKKKKK"}},
+                    TFillCase{"the whole map", {"GGGGG", "GGGGG"}, {4, 1}, {"BBBBB", "BBBBB"}}),
+    CaseName<TFillCase>);
+
+// The alpha pen copies the whole alpha map: where it was stale (here in
+// places across a row longer than the blocks it is compared in), the map's
+// alpha changes too, and the step keeps it.
+TEST(TileEditUndoHistory, AlphaPenOverAStaleAlphaMapUndoesExactly) {
+  TShownEditor shown(std::vector<std::string>(3, std::string(80, '.')), [](int32_t, int32_t) -> uint8_t { return 9; },
+                     1);
+  TTestEdit& editor = *shown.Editor;
+  for (const int32_t x : {0, 31, 32, 33, 63, 64, 79}) editor.Map().AlphaScanline(2)[x] = 200;
+  const std::unique_ptr<TPngImage> before = CopyOf(editor.TileMap());
+  editor.SetEditTool(teAlphaPen);
+  editor.SetAlpha(100);
+  shown.Drag({{40, 0}, {45, 0}});
+  const std::unique_ptr<TPngImage> after = CopyOf(editor.TileMap());
+  EXPECT_EQ(after->AlphaScanline(2)[64], 9);
+  EXPECT_EQ(after->AlphaScanline(0)[42], 100);
+  EXPECT_LE(LastStep(editor).Bytes(), MostKept(*before, *after, false));
+  editor.Undo();
+  EXPECT_EQ(Pixels(editor.TileMap()), Pixels(*before));
+  editor.Redo();
+  EXPECT_EQ(Pixels(editor.TileMap()), Pixels(*after));
+  EXPECT_THAT(StaleAlphaMap(editor), testing::IsEmpty());
+}
+
+// The first fill of the largest map the editor is given keeps spans, not a
+// copy of the map: it takes a small part of the memory of the map's planes.
+TEST(TileEditFillMemory, FirstFillOfALargeMapTakesLittleFreshMemory) {
+  TTileEdit editor(nullptr);
+  editor.NewTileMap(16, 256, 256);
+  editor.CopyAlphaToBackMap(0, 0, 4096, 4096);
+  editor.SetEditTool(teFill);
+  editor.SetForeGroundColor(Blue);
+  const int64_t planesKiB = int64_t{4096} * 4096 * 4 / 1024;
+  const int64_t grownKiB = memory::PeakGrowthKiB([&] {
+    const QPointF at(100, 100);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&editor, &press);
+  });
+  EXPECT_EQ(editor.TileMap().Pixel(4095, 4095), Blue);
+  EXPECT_EQ(editor.UndoStack().count(), 1);
+  EXPECT_LT(grownKiB, planesKiB / 8);
+}
 
 // Several steps back and forth; a new stroke after an undo drops the redo.
 TEST(TileEditUndoHistory, WalksBackAndForthAndANewStrokeDropsRedo) {
@@ -752,8 +913,9 @@ TEST(TileEditUndoHistory, AlphaPenAfterAnUndoWritesNoStaleAlpha) {
   EXPECT_EQ(Alphas(editor.TileMap()), expected);
 }
 
-// Pickers, a quiet click and a fill of the pressed colour change nothing
-// and make no step; the history starts empty at every new map.
+// Pickers, a quiet click, a fill of the pressed colour and strokes that
+// paint what is there already change nothing and make no step; the history
+// starts empty at every new map.
 TEST(TileEditUndoHistory, KeepsNoStepWithoutAChangeAndStartsEmptyAtANewMap) {
   TShownEditor shown;
   TTestEdit& editor = *shown.Editor;
@@ -762,6 +924,11 @@ TEST(TileEditUndoHistory, KeepsNoStepWithoutAChangeAndStartsEmptyAtANewMap) {
     editor.SetEditTool(tool);
     editor.SetForeGroundColor(clWhite);
     mouse.Click(TShownEditor::At(2, 2));
+  }
+  editor.SetAlpha(128);
+  for (const TEditTool tool : {tePen, teErase, teAlphaPen}) {
+    editor.SetEditTool(tool);
+    PenStroke(shown);
   }
   EXPECT_EQ(editor.UndoStack().count(), 0);
   editor.SetEditTool(tePen);

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <chrono>
+#include <memory>
+#include <vector>
 
+#include "support/Memory.h"
 #include "support/TraceCapture.h"
 
 using testing::ElementsAre;
@@ -18,6 +23,43 @@ std::vector<std::string> Titles(const TTraceListener& AListener) {
   for (const TTraceRecord& record : AListener.Records()) titles.push_back(record.Title.toStdString());
   return titles;
 }
+
+// No viewer: a listener that sends whoever connects as much as the pipe
+// takes, and reads nothing. Little waits here, so what the pipe does not take
+// costs the test no memory.
+class TFlooder {
+ public:
+  TFlooder() {
+    if (!FServer.listen(TPipeConnection::ServerName())) ADD_FAILURE() << FServer.errorString().toStdString();
+  }
+
+  // Takes new connections, drops those that are gone and fills the others.
+  void Flood() {
+    while (QLocalSocket* peer = FServer.nextPendingConnection()) {
+      FPeers.emplace_back(peer);
+      ++FConnections;
+    }
+    std::erase_if(FPeers, [](const std::unique_ptr<QLocalSocket>& APeer) {
+      return APeer->state() != QLocalSocket::ConnectedState;
+    });
+    for (const std::unique_ptr<QLocalSocket>& peer : FPeers)
+      while (peer->state() == QLocalSocket::ConnectedState && peer->bytesToWrite() == 0) {
+        peer->write(FBlock);
+        peer->flush();
+        FSent += FBlock.size();
+      }
+  }
+
+  int64_t Sent() const { return FSent; }
+  int Connections() const { return FConnections; }
+
+ private:
+  QLocalServer FServer;
+  std::vector<std::unique_ptr<QLocalSocket>> FPeers;  // children of FServer, deleted here when gone
+  const QByteArray FBlock = QByteArray(64 << 10, 'x');
+  int64_t FSent = 0;
+  int FConnections = 0;
+};
 
 // The program's log client and its session "Main", switched on by the test,
 // without a viewer unless the test starts one. The client's clock stands
@@ -70,6 +112,27 @@ TEST_F(PipeConnection, AViewerThatGoesAwayCostsRecordsAndARestartedOneGetsTheNew
   FMain.EnterMethod("Sent.AfterTheRestart");
   viewer->Settle();
   EXPECT_THAT(Titles(*viewer), ElementsAre("Sent.AfterTheRestart"));
+}
+
+// Whatever a peer sends while the program writes records and its event loop
+// runs is not kept: the peer is cut off, connected to again a second later,
+// and cut off again.
+TEST_F(PipeConnection, APeerThatFloodsThePipeIsCutOffAndCostsNoMemory) {
+  TFlooder flooder;
+  SwitchOn();
+  constexpr int64_t Flood = int64_t{128} << 20;
+  const int64_t growth = memory::PeakGrowthKiB([&] {
+    for (int round = 0; flooder.Sent() < Flood && round < 100'000; ++round) {
+      FMain.EnterMethod("Sent.WhileFlooded");
+      QCoreApplication::processEvents();
+      flooder.Flood();
+      WaitForReconnect();
+    }
+  });
+  EXPECT_GE(flooder.Sent(), Flood);
+  EXPECT_GT(flooder.Connections(), 1);
+  if (memory::UnderAddressSanitizer) GTEST_SKIP() << "memory measured without AddressSanitizer only";
+  EXPECT_LT(growth, 64 * 1024) << "KiB";
 }
 
 // The viewer reads nothing while the program writes far more than the pipe

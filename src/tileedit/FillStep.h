@@ -1,0 +1,27 @@
+#pragma once
+
+#include "image/Types.h"
+#include "tileedit/SpanList.h"
+#include "history/UndoStep.h"
+
+class TTileEdit;
+
+// A fill of the editor as an undo step. A fill turns pixels of one colour
+// into another, on the colour plane only, so the step keeps no pixels: the
+// spans it filled and the two colours. Pushed once the fill is done.
+class TFillStep : public TUndoStep {
+ public:
+  TFillStep(TTileEdit& AEditor, const QString& AText, TSpanList AFilled, TColor ABefore, TColor AAfter);
+
+  size_t Bytes() const override { return FFilled.Bytes(); }
+
+ protected:
+  void Undo() override;
+  void Redo() override;
+  void Free() override { FFilled.Free(); }
+
+ private:
+  TTileEdit& FEditor;
+  TSpanList FFilled;
+  TColor FBefore, FAfter;
+};

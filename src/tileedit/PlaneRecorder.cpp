@@ -1,0 +1,82 @@
+#include "tileedit/PlaneRecorder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/PngImage.h"
+
+void TPlaneRecorder::Save(const TPngImage& AImage, const TSpan& ASpan) {
+  if (AImage.Width() != FWidth || AImage.Height() != FHeight) {
+    Clear();
+    FWidth = AImage.Width();
+    FHeight = AImage.Height();
+    if (FSaved.size() < size_t(FHeight)) FSaved.resize(size_t(FHeight));
+  }
+  // The intervals that overlap or touch ASpan give way to one covering them
+  // all; only the gaps between them are new.
+  std::vector<TInterval>& saved = FSaved[size_t(ASpan.Y)];
+  const auto first = std::find_if(saved.begin(), saved.end(),
+                                  [&](const TInterval& AInterval) { return AInterval.Right >= ASpan.Left; });
+  auto last = first;
+  TInterval merged{ASpan.Left, ASpan.Right};
+  int32_t x = ASpan.Left;  // the pixels before x are saved
+  for (; last != saved.end() && last->Left <= ASpan.Right; ++last) {
+    if (last->Left > x) SavePiece(AImage, ASpan.Y, x, last->Left);
+    x = std::max(x, last->Right);
+    merged = TInterval{std::min(merged.Left, last->Left), std::max(merged.Right, last->Right)};
+  }
+  if (x < ASpan.Right) SavePiece(AImage, ASpan.Y, x, ASpan.Right);
+  if (first == last) {
+    saved.insert(first, merged);
+  } else {
+    *first = merged;
+    saved.erase(first + 1, last);
+  }
+}
+
+void TPlaneRecorder::SavePiece(const TPngImage& AImage, int32_t ARow, int32_t ALeft, int32_t ARight) {
+  const size_t bytesPerPixel = BytesPerPixel(FPlane);
+  const uint8_t* pixels = PlaneRow(AImage, FPlane, ARow) + size_t(ALeft) * bytesPerPixel;
+  FPieces.push_back(TPiece{TSpan{ARow, ALeft, ARight}, FBytes.size()});
+  FBytes.insert(FBytes.end(), pixels, pixels + size_t(ARight - ALeft) * bytesPerPixel);
+}
+
+TSavedPixels TPlaneRecorder::Take(const TPngImage& AImage) {
+  TSavedPixels kept(FPlane, AImage);
+  if (AImage.Width() == FWidth && AImage.Height() == FHeight) {
+    std::sort(FPieces.begin(), FPieces.end(), [](const TPiece& A, const TPiece& B) {
+      return A.Span.Y != B.Span.Y ? A.Span.Y < B.Span.Y : A.Span.Left < B.Span.Left;
+    });
+    for (const TPiece& piece : FPieces) KeepChanged(AImage, piece, kept);
+    kept.Compact();
+  }
+  Clear();
+  return kept;
+}
+
+void TPlaneRecorder::KeepChanged(const TPngImage& AImage, const TPiece& APiece, TSavedPixels& AKept) const {
+  const size_t bytesPerPixel = BytesPerPixel(FPlane);
+  const int32_t count = APiece.Span.Right - APiece.Span.Left;
+  const uint8_t* before = FBytes.data() + APiece.Start;
+  const uint8_t* now = PlaneRow(AImage, FPlane, APiece.Span.Y) + size_t(APiece.Span.Left) * bytesPerPixel;
+  if (std::memcmp(before, now, size_t(count) * bytesPerPixel) == 0) return;
+  const auto differs = [&](int32_t AIndex) {
+    return std::memcmp(before + size_t(AIndex) * bytesPerPixel, now + size_t(AIndex) * bytesPerPixel,
+                       bytesPerPixel) != 0;
+  };
+  for (int32_t x = 0; x < count;) {
+    while (x < count && !differs(x)) ++x;
+    const int32_t start = x;
+    while (x < count && differs(x)) ++x;
+    if (start < x)
+      AKept.Append(TSpan{APiece.Span.Y, APiece.Span.Left + start, APiece.Span.Left + x},
+                   before + size_t(start) * bytesPerPixel);
+  }
+}
+
+// The index keeps its rows' memory: the next edit of the image reuses it.
+void TPlaneRecorder::Clear() {
+  for (const TPiece& piece : FPieces) FSaved[size_t(piece.Span.Y)].clear();
+  FPieces.clear();
+  std::vector<uint8_t>().swap(FBytes);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "image/Spans.h"
+#include "tileedit/PlaneRecorder.h"
+#include "history/UndoStep.h"
+
+class TPngImage;
+class TTileEdit;
+
+// Records a stroke of the editor as it is drawn: each plane of the map is
+// saved where the stroke is about to write, before it first writes there.
+// The alpha map needs nothing of its own: it follows the map's alpha.
+class TStrokeRecorder {
+ public:
+  bool Recording() const { return FRecording; }
+  // AName is what the step goes by ("Pen", "Erase", "Alpha Pen").
+  void Begin(const QString& AName);
+  // The pixels of ASpan, within AMap, about to be written; nothing when not
+  // recording.
+  void SaveColour(const TPngImage& AMap, const TSpan& ASpan);
+  void SaveAlpha(const TPngImage& AMap, const TSpan& ASpan);
+  // Ends the recording: the stroke as a step of AEditor, whose map is AMap;
+  // none when it changed nothing or nothing was recorded.
+  std::unique_ptr<TUndoStep> End(TTileEdit& AEditor, const TPngImage& AMap);
+  void Cancel();
+
+ private:
+  TPlaneRecorder FColour{TImagePlane::Colour}, FAlpha{TImagePlane::Alpha};
+  QString FName;
+  bool FRecording = false;
+};
