@@ -23,7 +23,7 @@
 #include "BenchRatios.h"
 #include "TileMapPicture.h"
 #include "forms/ApplicationForms.h"
-#include "forms/FileStamps.h"
+#include "document/FileStamps.h"
 #include "image/PngImage.h"
 #include "tileview/TileView.h"
 #include "trace/PipeConnection.h"

@@ -1,18 +1,18 @@
 // Undo history costs for an exchange of a 1024 x 1024 block into a 2048 x
 // 2048 map: the bytes its step keeps against the bytes of the written
-// rectangle, and undoing it against copying the rectangle's planes.
+// rectangle (the step swaps one copy of it with the map), and undoing it
+// against copying the rectangle's planes.
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <chrono>
 #include <cstring>
-#include <iomanip>
-#include <iostream>
 #include <memory>
 #include <vector>
 
 #include "BenchRatios.h"
-#include "image/ImagePatch.h"
+#include "document/MapDocument.h"
 #include "image/PngImage.h"
-#include "tileview/PatchStep.h"
 #include "tileview/TileView.h"
 
 namespace {
@@ -26,10 +26,12 @@ class TBenchView : public TTileView {
   void Select(const TRect& ARect) { SetSelectedTile(ARect); }
 };
 
-// A Preview with the exchange made and its step, as the main window keeps it.
+// A Preview's document with the exchange made, as the main window keeps it;
+// no recovery copy is due while the bench runs.
 struct TExchanged {
   TBenchView Source{nullptr}, Preview{nullptr};
-  std::unique_ptr<TPatchStep> Step;
+  QTemporaryDir RecoveryFolder;
+  TMapDocument Document{Preview, RecoveryFolder.path()};
 
   TExchanged() {
     TPngImage pattern(COLOR_RGBALPHA, 8, MapSize, MapSize);
@@ -38,14 +40,13 @@ struct TExchanged {
       for (int32_t i = 0; i < MapSize * 3; ++i) colour[i] = uint8_t(i * 7 + y);
       std::memset(pattern.AlphaScanline(y), y & 255, size_t(MapSize));
     }
+    Document.Recovery().SetInterval(std::chrono::hours(24));
     Source.SetTileMap(pattern, MapSize / Tile, MapSize / Tile);
     Source.Select(TRect{0, 0, Block, Block});
     Preview.NewTileMap(Tile, MapSize / Tile, MapSize / Tile);
-    Preview.Select(TRect{512, 512, 512 + Tile, 512 + Tile});
-    TImagePatch before(Preview.TileMap(), Preview.CopyTarget(Source));
     const TRect selection = Preview.SelectedTile();
-    Preview.CopySelectedTile(Source);
-    Step = std::make_unique<TPatchStep>(Preview, "Exchange", std::move(before), selection);
+    Preview.Select(TRect{512, 512, 512 + Tile, 512 + Tile});
+    Document.Exchange(Source, selection);
   }
 };
 
@@ -54,13 +55,14 @@ TExchanged* Exchanged = nullptr;
 
 // Undo alone is timed; the redo that makes the next undo possible is not.
 void UndoExchange(benchmark::State& AState) {
-  TPatchStep& step = *Exchanged->Step;
+  TUndoHistory& history = Exchanged->Document.History();
   for (auto _ : AState) {
-    step.undo();
+    history.Undo();
     AState.PauseTiming();
-    step.redo();
+    history.Redo();
     AState.ResumeTiming();
   }
+  if (!history.CanUndo()) AState.SkipWithError("the exchange made no step");
 }
 BENCHMARK(UndoExchange)->Unit(benchmark::kMicrosecond);
 
@@ -87,8 +89,7 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"undo of a 1024 x 1024 exchange vs memcpy of the rectangle's planes", "UndoExchange",
         "MemcpyRectanglePlanes", 3}});
-  const double bytes = double(exchanged->Step->Bytes()) / double(RectangleBytes);
-  std::cout << "ratio exchange step bytes vs written rectangle bytes: " << std::fixed << std::setprecision(3) << bytes
-            << " (goal <= 2)" << (bytes <= 2 ? "" : "  MISSED") << '\n';
+  PrintGoalLine("ratio", "exchange step bytes vs written rectangle bytes",
+                double(exchanged->Document.History().Bytes()) / double(RectangleBytes), "", 1.0);
   return result;
 }

@@ -10,7 +10,7 @@
 
 #include "BenchRatios.h"
 #include "TileMapPicture.h"
-#include "forms/Recovery.h"
+#include "document/Recovery.h"
 
 namespace {
 
@@ -22,12 +22,17 @@ const TPngImage& Map() {
   return *map;
 }
 
+// A copy of Map, as a document hands it to the recovery.
+TMapState MapState() {
+  auto copy = std::make_unique<TPngImage>();
+  copy->Assign(Map());
+  return TMapState{std::move(copy), 32, 128, 128, TRect{0, 0, 32, 32}, "/maps/level.png"};
+}
+
 // A recovery for Map whose every change comes a minute after the last write.
 class TDueRecovery {
  public:
-  TDueRecovery()
-      : FRecovery([] { return TMapState{&Map(), 32, 128, 128, "/maps/level.png"}; }, FFolder.path(), 1min,
-                  [this] { return FNow; }) {}
+  TDueRecovery() : FRecovery(MapState, FFolder.path(), 1min, [this] { return FNow; }) {}
   // The GUI thread's part: returns once the planes are handed over.
   void Change() {
     FNow += 61s;

@@ -5,8 +5,8 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 
+#include "history/HistoryActions.h"
 #include "rtl/ErrorHandler.h"
-#include "tileview/UndoHistory.h"
 #include "trace/Trace.h"
 #include "ui_EditForm.h"
 
@@ -34,19 +34,6 @@ void ShowNumber(QLineEdit& AField, int32_t ANumber) {
 
 TColor FromQColor(const QColor& AColor) { return RGB(AColor.red(), AColor.green(), AColor.blue()); }
 
-// The platform's redo keys, with Ctrl+Y and Ctrl+Shift+Z wherever it lacks them.
-QList<QKeySequence> RedoKeys() {
-  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
-  for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
-    if (!keys.contains(key)) keys.append(key);
-  return keys;
-}
-
-// "Undo" alone, or followed by the step's name.
-QString ActionText(const char* AVerb, const QString& AStep) {
-  return AStep.isEmpty() ? QString(AVerb) : QString("%1 %2").arg(AVerb, AStep);
-}
-
 }  // namespace
 
 TPaintEditor::TPaintEditor(QWidget* AOwner)
@@ -61,8 +48,6 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   FUi->AlphaEdit->setValidator(new QRegularExpressionValidator(digits, FUi->AlphaEdit));
   FUi->PenSize->setValidator(new QRegularExpressionValidator(digits, FUi->PenSize));
   FUi->BG->SetColor(clWhite);
-  FUi->Undo1->setShortcuts(QKeySequence::Undo);
-  FUi->Redo1->setShortcuts(RedoKeys());
   auto* colorDialog = new QColorDialog(this);
   colorDialog->setObjectName("ColorDialog");
   colorDialog->setOption(QColorDialog::DontUseNativeDialog);
@@ -90,7 +75,7 @@ void TPaintEditor::FormCreate() {
     Editor->SetUseGrid(false);
     Editor->SetOnColorChange([this](QObject*) { EditorColorChange(); });
     Editor->SetOnAlphaChange([this](QObject*) { EditorAlphaChange(); });
-    connect(&Editor->History(), &TUndoHistory::Changed, this, [this] { Guarded([this] { ShowHistory(); }); });
+    BindHistoryActions(Editor->History(), *FUi->Undo1, *FUi->Redo1);
   });
 }
 
@@ -178,11 +163,3 @@ void TPaintEditor::reject() { done(mrCancel); }
 void TPaintEditor::EditorColorChange() { FUi->FG->SetColor(Editor->ForeGroundColor()); }
 
 void TPaintEditor::EditorAlphaChange() { ShowNumber(*FUi->AlphaEdit, Editor->Alpha()); }
-
-void TPaintEditor::ShowHistory() {
-  const TUndoHistory& history = Editor->History();
-  FUi->Undo1->setEnabled(history.CanUndo());
-  FUi->Undo1->setText(ActionText("Undo", history.Stack().undoText()));
-  FUi->Redo1->setEnabled(history.CanRedo());
-  FUi->Redo1->setText(ActionText("Redo", history.Stack().redoText()));
-}

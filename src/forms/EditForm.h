@@ -67,8 +67,6 @@ class TPaintEditor : public QDialog {
   void Zoom(const char* AName, float AScale);
   void EditorColorChange();
   void EditorAlphaChange();
-  // Undo1 and Redo1 as the editor's history allows, named for its steps.
-  void ShowHistory();
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice

@@ -12,9 +12,14 @@ class TFormDialog : public QDialog {
   enum TPosition { poDefault, poMainFormCenter };
   explicit TFormDialog(TPosition APosition);
 
+  // The window a dialog of poMainFormCenter centres on; none leaves it
+  // where the system places it.
+  void SetMainForm(const QWidget* AMainForm) { FMainForm = AMainForm; }
+
  protected:
   void showEvent(QShowEvent* AEvent) override;
 
  private:
   TPosition FPosition;
+  const QWidget* FMainForm = nullptr;
 };

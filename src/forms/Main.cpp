@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QUndoStack>
 #include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +19,18 @@
 #include <tuple>
 #include <utility>
 
+#include "document/MapDocument.h"
 #include "forms/AboutForm.h"
 #include "forms/Application.h"
 #include "forms/ApplicationForms.h"
 #include "forms/EditForm.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
-#include "forms/Recovery.h"
+#include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
 #include "forms/TileSetItem.h"
-#include "image/ImagePatch.h"
+#include "history/HistoryActions.h"
 #include "image/PngImage.h"
-#include "image/Rects.h"
 #include "image/ReplacementFile.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
@@ -40,10 +39,7 @@
 #include "rtl/ScopeExit.h"
 #include "rtl/StrToInt.h"
 #include "tileview/MapContainer.h"
-#include "tileview/MapStep.h"
-#include "tileview/PatchStep.h"
 #include "tileview/TileView.h"
-#include "tileview/UndoHistory.h"
 #include "trace/TraceLog.h"
 
 TForm1* Form1 = nullptr;
@@ -84,20 +80,16 @@ void SetScrollSteps(QScrollArea& AScrollBox) {
   AScrollBox.verticalScrollBar()->setSingleStep(16);
 }
 
-// The image of a tile set or map file; raises with a message naming the file.
-// A file whose 16-bit samples lose their finer steps is loaded with a notice.
-std::unique_ptr<TPngImage> LoadPng(const QString& AFile) {
-  auto image = std::make_unique<TPngImage>();
-  image->LoadFromFile(FilePath(AFile));
-  if (image->PrecisionReduced()) {
-    QMessageBox box(QMessageBox::Information, "Brixel",
-                    QString("%1 has 16 bits per sample, of which Brixel keeps 8: the finer steps of its colours and "
-                            "alpha are lost, also when it is saved.")
-                        .arg(QDir::toNativeSeparators(AFile)),
-                    QMessageBox::Ok, Form1);
-    box.exec();
-  }
-  return image;
+// A file whose 16-bit samples lost their finer steps in AImage, just
+// loaded from it, is told in a notice.
+void TellLostPrecision(QWidget* AParent, const TPngImage& AImage, const QString& AFile) {
+  if (!AImage.PrecisionReduced()) return;
+  QMessageBox box(QMessageBox::Information, "Brixel",
+                  QString("%1 has 16 bits per sample, of which Brixel keeps 8: the finer steps of its colours and "
+                          "alpha are lost, also when it is saved.")
+                      .arg(QDir::toNativeSeparators(AFile)),
+                  QMessageBox::Ok, AParent);
+  box.exec();
 }
 
 // The count of the item selected in ABox: a conversion error when none is.
@@ -138,12 +130,10 @@ TForm1::TForm1() {
   TileViewPopup = new QMenu(this);
   TileViewPopup->setObjectName("TileViewPopup");
   TileViewPopup->addAction(Edit1);
-  FHistory = new TUndoHistory(this);
-  connect(FHistory, &TUndoHistory::Changed, this, [this] { Guarded([this] { HistoryChanged(); }); });
 
   FormCreate();
   SetKeys();
-  HistoryChanged();
+  ShowCaption();
 }
 
 void TForm1::SetKeys() {
@@ -152,13 +142,10 @@ void TForm1::SetKeys() {
   Save1->setShortcuts(Keys(QKeySequence::Save));
   SaveAs1->setShortcuts(Keys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
   Quit1->setShortcuts(Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
-  Undo1->setShortcuts(Keys(QKeySequence::Undo));
-  Redo1->setShortcuts(
-      Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
-  AddZoomKeys(*PreviewView, "map", *Button1, *Button2);
-  AddZoomKeys(*SourceView, "tile set", *Button3, *Button4);
+  AddZoomKeys(*FPreviewView, "map", *Button1, *Button2);
+  AddZoomKeys(*FSourceView, "tile set", *Button3, *Button4);
 }
 
 void TForm1::AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut) {
@@ -179,58 +166,50 @@ void TForm1::AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton
 // Ctrl and the wheel: one step a wheel event, whatever its angle, as a
 // press of the button.
 bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AEvent->type() == QEvent::MouseButtonPress && AWatched == PreviewView)
-    FSelectionBeforeClick = PreviewView->SelectedTile();
+  const bool preview = AWatched == FPreviewView;
+  if (AEvent->type() == QEvent::MouseButtonPress && preview) FSelectionBeforeClick = FPreviewView->SelectedTile();
   if (AEvent->type() != QEvent::Wheel) return QMainWindow::eventFilter(AWatched, AEvent);
   const auto* wheel = static_cast<QWheelEvent*>(AEvent);
   if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
   const int delta = wheel->angleDelta().y();
-  const bool preview = AWatched == PreviewView;
   if (delta > 0) (preview ? Button1 : Button3)->click();
   if (delta < 0) (preview ? Button2 : Button4)->click();
   return true;
 }
 
-QUndoStack& TForm1::UndoStack() { return FHistory->Stack(); }
-
-void TForm1::HistoryChanged() {
-  const QUndoStack& stack = FHistory->Stack();
-  setWindowTitle(FFileName.isEmpty() ? QString("Brixel[*]") : QFileInfo(FFileName).fileName() + "[*] - Brixel");
-  setWindowModified(!stack.isClean());
-  if (FRecovery) stack.isClean() ? FRecovery->MapUnmodified() : FRecovery->MapChanged();
-  Undo1->setEnabled(FHistory->CanUndo());
-  Undo1->setText(FHistory->CanUndo() ? "Undo " + stack.undoText() : QString("Undo"));
-  Redo1->setEnabled(FHistory->CanRedo());
-  Redo1->setText(FHistory->CanRedo() ? "Redo " + stack.redoText() : QString("Redo"));
+void TForm1::ShowCaption() {
+  const QString& file = FDocument->FileName();
+  setWindowTitle(file.isEmpty() ? QString("Brixel[*]") : QFileInfo(file).fileName() + "[*] - Brixel");
+  setWindowModified(FDocument->Modified());
 }
 
 TForm1::~TForm1() {
-  disconnect(FHistory, nullptr, this, nullptr);
   PreviewView = nullptr;
   SourceView = nullptr;
 }
 
+// The views are published in the globals as well, for as long as they live.
 void TForm1::FormCreate() {
-  PreviewView = new TTileView(this);
-  PreviewView->setObjectName("PreviewView");
-  PreviewView->setGeometry(0, 0, 512, 512);
-  PreviewView->SetAllowMultiSelect(SelectTool->isChecked());
-  PreviewScrollBox->setWidget(PreviewView);
-  PreviewView->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(PreviewView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& APosition) { TileViewPopup->popup(PreviewView->mapToGlobal(APosition)); });
-  PreviewView->NewTileMap(16, 16, 16);
-  SourceView = new TTileView(this);
-  SourceView->setObjectName("SourceView");
-  SourceView->setGeometry(0, 0, 512, 512);
-  SourceScrollBox->setWidget(SourceView);
-  SourceView->NewTileMap(16, 16, 16);
-  SourceView->SetAllowMultiSelect(true);
-  connect(PreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
-  FRecovery = std::make_unique<TRecovery>([this] {
-    const TTileView& preview = *PreviewView;
-    return TMapState{&preview.TileMap(), preview.TileSize(), preview.TileCountX(), preview.TileCountY(), FFileName};
-  });
+  FPreviewView = PreviewView = new TTileView(this);
+  FPreviewView->setObjectName("PreviewView");
+  FPreviewView->setGeometry(0, 0, 512, 512);
+  FPreviewView->SetAllowMultiSelect(SelectTool->isChecked());
+  PreviewScrollBox->setWidget(FPreviewView);
+  FPreviewView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FPreviewView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& APosition) { TileViewPopup->popup(FPreviewView->mapToGlobal(APosition)); });
+  FPreviewView->NewTileMap(16, 16, 16);
+  FSourceView = SourceView = new TTileView(this);
+  FSourceView->setObjectName("SourceView");
+  FSourceView->setGeometry(0, 0, 512, 512);
+  SourceScrollBox->setWidget(FSourceView);
+  FSourceView->NewTileMap(16, 16, 16);
+  FSourceView->SetAllowMultiSelect(true);
+  connect(FPreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
+  FDocument = std::make_unique<TMapDocument>(*FPreviewView);
+  BindHistoryActions(FDocument->History(), *Undo1, *Redo1);
+  connect(FDocument.get(), &TMapDocument::FileNameChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
+  connect(FDocument.get(), &TMapDocument::ModifiedChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
   Timer1->setInterval(100);
   Timer1->start();
 }
@@ -239,11 +218,11 @@ void TForm1::FormCreate() {
 // A normal end removes the recovery copy, after a write in progress.
 void TForm1::FormClose() {
   Timer1->stop();
-  FRecovery.reset();
-  delete SourceView;
-  SourceView = nullptr;
-  delete PreviewView;
-  PreviewView = nullptr;
+  FDocument.reset();
+  delete FSourceView;
+  FSourceView = SourceView = nullptr;
+  delete FPreviewView;
+  FPreviewView = PreviewView = nullptr;
   for (int row = 0; row < NameList->count(); ++row) static_cast<TTileSetItem*>(NameList->item(row))->ReleaseContainer();
 }
 
@@ -258,13 +237,13 @@ void TForm1::closeEvent(QCloseEvent* AEvent) {
 
 // The paint editor's Editor takes the views' place while that window shows.
 void TForm1::Timer1Timer() {
-  Guarded([] {
-    if (PaintEditor->isVisible()) {
-      PaintEditor->Editor->Refresh();
+  Guarded([this] {
+    if (FWindows.PaintEditor && FWindows.PaintEditor->isVisible()) {
+      FWindows.PaintEditor->Editor->Refresh();
       return;
     }
-    PreviewView->Refresh();
-    SourceView->Refresh();
+    FPreviewView->Refresh();
+    FSourceView->Refresh();
   });
 }
 
@@ -278,27 +257,27 @@ void TForm1::Zoom(TTileView& AView, QLabel& ALabel, double AStep) {
   });
 }
 
-void TForm1::Button1Click() { Zoom(*PreviewView, *PrevScale, 0.1); }
-void TForm1::Button2Click() { Zoom(*PreviewView, *PrevScale, -0.1); }
-void TForm1::Button3Click() { Zoom(*SourceView, *SourceScale, 0.1); }
-void TForm1::Button4Click() { Zoom(*SourceView, *SourceScale, -0.1); }
+void TForm1::Button1Click() { Zoom(*FPreviewView, *PrevScale, 0.1); }
+void TForm1::Button2Click() { Zoom(*FPreviewView, *PrevScale, -0.1); }
+void TForm1::Button3Click() { Zoom(*FSourceView, *SourceScale, 0.1); }
+void TForm1::Button4Click() { Zoom(*FSourceView, *SourceScale, -0.1); }
 
 void TForm1::PreviewShowGridClick() {
-  Guarded([this] { PreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });
+  Guarded([this] { FPreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });
 }
 
 void TForm1::SourceShowGridClick() {
-  Guarded([this] { SourceView->SetUseGrid(SourceShowGrid->isChecked()); });
+  Guarded([this] { FSourceView->SetUseGrid(SourceShowGrid->isChecked()); });
 }
 
 // ---- Tile sets and the exchange ---------------------------------------------
 
 void TForm1::SelectToolClick() {
-  Guarded([] { PreviewView->SetAllowMultiSelect(true); });
+  Guarded([this] { FPreviewView->SetAllowMultiSelect(true); });
 }
 
 void TForm1::ExchangeToolClick() {
-  Guarded([] { PreviewView->SetAllowMultiSelect(false); });
+  Guarded([this] { FPreviewView->SetAllowMultiSelect(false); });
 }
 
 TTileSetItem* TForm1::SelectedTileSet() const {
@@ -315,10 +294,13 @@ void TForm1::btnLoadClick() {
 // The image is released on every way out but the last, where the new
 // container takes it: list and views change only at the end.
 void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
-  std::unique_ptr<TPngImage> image = LoadPng(AFile);
+  auto image = std::make_unique<TPngImage>();
+  image->LoadFromFile(FilePath(AFile));
+  TellLostPrecision(this, *image, AFile);
   image->CreateAlpha();
-  OpenForm->XTileCount->setCurrentIndex(15);
-  OpenForm->YTileCount->setCurrentIndex(15);
+  TOpenForm& counts = *FWindows.OpenForm;
+  counts.XTileCount->setCurrentIndex(15);
+  counts.YTileCount->setCurrentIndex(15);
   if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
     QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
                     QMessageBox::Ok, this);
@@ -335,8 +317,8 @@ void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACount
                           .arg(ACounts->Y)
                           .toStdString());
   } else {
-    if (OpenForm->exec() != QDialog::Accepted) return;
-    ACounts = TTileCounts{SelectedCount(*OpenForm->XTileCount), SelectedCount(*OpenForm->YTileCount)};
+    if (counts.exec() != QDialog::Accepted) return;
+    ACounts = TTileCounts{SelectedCount(*counts.XTileCount), SelectedCount(*counts.YTileCount)};
   }
   auto container = std::make_unique<TMapContainer>(std::move(image), ACounts->X, ACounts->Y);
   NameList->addItem(new TTileSetItem(QFileInfo(AFile).fileName(), std::move(container)));
@@ -356,13 +338,13 @@ void TForm1::NameListDblClick() {
     const TTileSetItem* item = SelectedTileSet();
     if (!item) return;
     TMapContainer& tileSet = *item->Container();
-    SourceView->SetTileMap(tileSet.Map(), tileSet.TileCountX(), tileSet.TileCountY());
+    FSourceView->SetTileMap(tileSet.Map(), tileSet.TileCountX(), tileSet.TileCountY());
   });
 }
 
 void TForm1::PreviewClick() {
   Guarded([this] {
-    if (ExchangeTool->isChecked()) CopyIntoPreview(*SourceView, "Exchange", FSelectionBeforeClick);
+    if (ExchangeTool->isChecked()) FDocument->Exchange(*FSourceView, FSelectionBeforeClick);
   });
 }
 
@@ -374,8 +356,9 @@ void TForm1::PreviewClick() {
 // of the editor ends on every way out once it has begun.
 void TForm1::EditActionExecute() {
   Guarded([this] {
-    TTileView& preview = *PreviewView;
-    TTileEdit& editor = *PaintEditor->Editor;
+    TTileView& preview = *FPreviewView;
+    TPaintEditor& paintEditor = *FWindows.PaintEditor;
+    TTileEdit& editor = *paintEditor.Editor;
     const int32_t tileSize = preview.TileSize();
     const TRect block = preview.SelectedTile();
     const int32_t countX = rtl::Div(rtl::Sub(block.Right, block.Left), tileSize);
@@ -387,53 +370,28 @@ void TForm1::EditActionExecute() {
     editor.CopyAlphaToBackMap(0, 0, width, height);
     Timer1->setInterval(25);
     const rtl::TScopeExit normalRefresh([this] { Timer1->setInterval(100); });
-    if (PaintEditor->exec() == mrOk) CopyIntoPreview(editor, "Edit", preview.SelectedTile());
+    if (paintEditor.exec() == mrOk) FDocument->WriteBack(editor);
   });
 }
 
-// ---- Changes of the Preview's map -----------------------------------------
-
-// A copy that writes nothing moves the selection only, which is no step.
-void TForm1::CopyIntoPreview(TTileView& ASource, const QString& AText, const TRect& ASelection) {
-  TTileView& preview = *PreviewView;
-  TImagePatch before(preview.TileMap(), preview.CopyTarget(ASource));
-  preview.CopySelectedTile(ASource);
-  if (IsEmpty(before.Rect())) return;
-  FHistory->Push(std::make_unique<TPatchStep>(preview, AText, std::move(before), ASelection));
-}
-
-void TForm1::ReplacePreviewMap(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace) {
-  TTileMapState replaced = PreviewView->CopyMapState();
-  AReplace();
-  const QString replacedFile = std::exchange(FFileName, AFileName);
-  FHistory->Push(std::make_unique<TMapStep>(*PreviewView, AText, std::move(replaced), FFileName, replacedFile));
-  FHistory->Stack().setClean();
-}
-
-void TForm1::RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize, int32_t ACountX,
-                                 int32_t ACountY, const QString& AFileName) {
-  PreviewView->ExchangeMapState(
-      TTileMapState{std::move(AMap), ATileSize, ACountX, ACountY, TRect{0, 0, ATileSize, ATileSize}});
-  FFileName = AFileName;
-  FHistory->Stack().clear();
-  FHistory->Stack().resetClean();
-  HistoryChanged();
-}
+// ---- Undo, the file commands and About --------------------------------------
 
 void TForm1::OfferRecovery() {
-  if (std::optional<TRecoveredMap> map = FRecovery->OfferRestore(this))
-    RestoreRecoveredMap(std::move(map->Map), map->TileSize, map->TileCountX, map->TileCountY, map->FileName);
+  FDocument->OfferRecovery(
+      [this](const TMapState& AMap, const QDateTime& ATime) { return AskRestore(this, AMap, ATime); });
 }
 
 void TForm1::Undo1Click() {
-  Guarded([this] { FHistory->Undo(); });
+  Guarded([this] {
+    if (FDocument) FDocument->History().Undo();
+  });
 }
 
 void TForm1::Redo1Click() {
-  Guarded([this] { FHistory->Redo(); });
+  Guarded([this] {
+    if (FDocument) FDocument->History().Redo();
+  });
 }
-
-// ---- File commands and About ------------------------------------------------
 
 std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
   if (ADialog.exec() != QDialog::Accepted || ADialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -444,12 +402,12 @@ std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
 
 void TForm1::New1Click() {
   Guarded([this] {
-    if (!MayDiscard() || NewSettings->exec() != QDialog::Accepted) return;
-    const QComboBox& sizes = *NewSettings->ComboBox1;
+    TNewSettings& settings = *FWindows.NewSettings;
+    if (!MayDiscard() || settings.exec() != QDialog::Accepted) return;
+    const QComboBox& sizes = *settings.ComboBox1;
     const int index = sizes.currentIndex();
     if (index < 0 || index >= sizes.count()) return;
-    const int32_t tileSize = rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16);
-    ReplacePreviewMap("New", QString(), [tileSize] { PreviewView->NewTileMap(tileSize, 16, 16); });
+    FDocument->New(rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16));
   });
 }
 
@@ -461,10 +419,8 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::OpenMapFile(const QString& AFile) {
-  TFileStamps::TStamp stamp = TFileStamps::Take(AFile);
-  std::unique_ptr<TPngImage> image = LoadPng(AFile);
-  ReplacePreviewMap("Open", AFile, [&image] { PreviewView->SetTileMap(*image, 16, 16); });
-  FFileStamps.Note(AFile, std::move(stamp));
+  FDocument->Open(AFile);
+  TellLostPrecision(this, FPreviewView->TileMap(), AFile);
 }
 
 // Each file on its own: one that fails to load costs only itself.
@@ -486,8 +442,9 @@ void TForm1::SaveAs1Click() {
 
 // Once the window has closed there is no map left to lose.
 bool TForm1::MayDiscard() {
-  if (!PreviewView || FHistory->Stack().isClean()) return true;
-  const QString map = FFileName.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(FFileName);
+  if (!FDocument || !FDocument->Modified()) return true;
+  const QString& file = FDocument->FileName();
+  const QString map = file.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(file);
   QMessageBox box(QMessageBox::Warning, "Brixel", QString("Save the changes to %1?").arg(map),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setDefaultButton(QMessageBox::Save);
@@ -503,16 +460,16 @@ bool TForm1::MayDiscard() {
 }
 
 bool TForm1::SaveMap() {
-  if (FFileName.isEmpty()) return SaveMapAs();
-  if (FFileStamps.Changed(FFileName)) return SaveOverChangedFile();
-  SaveMapTo(FFileName);
+  if (FDocument->FileName().isEmpty()) return SaveMapAs();
+  if (FDocument->FileChangedOnDisk()) return SaveOverChangedFile();
+  FDocument->Save(FDocument->FileName());
   return true;
 }
 
 bool TForm1::SaveOverChangedFile() {
   QMessageBox box(QMessageBox::Warning, "Save",
                   QString("%1 was changed by another program since you opened it. Replace it?")
-                      .arg(QDir::toNativeSeparators(FFileName)),
+                      .arg(QDir::toNativeSeparators(FDocument->FileName())),
                   QMessageBox::Cancel, this);
   const QPushButton* replace = box.addButton("Replace", QMessageBox::AcceptRole);
   const QPushButton* saveAs = box.addButton("Save As…", QMessageBox::ActionRole);
@@ -521,7 +478,7 @@ bool TForm1::SaveOverChangedFile() {
   box.exec();
   if (box.clickedButton() == saveAs) return SaveMapAs();
   if (box.clickedButton() != replace) return false;
-  SaveMapTo(FFileName);
+  FDocument->Save(FDocument->FileName());
   return true;
 }
 
@@ -532,16 +489,8 @@ bool TForm1::SaveMapAs() {
   if (!chosen) return false;
   const QString file = chosen->endsWith(".png", Qt::CaseInsensitive) ? *chosen : *chosen + ".png";
   if (QFileInfo::exists(file) && !ConfirmReplace(file)) return false;
-  SaveMapTo(file);
+  FDocument->Save(file);
   return true;
-}
-
-void TForm1::SaveMapTo(const QString& AFile) {
-  PreviewView->SaveTileMap(AFile);
-  FFileStamps.Note(AFile, TFileStamps::Take(AFile));
-  FFileName = AFile;
-  FHistory->Stack().setClean();
-  HistoryChanged();
 }
 
 bool TForm1::ConfirmReplace(const QString& AFile) {
@@ -553,7 +502,7 @@ bool TForm1::ConfirmReplace(const QString& AFile) {
 }
 
 void TForm1::About1Click() {
-  Guarded([] { About->exec(); });
+  Guarded([this] { FWindows.About->exec(); });
 }
 
 // The list is read from the windows each time it shows.
@@ -561,7 +510,7 @@ void TForm1::Shortcuts1Click() {
   Guarded([this] {
     auto* shortcuts = findChild<TShortcuts*>("Shortcuts", Qt::FindDirectChildrenOnly);
     if (!shortcuts) shortcuts = new TShortcuts(this);
-    shortcuts->ShowFor({{"Main window", this}, {"Paint editor", PaintEditor}});
+    shortcuts->ShowFor({{"Main window", this}, {"Paint editor", FWindows.PaintEditor}});
   });
 }
 
@@ -612,12 +561,13 @@ int BrixelMain(int argc, char* argv[]) {
   log.Client().SetEnabled(true);
   TBrixelApplication app(argc, argv);
   const TApplicationForms forms;
-  app.setWindowIcon(Form1->windowIcon());
+  TForm1& mainForm = *forms.MainForm;
+  app.setWindowIcon(mainForm.windowIcon());
   // Recovery copies are written often, so an end during a write is likely to
   // have left its temporary file.
   TReplacementFile::RemoveAbandoned(FilePath(TRecovery::DefaultFolder()));
-  Guarded([] { Form1->OfferRecovery(); });
-  Form1->show();
-  Form1->OpenStartFiles(commandLine.MapFile, commandLine.Sheets);
+  Guarded([&mainForm] { mainForm.OfferRecovery(); });
+  mainForm.show();
+  mainForm.OpenStartFiles(commandLine.MapFile, commandLine.Sheets);
   return app.exec();
 }

@@ -3,56 +3,55 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "forms/CommandLine.h"
-#include "forms/FileStamps.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
 class QFileDialog;
 class QTimer;
-class QUndoStack;
-class TPngImage;
+class TAbout;
+class TMapDocument;
+class TNewSettings;
+class TOpenForm;
+class TPaintEditor;
 class TTileSetItem;
 class TTileView;
-class TRecovery;
-class TUndoHistory;
 
 // The main window: the tile map being composed (PreviewView) on the left,
 // the tile set shown (SourceView) in the centre, the list of tile sets and
 // the tools on the right. A timer repaints the views; no command does.
 // Every handler runs under Guarded: an error ends it and goes to the error box.
 //
-// Every change of the Preview's map goes through the undo history: an
-// exchange and the edited block written back keep the written rectangle
-// before and after, New and Open the map they replace. The map is modified
-// while the history is away from its clean state, which New, Open and a
-// save set; closing, New and Open ask before they discard a modified map.
+// The Preview's map is a TMapDocument: every change of it goes through the
+// document, whose history Undo and Redo walk. The window keeps the dialogs,
+// the questions, the keys and the timer; its caption follows the document's
+// file name and modified state. Closing, New and Open ask before they
+// discard a modified map.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
 
  public:
+  // The windows the commands open, made after this one.
+  struct TWindows {
+    TNewSettings* NewSettings = nullptr;
+    TAbout* About = nullptr;
+    TOpenForm* OpenForm = nullptr;
+    TPaintEditor* PaintEditor = nullptr;
+  };
+
   TForm1();
   ~TForm1() override;
 
-  QUndoStack& UndoStack();
-  TUndoHistory& History() { return *FHistory; }
-  // The copy of the modified map kept against a crash; it offers, at
-  // start-up, a copy left by an instance that died.
-  TRecovery& Recovery() { return *FRecovery; }
+  void SetWindows(const TWindows& AWindows) { FWindows = AWindows; }
+  // The Preview's map, from FormCreate to FormClose.
+  TMapDocument& Document() { return *FDocument; }
   // At start-up: offers the copy of an instance that died, and shows it in
   // the Preview when the answer is to restore it.
   void OfferRecovery();
-  // The file the Preview's map was opened from or saved to; empty for none.
-  QString MapFileName() const { return FFileName; }
-  // Shows AMap in the Preview as a modified map of file AFileName (empty for
-  // none), with an empty history that cannot go back to a clean state.
-  void RestoreRecoveredMap(std::unique_ptr<TPngImage> AMap, int32_t ATileSize, int32_t ACountX, int32_t ACountY,
-                           const QString& AFileName);
   // The files named on the command line, once the window shows: the map
   // opened as Open does (asking first when the map is modified), then the
   // sheets loaded as Load does. A file that fails gets the error box.
@@ -103,14 +102,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut; AWhat
   // names the view in their texts.
   void AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut);
-  // The Preview's selected block := ASource's, through CopySelectedTile;
-  // the history keeps what it wrote as the step AText, which brings back
-  // ASelection.
-  void CopyIntoPreview(TTileView& ASource, const QString& AText, const TRect& ASelection);
-  // AReplace gives the Preview a new map, of the file AFileName; the
-  // history keeps the map it replaced as the step AText, and the new map
-  // counts as unmodified.
-  void ReplacePreviewMap(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace);
   // Whether the map may be discarded: true when it is not modified, or when
   // the user discards it or saves it. A failing save raises.
   bool MayDiscard();
@@ -118,13 +109,12 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // a question when another program has written the file since this
   // instance read or wrote it. False when the user cancelled.
   bool SaveMap();
-  // The question when FFileName was changed on disk: replace it, save the
-  // map as another file, or cancel.
+  // The question when the map's file was changed on disk: replace it, save
+  // the map as another file, or cancel.
   bool SaveOverChangedFile();
   bool SaveMapAs();
-  void SaveMapTo(const QString& AFile);
-  // Caption, modified marker and the Undo and Redo items as the history stands.
-  void HistoryChanged();
+  // Caption and modified marker as the document stands.
+  void ShowCaption();
   // The file chosen in ADialog, which starts from it next time; none when cancelled.
   static std::optional<QString> Execute(QFileDialog& ADialog);
   // Whether to write AFile over the file of that name.
@@ -137,10 +127,10 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
 
-  TUndoHistory* FHistory;
-  std::unique_ptr<TRecovery> FRecovery;  // from FormCreate to FormClose
-  QString FFileName;
-  TFileStamps FFileStamps;  // of the files opened and saved
+  TTileView* FPreviewView = nullptr;  // owned through Qt, from FormCreate to FormClose
+  TTileView* FSourceView = nullptr;   // likewise
+  TWindows FWindows;
+  std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
 };
 

@@ -6,6 +6,20 @@
 #include "image/Rects.h"
 #include "rtl/Errors.h"
 
+namespace {
+
+// Exchanges ACount bytes of A and B, which do not overlap: one pass of
+// plain loads and stores, which the compiler turns into vector moves.
+void SwapBytes(uint8_t* __restrict A, uint8_t* __restrict B, size_t ACount) {
+  for (size_t i = 0; i < ACount; ++i) {
+    const uint8_t kept = A[i];
+    A[i] = B[i];
+    B[i] = kept;
+  }
+}
+
+}  // namespace
+
 TImagePatch::TImagePatch(const TPngImage& AImage, const TRect& ARect)
     : FRect(Intersect(ARect, TRect{0, 0, AImage.Width(), AImage.Height()})),
       FImageWidth(AImage.Width()),
@@ -15,13 +29,20 @@ TImagePatch::TImagePatch(const TPngImage& AImage, const TRect& ARect)
     FRect = TRect{};
     return;
   }
-  const size_t width = size_t(FRect.Right - FRect.Left), height = size_t(FRect.Bottom - FRect.Top);
-  FColor = TPlane::Uncleared(width * 3 * height);
-  if (FHasAlpha) FAlpha = TPlane::Uncleared(width * height);
+  const size_t pixels = size_t(FRect.Right - FRect.Left) * size_t(FRect.Bottom - FRect.Top);
+  FColor = TPlane::Uncleared(pixels * 3);
+  if (FHasAlpha) FAlpha = TPlane::Uncleared(pixels);
+  ForEachRow(AImage, FColor.data(), FAlpha.data(),
+             [](const uint8_t* AImageRow, uint8_t* APatchRow, size_t ABytes) { std::memcpy(APatchRow, AImageRow, ABytes); });
+}
+
+template <class TImage, class TPatchBytes, class TRowOp>
+void TImagePatch::ForEachRow(TImage& AImage, TPatchBytes* AColor, TPatchBytes* AAlpha, TRowOp AOp) const {
+  const size_t width = size_t(FRect.Right - FRect.Left);
   for (int32_t y = FRect.Top; y < FRect.Bottom; ++y) {
     const size_t row = size_t(y - FRect.Top);
-    std::memcpy(FColor.data() + row * width * 3, AImage.Scanline(y) + size_t(FRect.Left) * 3, width * 3);
-    if (FHasAlpha) std::memcpy(FAlpha.data() + row * width, AImage.AlphaScanline(y) + FRect.Left, width);
+    AOp(AImage.Scanline(y) + size_t(FRect.Left) * 3, AColor + row * width * 3, width * 3);
+    if (FHasAlpha) AOp(AImage.AlphaScanline(y) + FRect.Left, AAlpha + row * width, width);
   }
 }
 
@@ -30,13 +51,12 @@ size_t TImagePatch::Bytes() const {
   return pixels * (FHasAlpha ? 4 : 3);
 }
 
-void TImagePatch::Apply(TPngImage& AImage) const {
+void TImagePatch::CheckShape(const TPngImage& AImage) const {
   if (AImage.Width() != FImageWidth || AImage.Height() != FImageHeight || AImage.Transparent() != FHasAlpha)
     throw ERangeError();
-  const size_t width = size_t(FRect.Right - FRect.Left);
-  for (int32_t y = FRect.Top; y < FRect.Bottom; ++y) {
-    const size_t row = size_t(y - FRect.Top);
-    std::memcpy(AImage.Scanline(y) + size_t(FRect.Left) * 3, FColor.data() + row * width * 3, width * 3);
-    if (FHasAlpha) std::memcpy(AImage.AlphaScanline(y) + FRect.Left, FAlpha.data() + row * width, width);
-  }
+}
+
+void TImagePatch::SwapWith(TPngImage& AImage) {
+  CheckShape(AImage);
+  ForEachRow(AImage, FColor.data(), FAlpha.data(), SwapBytes);
 }

@@ -8,18 +8,19 @@
 class TPngImage;
 
 // A copy of one rectangle of an image's pixels: the colour plane and, when
-// the image has one, the alpha plane. An undo step keeps two of them (before
-// and after a change), so it costs its rectangle, never the whole image.
+// the image has one, the alpha plane. An undo step keeps one: the pixels
+// its change replaced, which it swaps with the image's on undo and on redo,
+// so it costs its rectangle, never the whole image.
 class TImagePatch {
  public:
   // ARect is in the image's pixels, Right and Bottom exclusive; it is clipped
   // to the image, so the patch may be empty.
   TImagePatch(const TPngImage& AImage, const TRect& ARect);
 
-  // Writes the copied pixels back where they came from. The image must still
-  // have the size and the alpha plane it had (ERangeError otherwise, with
-  // nothing written).
-  void Apply(TPngImage& AImage) const;
+  // Exchanges the held pixels with the image's in the rectangle: the patch
+  // then holds what the image held there. The image must have the size and
+  // the alpha plane it had (ERangeError otherwise, with nothing changed).
+  void SwapWith(TPngImage& AImage);
 
   // The clipped rectangle the patch holds.
   const TRect& Rect() const { return FRect; }
@@ -27,6 +28,13 @@ class TImagePatch {
   size_t Bytes() const;
 
  private:
+  // ERangeError unless AImage has the shape the patch was taken from.
+  void CheckShape(const TPngImage& AImage) const;
+  // AOp(image row, patch row, bytes) for the colour and the alpha row of
+  // each row of the rectangle.
+  template <class TImage, class TPatchBytes, class TRowOp>
+  void ForEachRow(TImage& AImage, TPatchBytes* AColor, TPatchBytes* AAlpha, TRowOp AOp) const;
+
   TRect FRect;
   int32_t FImageWidth, FImageHeight;
   bool FHasAlpha;

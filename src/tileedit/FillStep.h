@@ -2,7 +2,7 @@
 
 #include "image/Types.h"
 #include "tileedit/SpanList.h"
-#include "tileview/UndoStep.h"
+#include "history/UndoStep.h"
 
 class TTileEdit;
 

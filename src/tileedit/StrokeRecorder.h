@@ -5,7 +5,7 @@
 
 #include "image/Spans.h"
 #include "tileedit/PlaneRecorder.h"
-#include "tileview/UndoStep.h"
+#include "history/UndoStep.h"
 
 class TPngImage;
 class TTileEdit;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tileedit/SavedPixels.h"
-#include "tileview/UndoStep.h"
+#include "history/UndoStep.h"
 
 class TTileEdit;
 

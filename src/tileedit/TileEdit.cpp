@@ -90,7 +90,7 @@ void TTileEdit::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATile
   TTileView::NewTileMap(ATileSize, ATileCountX, ATileCountY);
   FAlphaMap->SetSize(rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
   FRecorder.Cancel();
-  FHistory.Stack().clear();
+  FHistory.Clear();
 }
 
 // Cut to the map as well: a map replaced without NewTileMap may be smaller.

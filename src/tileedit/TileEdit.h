@@ -10,7 +10,7 @@
 #include "image/Types.h"
 #include "tileedit/StrokeRecorder.h"
 #include "tileview/TileView.h"
-#include "tileview/UndoHistory.h"
+#include "history/UndoHistory.h"
 
 class TSavedPixels;
 class TSpanList;

@@ -10,7 +10,6 @@
 
 #include "image/BlockCopy.h"
 #include "image/Canvas.h"
-#include "image/ImagePatch.h"
 #include "image/PixelRows.h"
 #include "render/ScreenCopy.h"
 #include "rtl/Checked.h"
@@ -244,21 +243,15 @@ void TTileView::CopySelectedTile(TTileView& AView) {
   CopyBlock(*AView.FTileMap, TPoint{AView.FSelectedTile.Left, AView.FSelectedTile.Top}, ratio, *FTileMap, target);
 }
 
-// ---- Undoing changes of the map ----
+// ---- The whole map's state ----
 
-void TTileView::RestorePatch(const TImagePatch& APatch, const TRect& ASelection) {
-  APatch.Apply(*FTileMap);
-  Changed(APatch.Rect());
-  SetSelectedTile(ASelection);
-}
-
-TTileMapState TTileView::CopyMapState() const {
-  return TTileMapState{CopyOf(*FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile};
+TMapState TTileView::CopyMapState() const {
+  return TMapState{CopyOf(*FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile, {}};
 }
 
 // Like SetTileMap but without a copy and keeping the scale, so that undoing
 // a new map costs no more than the map it brings back.
-TTileMapState TTileView::ExchangeMapState(TTileMapState AState) {
+TMapState TTileView::ExchangeMapState(TMapState AState) {
   if (!AState.Map) throw Exception("No tile map to show");
   if (!AState.Map->Transparent()) {
     AState.Map->CreateAlpha();
@@ -267,7 +260,7 @@ TTileMapState TTileView::ExchangeMapState(TTileMapState AState) {
   const int32_t width = rtl::Trunc(static_cast<long double>(AState.Map->Width()) * FScale);
   const int32_t height = rtl::Trunc(static_cast<long double>(AState.Map->Height()) * FScale);
   FRenderer.NewMap(*AState.Map);
-  TTileMapState replaced{std::move(FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile};
+  TMapState replaced{std::move(FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile, {}};
   FTileMap = std::move(AState.Map);
   FTileSize = AState.TileSize;
   FTileCountX = AState.TileCountX;

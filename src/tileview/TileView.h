@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "history/MapState.h"
+#include "history/PatchTarget.h"
 #include "image/PngImage.h"
 #include "image/Types.h"
 #include "render/MapRenderer.h"
 #include "tileview/MapContainer.h"
-#include "tileview/TileMapState.h"
-
-class TImagePatch;
 
 // The tile view: one RGBA tile map divided into square tiles, shown scaled
 // over a grey and white checkerboard with a black tile grid and a red frame
@@ -25,7 +24,10 @@ class TImagePatch;
 //
 // Every tile map a view holds has an alpha plane. No operation repaints: the
 // owner calls Refresh() periodically, and a change shows at the next one.
-class TTileView : public QWidget {
+//
+// Undo steps change the map's pixels through the view's TPatchTarget side,
+// and the view shows their changes like any other.
+class TTileView : public QWidget, public TPatchTarget {
   Q_OBJECT
 
  public:
@@ -57,15 +59,14 @@ class TTileView : public QWidget {
   // the map; empty (or inverted) when it writes nothing. Raises as that
   // copy would, before anything changes.
   TRect CopyTarget(const TTileView& AView) const;
-  // Writes APatch (taken from this view's map) back and selects ASelection;
-  // both show at the next Refresh.
-  void RestorePatch(const TImagePatch& APatch, const TRect& ASelection);
-  // A copy of the map with its tile size, counts and selection.
-  TTileMapState CopyMapState() const;
+  // A copy of the map with its tile size, counts and selection; the view
+  // knows no file name.
+  TMapState CopyMapState() const;
   // Shows AState's map (taken over, not copied; given an opaque alpha plane
   // when it has none) with its tile size, counts and selection, at the
-  // current Scale, and hands back the state it replaces.
-  TTileMapState ExchangeMapState(TTileMapState AState);
+  // current Scale, and hands back the state it replaces, without a file
+  // name: AState's is not the view's to keep.
+  TMapState ExchangeMapState(TMapState AState);
   // Repaints at once when anything shown changed since the last paint;
   // costs nothing otherwise. For the owner's refresh timer.
   void Refresh();
@@ -73,7 +74,7 @@ class TTileView : public QWidget {
   int32_t TileSize() const { return FTileSize; }
   // Stores the value only: counts, selection, size and checkerboard stay.
   void SetTileSize(int32_t Value);
-  TRect SelectedTile() const { return FSelectedTile; }
+  TRect SelectedTile() const override { return FSelectedTile; }
   bool UseGrid() const { return FUseGrid; }
   void SetUseGrid(bool Value);
   float Scale() const { return FScale; }
@@ -102,7 +103,7 @@ class TTileView : public QWidget {
   TTileView(QWidget* AOwner, const char* AClassName);
 
   // The map for a derived view to draw on; it reports what it changed.
-  TPngImage& MutableTileMap() { return *FTileMap; }
+  TPngImage& MutableTileMap() override { return *FTileMap; }
   // Every alpha byte of AImage, which must have an alpha plane, := AValue.
   void SetAlpha(TPngImage& AImage, uint8_t AValue);
   // The position of the mouse event being handled, in map pixels, rounded
@@ -113,9 +114,9 @@ class TTileView : public QWidget {
   // Changed(AArea) when only the map pixels in AArea did, or no pixel (an
   // empty AArea) when only the way the map is shown did.
   void Changed() { FRenderer.Changed(); }
-  void Changed(const TRect& AArea) { FRenderer.Changed(AArea); }
+  void Changed(const TRect& AArea) override { FRenderer.Changed(AArea); }
   // The selection := ASelection, its old and new frames marked changed.
-  void SetSelectedTile(const TRect& ASelection);
+  void SetSelectedTile(const TRect& ASelection) override;
   const TMapRenderer& Renderer() const { return FRenderer; }
 
   bool event(QEvent* AEvent) override;

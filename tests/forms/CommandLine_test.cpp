@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/MapDocument.h"
 #include "forms/MainWindow.h"
 
 using testing::ContainsRegex;
@@ -183,7 +184,7 @@ TEST_F(MainWindow, StartFilesReachThePreviewAndTheListTheCountDialogAskingWhereN
   Form1->OpenStartFiles(line.MapFile, line.Sheets);
   EXPECT_EQ(answers.Seen(), std::vector<std::string>{"OpenForm"});
   EXPECT_TRUE(SamePixels(PreviewView->TileMap(), *map));
-  EXPECT_EQ(Form1->MapFileName(), Path("map.png"));
+  EXPECT_EQ(Form1->Document().FileName(), Path("map.png"));
   EXPECT_FALSE(Form1->isWindowModified());
   EXPECT_THAT(ListedSheets(), ElementsAre("sheet.png 4x2", "other.png 2x1"));
   EXPECT_TRUE(Errors.Messages.empty());
@@ -198,7 +199,7 @@ TEST_F(MainWindow, AStartFileThatFailsToLoadGetsTheErrorBoxAndTheOthersStillLoad
   answers.Watch();
   Form1->OpenStartFiles(Path("map.png"), {{Path("sheet.png"), TTileCounts{65, 2}}, {Path("sheet.png"), TTileCounts{4, 2}}});
   EXPECT_EQ(PreviewView->TileMap().Width(), before.PreviewWidth);
-  EXPECT_EQ(Form1->MapFileName(), "");
+  EXPECT_EQ(Form1->Document().FileName(), "");
   EXPECT_THAT(ListedSheets(), ElementsAre("sheet.png 4x2"));
   ASSERT_EQ(Errors.Messages.size(), 2u);
   EXPECT_THAT(Errors.Messages[0], testing::HasSubstr("map.png"));
@@ -209,7 +210,7 @@ TEST_F(MainWindow, AStartFileThatFailsToLoadGetsTheErrorBoxAndTheOthersStillLoad
 // the command line asks first, as Open does.
 TEST_F(MainWindow, AStartMapAsksBeforeItReplacesARestoredMap) {
   Write("map.png", *PatternImage(48, 32));
-  Form1->RestoreRecoveredMap(PatternImage(32, 32), 16, 2, 2, QString());
+  Form1->Document().Restore(TMapState{PatternImage(32, 32), 16, 2, 2, TRect{0, 0, 16, 16}, QString()});
   std::string question;
   for (const auto& [answer, width] : {std::pair{QMessageBox::Cancel, 32}, std::pair{QMessageBox::Discard, 48}}) {
     TModalAnswers answers;

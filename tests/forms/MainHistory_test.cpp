@@ -4,35 +4,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QAbstractItemView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUndoStack>
 #include <QWindow>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "forms/ApplicationForms.h"
+#include "document/MapDocument.h"
 #include "forms/EditForm.h"
-#include "forms/FormsTesting.h"
-#include "forms/Main.h"
-#include "forms/Recovery.h"
+#include "forms/MainWindow.h"
+#include "forms/NSettings.h"
 #include "support/MapSnapshot.h"
 #include "support/Mouse.h"
 #include "tileedit/TileEdit.h"
-#include "tileview/TileView.h"
-#include "tileview/UndoHistory.h"
 
 using testing::HasSubstr;
 
@@ -55,13 +47,12 @@ TModalAnswers::TAnswer AnswerQuestion(QMessageBox::StandardButton AAnswer, const
 // The caption as the window system shows it, the modified marker resolved.
 std::string Caption() { return Form1->windowHandle()->title().toStdString(); }
 
-// The main window shown and active, a tile set of 8-pixel tiles in the
-// Source with its tile (1, 1) selected, the exchange tool down, and
-// "map.png" (128 x 128 pixels, tiles of 8) opened in the Preview.
-class History : public testing::Test {
+// The main window active, a tile set of 8-pixel tiles in the Source with its
+// tile (1, 1) selected, the exchange tool down, and "map.png" (128 x 128
+// pixels, tiles of 8) opened in the Preview.
+class History : public MainWindow {
  protected:
   History() {
-    Form1->show();
     Form1->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
     SourceView->SetTileMap(*PatternImage(64, 64, false), 8, 8);
@@ -74,10 +65,6 @@ class History : public testing::Test {
 
   // The changes, for the cases' tables.
  public:
-  QString Write(const QString& AName, const TPngImage& AImage) const {
-    AImage.SaveToFile(Files.filePath(AName).toStdString());
-    return Files.filePath(AName);
-  }
   void Open(const QString& AFile) {
     TModalAnswers answers;
     answers.Then(ChooseFile(AFile));
@@ -117,11 +104,10 @@ class History : public testing::Test {
     return saved;
   }
 
-  QTemporaryDir Files;
+  static TMapDocument& Document() { return Form1->Document(); }
+
   const std::unique_ptr<TPngImage> MapImage = PatternImage(128, 128);
   QString MapFile;
-  TErrorBoxes Errors;
-  TApplicationForms Forms;
 };
 
 // ---- Undo and redo ----------------------------------------------------------
@@ -138,20 +124,20 @@ class UndoOfAChange : public History, public testing::WithParamInterface<TChange
 TEST_P(UndoOfAChange, RestoresExactPixelsTileSizeCountsAndSelection) {
   if (GetParam().Prepare) GetParam().Prepare(*this);
   const TMapSnapshot before = Shot();
-  const QString beforeFile = Form1->MapFileName();
+  const QString beforeFile = Document().FileName();
   GetParam().Make(*this);
   const TMapSnapshot after = Shot();
-  const QString afterFile = Form1->MapFileName();
+  const QString afterFile = Document().FileName();
   ASSERT_NE(after, before);
   EXPECT_EQ(Form1->Undo1->text().toStdString(), std::string("Undo ") + GetParam().Name);
   for (int round = 0; round < 2; ++round) {
     Form1->Undo1->trigger();
     ASSERT_EQ(Shot(), before);
-    EXPECT_EQ(Form1->MapFileName(), beforeFile);
+    EXPECT_EQ(Document().FileName(), beforeFile);
     EXPECT_EQ(Form1->Redo1->text().toStdString(), std::string("Redo ") + GetParam().Name);
     Form1->Redo1->trigger();
     ASSERT_EQ(Shot(), after);
-    EXPECT_EQ(Form1->MapFileName(), afterFile);
+    EXPECT_EQ(Document().FileName(), afterFile);
   }
 }
 
@@ -225,24 +211,24 @@ TEST_F(History, TheModifiedMarkerFollowsChangesUndoAndSave) {
 TEST_F(History, NewHasNoFileAndSaveThenAsksForOne) {
   NewMap();
   EXPECT_EQ(Caption(), "Brixel");
-  EXPECT_TRUE(Form1->MapFileName().isEmpty());
+  EXPECT_TRUE(Document().FileName().isEmpty());
   EXPECT_FALSE(Modified());
   Exchange(QPoint(20, 20));
   EXPECT_EQ(Caption(), "Brixel*");
   {
     TModalAnswers answers;
-    answers.Then(ChooseFile(Files.filePath("new")));
+    answers.Then(ChooseFile(Path("new")));
     Form1->Save1->trigger();
   }
-  EXPECT_EQ(Form1->MapFileName(), Files.filePath("new.png"));
+  EXPECT_EQ(Document().FileName(), Path("new.png"));
   EXPECT_EQ(Caption(), "new.png - Brixel");
   EXPECT_FALSE(Modified());
-  EXPECT_TRUE(SamePixels(*Saved(Files.filePath("new.png")), PreviewView->TileMap()));
+  EXPECT_TRUE(SamePixels(*Saved(Path("new.png")), PreviewView->TileMap()));
 }
 
 TEST_F(History, ARecoveredMapReadsModifiedAndCannotUndoBackToNothing) {
   Exchange(QPoint(20, 20));
-  Form1->RestoreRecoveredMap(PatternImage(64, 32), 16, 4, 2, Files.filePath("lost.png"));
+  Document().Restore(TMapState{PatternImage(64, 32), 16, 4, 2, TRect{0, 0, 16, 16}, Path("lost.png")});
   EXPECT_TRUE(Modified());
   EXPECT_EQ(Caption(), "lost.png* - Brixel");
   EXPECT_FALSE(Form1->Undo1->isEnabled());
@@ -303,16 +289,20 @@ TEST_P(ChangedOnDisk, SaveAsksAndEachAnswerDoesWhatItSays) {
       ADD_FAILURE() << "no button " << c.Answer;
       box.close();
     });
-    if (c.SavedAs) answers.Then(ChooseFile(Files.filePath(c.SavedAs)));
+    if (c.SavedAs) answers.Then(ChooseFile(Path(c.SavedAs)));
     Form1->Save1->trigger();
   }
   EXPECT_EQ(question, QDir::toNativeSeparators(MapFile).toStdString() +
                           " was changed by another program since you opened it. Replace it?");
-  const QString mapFile = c.SavedAs ? Files.filePath(c.SavedAs) : MapFile;
-  EXPECT_EQ(Form1->MapFileName().toStdString(), mapFile.toStdString());
+  const QString mapFile = c.SavedAs ? Path(c.SavedAs) : MapFile;
+  EXPECT_EQ(Document().FileName().toStdString(), mapFile.toStdString());
   EXPECT_EQ(Modified(), !c.Saved);
-  if (c.Saved) EXPECT_TRUE(SamePixels(*Saved(mapFile), PreviewView->TileMap()));
-  if (!c.Saved || c.SavedAs) EXPECT_EQ(BytesOf(MapFile), theirs);
+  if (c.Saved) {
+    EXPECT_TRUE(SamePixels(*Saved(mapFile), PreviewView->TileMap()));
+  }
+  if (!c.Saved || c.SavedAs) {
+    EXPECT_EQ(BytesOf(MapFile), theirs);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ChangedOnDisk,
@@ -417,7 +407,7 @@ TEST_F(History, AFailingSaveKeepsTheChangesAndTheWindowOpen) {
   {
     TModalAnswers answers;
     answers.Then(AnswerQuestion(QMessageBox::Save, "the new tile map"))
-        .Then(ChooseFile(Files.filePath("no such folder/map.png")));
+        .Then(ChooseFile(Path("no such folder/map.png")));
     Form1->close();
   }
   EXPECT_TRUE(Form1->isVisible());
@@ -527,20 +517,21 @@ TEST_F(History, MenusShowTheirItemsWithTheirKeys) {
 QStringList RecoveryFiles() { return QDir(TRecovery::DefaultFolder()).entryList(QDir::Files); }
 
 // A change made when no copy has been written for the interval is written
-// at once.
+// at once: the recovery's clock says a minute has passed.
 void ChangeWrittenAtOnce(History& ATest) {
-  Form1->Recovery().SetInterval(std::chrono::milliseconds(1));
-  QTest::qWait(5);
+  TRecovery& recovery = Form1->Document().Recovery();
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  recovery.SetClock([now] { return *now; });
+  *now += std::chrono::minutes(1);
   ATest.Exchange(QPoint(4, 4));
-  Form1->Recovery().SetInterval(std::chrono::minutes(1));
-  Form1->Recovery().WaitForWrite();
+  recovery.WaitForWrite();
 }
 
 TEST_F(History, ARecoveryCopyIsKeptWhileModifiedAndGoesOnSave) {
   ChangeWrittenAtOnce(*this);
-  EXPECT_TRUE(QFile::exists(Form1->Recovery().CopyFile()));
+  EXPECT_TRUE(QFile::exists(Document().Recovery().CopyFile()));
   Form1->Save1->trigger();
-  EXPECT_FALSE(QFile::exists(Form1->Recovery().CopyFile()));
+  EXPECT_FALSE(QFile::exists(Document().Recovery().CopyFile()));
 }
 
 TEST_F(History, ANormalCloseLeavesNoRecoveryCopy) {
@@ -559,12 +550,8 @@ TEST_F(History, TheNextStartRestoresTheCopyOfAnInstanceThatDied) {
   const TMapSnapshot changed = Shot();
   const pid_t child = fork();
   if (child == 0) {
-    auto* crashed = new TRecovery(
-        [] {
-          return TMapState{&PreviewView->TileMap(), PreviewView->TileSize(), PreviewView->TileCountX(),
-                           PreviewView->TileCountY(), Form1->MapFileName()};
-        },
-        TRecovery::DefaultFolder(), std::chrono::milliseconds(0));
+    auto* crashed = new TRecovery([] { return Document().CopyMapState(); }, TRecovery::DefaultFolder(),
+                                  std::chrono::milliseconds(0));
     crashed->MapChanged();
     crashed->WaitForWrite();
     std::_Exit(QFile::exists(crashed->CopyFile()) ? 0 : 1);
@@ -576,16 +563,19 @@ TEST_F(History, TheNextStartRestoresTheCopyOfAnInstanceThatDied) {
   ASSERT_FALSE(Shot() == changed);
 
   TModalAnswers answers;
-  answers.Then([](QWidget& ABox) {
-    for (QAbstractButton* button : dynamic_cast<QMessageBox&>(ABox).buttons())
+  answers.Then([this](QWidget& ABox) {
+    auto& box = dynamic_cast<QMessageBox&>(ABox);
+    EXPECT_THAT(box.text().toStdString(), HasSubstr('"' + QDir::toNativeSeparators(MapFile).toStdString() + '"'));
+    for (QAbstractButton* button : box.buttons())
       if (button->text() == "Restore") return button->click();
     ADD_FAILURE() << "no Restore button";
   });
   Form1->OfferRecovery();
+  EXPECT_TRUE(QFile::exists(Document().Recovery().CopyFile())) << "kept until the map is saved";
   EXPECT_TRUE(Shot() == changed);
   EXPECT_TRUE(Modified());
   EXPECT_EQ(Caption(), "map.png* - Brixel");
-  EXPECT_EQ(Form1->MapFileName(), MapFile);
+  EXPECT_EQ(Document().FileName(), MapFile);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "document/MapDocument.h"
 #include "forms/ApplicationForms.h"
 #include "forms/FormsTesting.h"
 #include "forms/MainWindow.h"
@@ -572,7 +573,7 @@ TEST_P(SaveAsQuoted, WritesTheTypedNameInTheDialogsFolder) {
     Form1->SaveAs1->trigger();
   }
   EXPECT_EQ(QDir(Files.path()).entryList(QDir::Files).join('|').toStdString(), GetParam());
-  EXPECT_EQ(Form1->MapFileName().toStdString(), Path(GetParam()).toStdString());
+  EXPECT_EQ(Form1->Document().FileName().toStdString(), Path(GetParam()).toStdString());
   EXPECT_TRUE(Errors.Messages.empty());
   TPngImage saved;
   saved.LoadFromFile(Path(GetParam()).toStdString());

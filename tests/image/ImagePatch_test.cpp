@@ -7,25 +7,30 @@
 
 namespace {
 
-TEST(ImagePatch, PutsBackTheRectangleItCopiedAndNothingElse) {
+TEST(ImagePatch, SwapsTheRectangleWithTheImageAndNothingElse) {
   auto image = ImageOf({"....",
                         ".rb.",
                         ".yg.",
                         "...."});
   image->AlphaScanline(1)[1] = 7;
-  const TImagePatch before(*image, TRect{1, 1, 3, 3});
-  auto scribbled = ImageOf({"####",
-                            "####",
-                            "####",
-                            "####"});
-  before.Apply(*scribbled);
-  EXPECT_EQ(PictureOf(*scribbled), (TPicture{"####",
-                                             "#rb#",
-                                             "#yg#",
-                                             "####"}));
-  EXPECT_EQ(scribbled->AlphaScanline(1)[1], 7);
-  EXPECT_EQ(scribbled->AlphaScanline(1)[2], 255);
-  EXPECT_EQ(before.Bytes(), 2u * 2u * 4u);
+  TImagePatch patch(*image, TRect{1, 1, 3, 3});
+  auto other = ImageOf({"####",
+                        "####",
+                        "####",
+                        "####"});
+  patch.SwapWith(*other);
+  EXPECT_EQ(PictureOf(*other), (TPicture{"####",
+                                         "#rb#",
+                                         "#yg#",
+                                         "####"}));
+  EXPECT_EQ(other->AlphaScanline(1)[1], 7);
+  patch.SwapWith(*image);
+  EXPECT_EQ(PictureOf(*image), (TPicture{"....",
+                                         ".##.",
+                                         ".##.",
+                                         "...."}));
+  EXPECT_EQ(image->AlphaScanline(1)[1], 255);
+  EXPECT_EQ(patch.Bytes(), 2u * 2u * 4u);
 }
 
 TEST(ImagePatch, ClipsToTheImage) {
@@ -40,20 +45,25 @@ TEST(ImagePatch, ClipsToTheImage) {
 TEST(ImagePatch, WorksWithoutAnAlphaPlane) {
   TPngImage image(COLOR_RGB, 8, 3, 1);
   image.SetPixel(2, 0, clRed);
-  const TImagePatch patch(image, TRect{2, 0, 3, 1});
+  TImagePatch patch(image, TRect{2, 0, 3, 1});
   image.SetPixel(2, 0, clBlack);
-  patch.Apply(image);
+  patch.SwapWith(image);
   EXPECT_EQ(image.Pixel(2, 0), clRed);
   EXPECT_EQ(patch.Bytes(), 3u);
 }
 
-TEST(ImagePatch, RefusesAnImageOfAnotherShape) {
+TEST(ImagePatch, RefusesAnImageOfAnotherShapeAndChangesNothing) {
   auto image = ImageOf({"rb"});
-  const TImagePatch patch(*image, TRect{0, 0, 2, 1});
-  auto wider = ImageOf({"rbg"});
+  TImagePatch patch(*image, TRect{0, 0, 2, 1});
+  auto wider = ImageOf({"ggg"});
   TPngImage opaque(COLOR_RGB, 8, 2, 1);
-  EXPECT_THROW(patch.Apply(*wider), ERangeError);
-  EXPECT_THROW(patch.Apply(opaque), ERangeError);
+  EXPECT_THROW(patch.SwapWith(*wider), ERangeError);
+  EXPECT_THROW(patch.SwapWith(opaque), ERangeError);
+  EXPECT_EQ(PictureOf(*wider), (TPicture{"ggg"}));
+  EXPECT_EQ(PictureOf(opaque), (TPicture{"##"}));
+  auto same = ImageOf({"yy"});
+  patch.SwapWith(*same);
+  EXPECT_EQ(PictureOf(*same), (TPicture{"rb"})) << "the patch still holds what it took";
 }
 
 }  // namespace

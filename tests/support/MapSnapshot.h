@@ -1,6 +1,6 @@
 #pragma once
 
-// A copy, taken by the test, of everything undo must bring back in a view:
+// A copy, taken by the test, of everything undo must bring back of a map:
 // every pixel's colour and alpha, the tile size, the counts and the selection.
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 #include "image/PngImage.h"
 #include "image/Types.h"
-#include "tileview/TileView.h"
 
 struct TMapSnapshot {
   int32_t Width = 0, Height = 0, TileSize = 0, CountX = 0, CountY = 0;
@@ -17,16 +16,20 @@ struct TMapSnapshot {
   std::vector<TColor> Colours;
   std::vector<uint8_t> Alphas;
 
-  static TMapSnapshot Of(const TTileView& AView) {
-    const TPngImage& map = AView.TileMap();
-    TMapSnapshot shot{map.Width(), map.Height(), AView.TileSize(), AView.TileCountX(), AView.TileCountY(),
-                      AView.SelectedTile(), {}, {}};
-    for (int32_t y = 0; y < map.Height(); ++y)
-      for (int32_t x = 0; x < map.Width(); ++x) {
-        shot.Colours.push_back(map.Pixel(x, y));
-        shot.Alphas.push_back(map.AlphaScanline(y) ? map.AlphaScanline(y)[x] : 255);
+  static TMapSnapshot Of(const TPngImage& AMap, int32_t ATileSize, int32_t ACountX, int32_t ACountY,
+                         const TRect& ASelection) {
+    TMapSnapshot shot{AMap.Width(), AMap.Height(), ATileSize, ACountX, ACountY, ASelection, {}, {}};
+    for (int32_t y = 0; y < AMap.Height(); ++y)
+      for (int32_t x = 0; x < AMap.Width(); ++x) {
+        shot.Colours.push_back(AMap.Pixel(x, y));
+        shot.Alphas.push_back(AMap.AlphaScanline(y) ? AMap.AlphaScanline(y)[x] : 255);
       }
     return shot;
+  }
+  // Of a view, or of anything else that shows its map as a view does.
+  template <class TView>
+  static TMapSnapshot Of(const TView& AView) {
+    return Of(AView.TileMap(), AView.TileSize(), AView.TileCountX(), AView.TileCountY(), AView.SelectedTile());
   }
   friend bool operator==(const TMapSnapshot&, const TMapSnapshot&) = default;
 };

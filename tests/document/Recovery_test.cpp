@@ -1,4 +1,4 @@
-#include "forms/Recovery.h"
+#include "document/Recovery.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,12 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -22,8 +22,8 @@
 #include <memory>
 #include <string>
 
-#include "forms/FormsTesting.h"
 #include "support/EnvironmentFolder.h"
+#include "support/MapTesting.h"
 
 using testing::HasSubstr;
 
@@ -39,7 +39,11 @@ struct TEditorMap {
   std::chrono::steady_clock::time_point Now{};
 
   TRecovery::TMapSource Source() {
-    return [this] { return TMapState{Map.get(), TileSize, CountX, CountY, FileName}; };
+    return [this] {
+      auto copy = std::make_unique<TPngImage>();
+      copy->Assign(*Map);
+      return TMapState{std::move(copy), TileSize, CountX, CountY, TRect{8, 0, 16, 8}, FileName};
+    };
   }
   TRecovery::TClock Clock() {
     return [this] { return Now; };
@@ -88,12 +92,17 @@ class Recovery : public testing::Test {
     });
   }
 
-  static void Answer(const char* AButton, QWidget& ABox) {
-    auto& box = dynamic_cast<QMessageBox&>(ABox);
-    for (QAbstractButton* button : box.buttons())
-      if (button->text() == AButton) return button->click();
-    ADD_FAILURE() << "no button " << AButton;
+  // Answers the offers in turn with AAnswers, noting the file name of each
+  // map offered; any offer past them is a failure.
+  TRecovery::TAsk Answers(std::vector<bool> AAnswers) {
+    return [this, AAnswers, asked = size_t{0}](const TMapState& AMap, const QDateTime& ATime) mutable {
+      Offered.push_back(AMap.FileName);
+      EXPECT_TRUE(ATime.isValid());
+      EXPECT_LT(asked, AAnswers.size()) << "an offer too many";
+      return asked < AAnswers.size() && AAnswers[asked++];
+    };
   }
+  std::vector<QString> Offered;
 
   TEnvironmentFolder Home{"XDG_DATA_HOME"};
   TEditorMap Map;
@@ -126,11 +135,14 @@ TEST_F(Recovery, WritesAtTheFirstChangeAfterAMinuteWithoutWrites) {
 
 TEST_F(Recovery, TimerWritesWhileModifiedAndStopsWhenSaved) {
   TRecovery recovery(Map.Source(), TRecovery::DefaultFolder(), 20ms);
+  const auto* timer = recovery.findChild<QTimer*>("RecoveryTimer");
+  ASSERT_TRUE(timer);
   recovery.MapChanged();
+  EXPECT_TRUE(timer->isActive());
   for (QDeadlineTimer deadline(10s); !QFile::exists(recovery.CopyFile()) && !deadline.hasExpired();) QTest::qWait(10);
   ASSERT_TRUE(QFile::exists(recovery.CopyFile()));
   recovery.MapUnmodified();
-  QTest::qWait(100);
+  EXPECT_FALSE(timer->isActive());
   recovery.WaitForWrite();
   EXPECT_EQ(Files(), QStringList());
 }
@@ -167,27 +179,22 @@ INSTANTIATE_TEST_SUITE_P(Ends, RecoveryEnd,
 
 TEST_F(Recovery, NextStartRestoresTheCopyOfAnInstanceThatDied) {
   CrashedWith(clRed);
-  TModalAnswers answers;
-  std::string question;
-  answers.Then([&](QWidget& ABox) {
-    question = dynamic_cast<QMessageBox&>(ABox).text().toStdString();
-    Answer("Restore", ABox);
-  });
-  std::optional<TRecoveredMap> restored;
+  std::optional<TMapState> restored;
   {
     TRecovery second(Map.Source());
-    restored = second.OfferRestore();
+    restored = second.OfferRestore(Answers({true}));
     ASSERT_TRUE(restored);
     // Until the restored map is saved, the copy is the new instance's.
     const QString id = QFileInfo(second.CopyFile()).completeBaseName();
     EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
   }
-  EXPECT_NE(question.find("\"/maps/town square.png\""), std::string::npos) << question;
+  EXPECT_EQ(Offered, std::vector<QString>{"/maps/town square.png"});
   EXPECT_TRUE(SamePixels(*restored->Map, *Map.Map));
   EXPECT_EQ(restored->Map->Chunks(), Map.Map->Chunks());
   EXPECT_EQ(restored->TileSize, 8);
   EXPECT_EQ(restored->TileCountX, 3);
   EXPECT_EQ(restored->TileCountY, 2);
+  EXPECT_EQ(restored->Selection, (TRect{0, 0, 8, 8})) << "the first tile";
   EXPECT_EQ(restored->FileName, Map.FileName);
   EXPECT_EQ(Files(), QStringList());
 }
@@ -196,12 +203,10 @@ TEST_F(Recovery, DiscardedCopyIsGoneAndTheNextIsOffered) {
   CrashedWith(clRed);
   Map.FileName.clear();
   CrashedWith(clGray);
-  TModalAnswers answers;
-  answers.Then([](QWidget& ABox) { dynamic_cast<QMessageBox&>(ABox).button(QMessageBox::Discard)->click(); })
-      .Then([](QWidget& ABox) { Answer("Restore", ABox); });
   TRecovery third(Map.Source());
-  const std::optional<TRecoveredMap> restored = third.OfferRestore();
+  const std::optional<TMapState> restored = third.OfferRestore(Answers({false, true}));
   ASSERT_TRUE(restored);
+  EXPECT_EQ(Offered, (std::vector<QString>{"", "/maps/town square.png"}));
   EXPECT_EQ(restored->Map->Pixel(1, 2), clRed);  // the newest, discarded, had grey
   EXPECT_EQ(restored->FileName, "/maps/town square.png");
   const QString id = QFileInfo(third.CopyFile()).completeBaseName();
@@ -222,26 +227,23 @@ class RecoveryOfTwo : public Recovery, public testing::WithParamInterface<TTwoDe
 TEST_P(RecoveryOfTwo, EachCopyIsOfferedAtEachStartUntilRestored) {
   CrashedWith(clRed);
   CrashedWith(clGray);
-  if (GetParam().DropLocks)
+  if (GetParam().DropLocks) {
     for (const QString& lock : QDir(TRecovery::DefaultFolder()).entryList({"*.lock"}, QDir::Files))
       ASSERT_TRUE(QFile::remove(TRecovery::DefaultFolder() + '/' + lock));
+  }
   TEditorMap other;
   TRecovery running(other.Source(), TRecovery::DefaultFolder(), 1min, other.Clock());
   other.ChangeLater(running, clWhite);
 
   // Each start restores the newest copy left, then ends normally.
   for (const TColor colour : {clGray, clRed}) {
-    TModalAnswers answers;
-    answers.Then([](QWidget& ABox) { Answer("Restore", ABox); });
     TRecovery start(Map.Source());
-    const std::optional<TRecoveredMap> restored = start.OfferRestore();
+    const std::optional<TMapState> restored = start.OfferRestore(Answers({true}));
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->Map->Pixel(1, 2), colour);
   }
-  TModalAnswers none;
-  none.Watch();
   TRecovery last(Map.Source());
-  EXPECT_FALSE(last.OfferRestore());
+  EXPECT_FALSE(last.OfferRestore(Answers({})));
   const QString id = QFileInfo(running.CopyFile()).completeBaseName();
   EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
 }
@@ -258,10 +260,8 @@ TEST_F(Recovery, RunningInstancesKeepTheirOwnCopies) {
   other.ChangeLater(second, clGray);
   EXPECT_NE(first.CopyFile(), second.CopyFile());
 
-  TModalAnswers none;
-  none.Watch();
   TRecovery third(Map.Source());
-  EXPECT_FALSE(third.OfferRestore());
+  EXPECT_FALSE(third.OfferRestore(Answers({})));
   EXPECT_EQ(ChangedPixel(first.CopyFile()), clRed);
   EXPECT_EQ(ChangedPixel(second.CopyFile()), clGray);
 }
@@ -280,14 +280,12 @@ TEST_P(RecoveryDamaged, IsRefusedOnceAndRemoved) {
   GetParam().Damage(TRecovery::DefaultFolder() + '/' + copies[0]);
 
   TErrorBoxes errors;
-  TModalAnswers none;
-  none.Watch();
   TRecovery next(Map.Source());
-  EXPECT_FALSE(next.OfferRestore());
+  EXPECT_FALSE(next.OfferRestore(Answers({})));
   ASSERT_EQ(errors.Messages.size(), 1);
   EXPECT_NE(errors.Messages[0].find("recovery copy"), std::string::npos) << errors.Messages[0];
   EXPECT_EQ(Files(), QStringList());
-  EXPECT_FALSE(next.OfferRestore());
+  EXPECT_FALSE(next.OfferRestore(Answers({})));
   EXPECT_EQ(errors.Messages.size(), 1);
 }
 

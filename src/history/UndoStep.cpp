@@ -1,4 +1,4 @@
-#include "tileview/UndoStep.h"
+#include "history/UndoStep.h"
 
 #include "rtl/ErrorHandler.h"
 

@@ -1,4 +1,6 @@
-#include "tileview/UndoHistory.h"
+#include "history/UndoHistory.h"
+
+#include <QSignalBlocker>
 
 TUndoHistory::TUndoHistory(QObject* AOwner) : QObject(AOwner) {
   connect(&FStack, &QUndoStack::indexChanged, this, &TUndoHistory::Changed);
@@ -25,8 +27,14 @@ size_t TUndoHistory::Bytes() const {
   return bytes;
 }
 
-void TUndoHistory::Push(std::unique_ptr<TUndoStep> AStep) {
-  FStack.push(AStep.release());
+// KeepBound reports the push: the stack's own signals would report the
+// state between the push and the clean mark.
+void TUndoHistory::Push(std::unique_ptr<TUndoStep> AStep, bool AClean) {
+  {
+    const QSignalBlocker quiet(FStack);
+    FStack.push(AStep.release());
+    if (AClean) FStack.setClean();
+  }
   KeepBound();
 }
 
@@ -52,3 +60,19 @@ void TUndoHistory::Undo() {
 void TUndoHistory::Redo() {
   if (CanRedo()) FStack.redo();
 }
+
+QString TUndoHistory::UndoText() const { return CanUndo() ? FStack.undoText() : QString(); }
+
+QString TUndoHistory::RedoText() const { return CanRedo() ? FStack.redoText() : QString(); }
+
+// The stack's own signals would report the clean state in between.
+void TUndoHistory::Clear(bool AClean) {
+  {
+    const QSignalBlocker quiet(FStack);
+    FStack.clear();
+    if (!AClean) FStack.resetClean();
+  }
+  emit Changed();
+}
+
+void TUndoHistory::MarkClean() { FStack.setClean(); }

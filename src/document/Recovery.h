@@ -11,23 +11,10 @@
 #include <memory>
 #include <optional>
 
+#include "history/MapState.h"
+
+class QDateTime;
 class QLockFile;
-class QWidget;
-class TPngImage;
-
-// The map as the editor holds it now, borrowed for the moment of a copy.
-struct TMapState {
-  const TPngImage* Map = nullptr;
-  int32_t TileSize = 0, TileCountX = 0, TileCountY = 0;
-  QString FileName;  // empty for a map never saved
-};
-
-// A map taken back from a recovery copy, owned by whoever restores it.
-struct TRecoveredMap {
-  std::unique_ptr<TPngImage> Map;
-  int32_t TileSize = 0, TileCountX = 0, TileCountY = 0;
-  QString FileName;
-};
 
 // Keeps a copy of the modified map on disk, so that a crash costs at most
 // the last minute's work. The copy is written when the map has changed
@@ -38,13 +25,17 @@ struct TRecoveredMap {
 // first write. A copy whose lock is stale or missing was left by an
 // instance that died, and stays until a start restores or discards it.
 //
-// Write failures go to HandleError, once until a write succeeds again.
+// Write failures go to HandleError, once until a write succeeds again. The
+// timer is the child "RecoveryTimer".
 class TRecovery : public QObject {
   Q_OBJECT
 
  public:
   using TClock = std::function<std::chrono::steady_clock::time_point()>;
+  // A copy of the map as it is now; its selection is not kept.
   using TMapSource = std::function<TMapState()>;
+  // Whether to restore AMap, a copy written at ATime.
+  using TAsk = std::function<bool(const TMapState& AMap, const QDateTime& ATime)>;
 
   // The data folder's "recovery" subfolder.
   static QString DefaultFolder();
@@ -65,14 +56,16 @@ class TRecovery : public QObject {
   void WaitForWrite();
   // How often the copy is written while the map is modified.
   void SetInterval(std::chrono::milliseconds AInterval);
+  // Times come from AClock from now on; the last write counts as made now.
+  void SetClock(TClock AClock);
 
   // Asks, for each copy left by an instance that died (newest first),
   // whether to restore it, until one is restored; a discarded copy is
   // removed, and so is a damaged one, whose error goes to HandleError; the
   // copies not asked about are offered at the next start. The restored copy
   // becomes this instance's copy, so it is kept until the map is saved or
-  // the program ends normally.
-  std::optional<TRecoveredMap> OfferRestore(QWidget* AParent = nullptr);
+  // the program ends normally. A restored map has its first tile selected.
+  std::optional<TMapState> OfferRestore(const TAsk& AAsk);
 
   // This instance's copy: <folder>/<id>.png.
   QString CopyFile() const;

@@ -1,13 +1,10 @@
-#include "forms/Recovery.h"
+#include "document/Recovery.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QLockFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUuid>
@@ -19,7 +16,6 @@
 #include <system_error>
 #include <vector>
 
-#include "forms/Application.h"
 #include "image/PngImage.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -53,7 +49,7 @@ std::vector<TPngChunk> WithInfo(std::vector<TPngChunk> AChunks, TPngChunk AInfo)
 }
 
 // Takes the info chunk out of ARecovered.Map's chunks into the other fields.
-void TakeInfo(TRecoveredMap& ARecovered) {
+void TakeInfo(TMapState& ARecovered) {
   std::vector<TPngChunk> chunks = ARecovered.Map->Chunks();
   const auto info =
       std::find_if(chunks.begin(), chunks.end(), [](const TPngChunk& AChunk) { return AChunk.Name == InfoChunkName; });
@@ -72,14 +68,15 @@ void TakeInfo(TRecoveredMap& ARecovered) {
   ARecovered.TileSize = values[0];
   ARecovered.TileCountX = values[1];
   ARecovered.TileCountY = values[2];
+  ARecovered.Selection = TRect{0, 0, values[0], values[0]};
   ARecovered.FileName = text.mid(lineEnd + 1);
   chunks.erase(info);
   ARecovered.Map->SetChunks(std::move(chunks));
 }
 
-TRecoveredMap ReadCopy(const QString& AFile) {
+TMapState ReadCopy(const QString& AFile) {
   try {
-    TRecoveredMap recovered;
+    TMapState recovered;
     recovered.Map = std::make_unique<TPngImage>();
     recovered.Map->LoadFromFile(PathOf(AFile));
     TakeInfo(recovered);
@@ -95,21 +92,6 @@ std::string LockFailure(const QLockFile& ALock, int AErrno) {
   if (ALock.error() == QLockFile::LockFailedError) return "another program holds it";
   if (AErrno != 0) return std::strerror(AErrno);
   return ALock.error() == QLockFile::PermissionError ? "permission denied" : "the system gave no reason";
-}
-
-bool AskRestore(QWidget* AParent, const TRecoveredMap& AMap, const QDateTime& ATime) {
-  const QString time = QLocale::system().toString(ATime, QLocale::ShortFormat);
-  const QString text =
-      AMap.FileName.isEmpty()
-          ? QString("A new map was not saved when Brixel last ended. Restore it as it was at %1?").arg(time)
-          : QString("The map %1 was not saved when Brixel last ended. Restore it as it was at %2?")
-                .arg(Quoted(QDir::toNativeSeparators(AMap.FileName)), time);
-  QMessageBox box(QMessageBox::Question, ApplicationTitle, text, QMessageBox::NoButton, AParent);
-  QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
-  box.addButton(QMessageBox::Discard);
-  box.setDefaultButton(restore);
-  box.exec();
-  return box.clickedButton() == restore;
 }
 
 // The file set of an instance that died, locked while it is looked at.
@@ -172,6 +154,8 @@ TRecovery::TRecovery(TMapSource ASource, QString AFolder, std::chrono::milliseco
       FInterval(AInterval),
       FClock(std::move(AClock)),
       FLastWrite(FClock()) {
+  FTimer.setParent(this);
+  FTimer.setObjectName("RecoveryTimer");
   FTimer.setInterval(FInterval);
   connect(&FTimer, &QTimer::timeout, this, &TRecovery::TimerTick);
 }
@@ -208,6 +192,11 @@ void TRecovery::SetInterval(std::chrono::milliseconds AInterval) {
   FTimer.setInterval(FInterval);
 }
 
+void TRecovery::SetClock(TClock AClock) {
+  FClock = std::move(AClock);
+  FLastWrite = FClock();
+}
+
 void TRecovery::TimerTick() {
   if (FChanged) Write();
 }
@@ -216,12 +205,10 @@ void TRecovery::Write() {
   if (!Collect()) return;  // the next tick writes the change
   try {
     Claim();
-    const TMapState state = FSource();
-    auto copy = std::make_unique<TPngImage>();
-    copy->Assign(*state.Map);
+    TMapState state = FSource();
     const uint64_t number = ++FWrites;
     FWriting = std::async(std::launch::async,
-                          [this, number, copy = std::move(copy), info = InfoChunk(state), file = PathOf(CopyFile())] {
+                          [this, number, info = InfoChunk(state), copy = std::move(state.Map), file = PathOf(CopyFile())] {
                             const rtl::TScopeExit notice([this, number] { Notify(number); });
                             copy->SetChunks(WithInfo(copy->Chunks(), info));
                             copy->SaveToFile(file);
@@ -289,11 +276,11 @@ void TRecovery::Claim() {
   FLock = std::move(lock);
 }
 
-std::optional<TRecoveredMap> TRecovery::OfferRestore(QWidget* AParent) {
+std::optional<TMapState> TRecovery::OfferRestore(const TAsk& AAsk) {
   for (TLeftCopy& left : LeftCopies(FFolder)) {
-    std::optional<TRecoveredMap> recovered;
+    std::optional<TMapState> recovered;
     const bool readable = Guarded([&] { recovered = ReadCopy(left.File()); });
-    if (readable && AskRestore(AParent, *recovered, left.Time)) {
+    if (readable && AAsk(*recovered, left.Time)) {
       // Not adopted, the copy stays to be offered again rather than be lost.
       if (Guarded([&] { Adopt(left.File()); }))
         left.Remove();

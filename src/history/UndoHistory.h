@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QUndoStack>
 #include <cstddef>
 #include <memory>
 
-#include "tileview/UndoStep.h"
+#include "history/UndoStep.h"
 
 // The undo history of a window: a QUndoStack of TUndoSteps bounded by the
-// bytes its steps keep rather than by their number.
+// bytes its steps keep rather than by their number. The stack is changed
+// only through the operations here.
 //
 // QUndoStack can neither bound bytes nor drop its oldest commands once it
 // holds any (setUndoLimit works on an empty stack only). So the bound is
@@ -27,7 +29,7 @@ class TUndoHistory : public QObject {
   explicit TUndoHistory(QObject* AOwner);
   ~TUndoHistory() override;
 
-  QUndoStack& Stack() { return FStack; }
+  // Read-only, for tests and tools that look at the steps.
   const QUndoStack& Stack() const { return FStack; }
 
   size_t ByteLimit() const { return FByteLimit; }
@@ -37,19 +39,32 @@ class TUndoHistory : public QObject {
   size_t Bytes() const;
 
   // Adds AStep, whose change has been made, dropping the steps that could
-  // be redone, then keeps the bound.
-  void Push(std::unique_ptr<TUndoStep> AStep);
+  // be redone, then keeps the bound. One Changed follows.
+  void Push(std::unique_ptr<TUndoStep> AStep) { Push(std::move(AStep), false); }
+  // Push, and the state after AStep is the clean one.
+  void PushClean(std::unique_ptr<TUndoStep> AStep) { Push(std::move(AStep), true); }
   bool CanUndo() const;
   bool CanRedo() const { return FStack.canRedo(); }
+  // The text of the step Undo (Redo) would take; empty when it cannot.
+  QString UndoText() const;
+  QString RedoText() const;
   // Each does nothing when it cannot.
   void Undo();
   void Redo();
+
+  // Drops every step. The state now is the clean one, or with AClean false
+  // no state is clean any more, not even this one. One Changed follows.
+  void Clear(bool AClean = true);
+  // The state now is the one its file holds.
+  void MarkClean();
+  bool IsClean() const { return FStack.isClean(); }
 
  signals:
   // After anything that can change CanUndo, CanRedo, the texts or the clean state.
   void Changed();
 
  private:
+  void Push(std::unique_ptr<TUndoStep> AStep, bool AClean);
   // The step at AIndex, which this history pushed.
   TUndoStep* Step(int AIndex) const;
   void KeepBound();

@@ -1,4 +1,4 @@
-#include "forms/FileStamps.h"
+#include "document/FileStamps.h"
 
 #include <QCryptographicHash>
 #include <QFile>

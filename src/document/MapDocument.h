@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "document/FileStamps.h"
+#include "document/Recovery.h"
+#include "history/MapHolder.h"
+#include "history/MapState.h"
+#include "history/UndoHistory.h"
+#include "image/Types.h"
+
+class TTileView;
+
+// The tile map being composed, as a document: its pixels, tile size, counts
+// and selection live in the view that shows them; the document owns the
+// rest of what makes it a file: its name, its undo history, whether it is
+// modified, and the recovery copies. Every change of the map goes through
+// the operations here, each kept as a step of the history: an exchange and
+// the edited block written back keep the rectangle they replaced, New and
+// Open the map they replaced.
+//
+// The map is modified while the history is away from its clean state, which
+// New, Open and a save set; a map restored from a recovery copy has none.
+// While it is modified the recovery keeps a copy of it.
+class TMapDocument : public QObject, private TMapHolder {
+  Q_OBJECT
+
+ public:
+  // AView shows the map and outlives the document; ARecoveryFolder holds
+  // the recovery copies.
+  explicit TMapDocument(TTileView& AView, const QString& ARecoveryFolder = TRecovery::DefaultFolder(),
+                        QObject* AOwner = nullptr);
+  ~TMapDocument() override;
+
+  // The file the map was opened from or saved to; empty for none.
+  const QString& FileName() const { return FFileName; }
+  bool Modified() const { return FModified; }
+  // Whether another program has written the map's file since this document
+  // read or wrote it; false for a file it never read or wrote.
+  bool FileChangedOnDisk() const { return FFileStamps.Changed(FFileName); }
+  TUndoHistory& History() { return FHistory; }
+  TRecovery& Recovery() { return *FRecovery; }
+  // A copy of the map with its tile size, counts, selection and file name.
+  TMapState CopyMapState() const;
+
+  // ASource's selected block into the map's selected tile, resampled
+  // (TTileView::CopySelectedTile); the step "Exchange" brings back
+  // ASelectionBefore, the selection before the click that made it.
+  void Exchange(TTileView& ASource, const TRect& ASelectionBefore);
+  // The edited block (AEditor's whole map, selected) back into the map's
+  // selected block, as the step "Edit".
+  void WriteBack(TTileView& AEditor);
+  // A blank map of 16 x 16 tiles of ATileSize pixels, without a file.
+  void New(int32_t ATileSize);
+  // The map read from AFile, as 16 x 16 tiles; raises, naming the file,
+  // before anything changes.
+  void Open(const QString& AFile);
+  // Writes the map to AFile, which becomes its file; the map is unmodified.
+  void Save(const QString& AFile);
+  // Shows AState as a modified map of its file, with an empty history that
+  // cannot go back to a clean state.
+  void Restore(TMapState AState);
+  // Offers, through AAsk, the copies left by instances that died, and
+  // restores the one accepted.
+  void OfferRecovery(const TRecovery::TAsk& AAsk);
+
+ signals:
+  void ModifiedChanged(bool AModified);
+  void FileNameChanged(const QString& AFileName);
+
+ private:
+  // ASource's selected block into the map, kept as the step AText, which
+  // brings back ASelectionBefore. A copy that writes nothing moves the
+  // selection only, which is no step.
+  void CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore);
+  // AReplace gives the view a new map, of the file AFileName; the step
+  // AText keeps the one it replaced, and the new map counts as unmodified.
+  void Replace(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace);
+  TMapState ExchangeMapState(TMapState AState) override;
+  void SetFileName(const QString& AFileName);
+  // Modified state and recovery as the history stands.
+  void HistoryChanged();
+
+  TTileView& FView;
+  TUndoHistory FHistory{this};
+  QString FFileName;
+  bool FModified = false;
+  TFileStamps FFileStamps;  // of the files opened and saved
+  std::unique_ptr<TRecovery> FRecovery;
+};

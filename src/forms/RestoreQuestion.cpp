@@ -1,0 +1,25 @@
+#include "forms/RestoreQuestion.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "forms/Application.h"
+#include "history/MapState.h"
+
+bool AskRestore(QWidget* AParent, const TMapState& AMap, const QDateTime& ATime) {
+  const QString time = QLocale::system().toString(ATime, QLocale::ShortFormat);
+  const QString text =
+      AMap.FileName.isEmpty()
+          ? QString("A new map was not saved when Brixel last ended. Restore it as it was at %1?").arg(time)
+          : QString("The map \"%1\" was not saved when Brixel last ended. Restore it as it was at %2?")
+                .arg(QDir::toNativeSeparators(AMap.FileName), time);
+  QMessageBox box(QMessageBox::Question, ApplicationTitle, text, QMessageBox::NoButton, AParent);
+  QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Discard);
+  box.setDefaultButton(restore);
+  box.exec();
+  return box.clickedButton() == restore;
+}

@@ -1,0 +1,16 @@
+#include "history/MapStep.h"
+
+#include <utility>
+
+TMapStep::TMapStep(TMapHolder& AHolder, const QString& AText, TMapState AReplaced)
+    : TUndoStep(AText), FHolder(AHolder), FOther(std::move(AReplaced)) {}
+
+size_t TMapStep::Bytes() const {
+  if (!FOther.Map) return 0;
+  const size_t pixels = size_t(FOther.Map->Width()) * size_t(FOther.Map->Height());
+  return pixels * (FOther.Map->Transparent() ? 4 : 3);
+}
+
+void TMapStep::Exchange() { FOther = FHolder.ExchangeMapState(std::move(FOther)); }
+
+void TMapStep::Free() { FOther.Map.reset(); }

@@ -1,0 +1,177 @@
+#include "document/MapDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/MapSnapshot.h"
+#include "support/MapTesting.h"
+#include "tileview/TileView.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The selection as a click leaves it.
+void Select(TTileView& AView, const TRect& ASelection) { static_cast<TPatchTarget&>(AView).SetSelectedTile(ASelection); }
+
+// A document of a 64 x 64 map of 16-pixel tiles, a source of 8-pixel tiles
+// with its tile (1, 1) selected, and every signal the document sends.
+class MapDocument : public testing::Test {
+ protected:
+  MapDocument() {
+    Source.SetTileMap(*PatternImage(32, 32), 4, 4);
+    Select(Source, TRect{8, 8, 16, 16});
+    Preview.NewTileMap(16, 4, 4);
+    Document.Recovery().SetClock([this] { return Now; });
+  }
+
+ public:
+  void Exchange() {
+    const TRect before = Preview.SelectedTile();
+    Select(Preview, TRect{16, 0, 32, 16});
+    Document.Exchange(Source, before);
+  }
+  QString Write(const QString& AName, const TPngImage& AImage) const {
+    AImage.SaveToFile(Files.filePath(AName).toStdString());
+    return Files.filePath(AName);
+  }
+  std::vector<bool> ModifiedSignals() const {
+    std::vector<bool> values;
+    for (const QList<QVariant>& signal : Modified) values.push_back(signal[0].toBool());
+    return values;
+  }
+  std::vector<QString> FileNameSignals() const {
+    std::vector<QString> values;
+    for (const QList<QVariant>& signal : FileNames) values.push_back(QFileInfo(signal[0].toString()).fileName());
+    return values;
+  }
+
+  QTemporaryDir Files;
+  TErrorBoxes Errors;
+  TTileView Source{nullptr}, Preview{nullptr};
+  TMapDocument Document{Preview, Files.filePath("recovery")};
+  std::chrono::steady_clock::time_point Now{};
+  QSignalSpy Modified{&Document, &TMapDocument::ModifiedChanged};
+  QSignalSpy FileNames{&Document, &TMapDocument::FileNameChanged};
+};
+
+struct TSignalCase {
+  const char* Name;
+  std::vector<std::function<void(MapDocument&)>> Operations;
+  std::vector<bool> Modified;       // the values ModifiedChanged sends, in order
+  std::vector<QString> FileNames;   // those of FileNameChanged, file names only
+};
+void PrintTo(const TSignalCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+void Exchange(MapDocument& ADocument) { ADocument.Exchange(); }
+void Undo(MapDocument& ADocument) { ADocument.Document.History().Undo(); }
+void Redo(MapDocument& ADocument) { ADocument.Document.History().Redo(); }
+void Save(MapDocument& ADocument) { ADocument.Document.Save(ADocument.Files.filePath("saved.png")); }
+void Open(MapDocument& ADocument) { ADocument.Document.Open(ADocument.Write("map.png", *PatternImage(48, 32))); }
+void New(MapDocument& ADocument) { ADocument.Document.New(32); }
+void Restore(MapDocument& ADocument) {
+  ADocument.Document.Restore(TMapState{PatternImage(32, 16), 8, 4, 2, TRect{0, 0, 8, 8}, "/maps/lost.png"});
+}
+
+class MapDocumentSignals : public MapDocument, public testing::WithParamInterface<TSignalCase> {};
+
+TEST_P(MapDocumentSignals, FollowTheModifiedStateAndTheFileName) {
+  for (const auto& operation : GetParam().Operations) operation(*this);
+  EXPECT_EQ(ModifiedSignals(), GetParam().Modified);
+  EXPECT_EQ(FileNameSignals(), GetParam().FileNames);
+  EXPECT_EQ(Document.Modified(), !GetParam().Modified.empty() && GetParam().Modified.back());
+  EXPECT_EQ(QFileInfo(Document.FileName()).fileName(),
+            GetParam().FileNames.empty() ? QString() : GetParam().FileNames.back());
+  EXPECT_EQ(Errors.Messages, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, MapDocumentSignals,
+    testing::Values(TSignalCase{"Change", {Exchange}, {true}, {}},
+                    TSignalCase{"UndoToClean", {Exchange, Exchange, Undo, Undo}, {true, false}, {}},
+                    TSignalCase{"RedoFromClean", {Exchange, Undo, Redo}, {true, false, true}, {}},
+                    TSignalCase{"Save", {Exchange, Save}, {true, false}, {"saved.png"}},
+                    TSignalCase{"UndoPastTheSave", {Exchange, Save, Undo}, {true, false, true}, {"saved.png"}},
+                    TSignalCase{"Open", {Open}, {}, {"map.png"}},
+                    TSignalCase{"OpenUndone", {Open, Undo}, {true}, {"map.png", ""}},
+                    TSignalCase{"OpenOverAChange", {Exchange, Open}, {true, false}, {"map.png"}},
+                    TSignalCase{"NewAfterOpen", {Open, New}, {}, {"map.png", ""}},
+                    TSignalCase{"NewUndone", {Open, New, Undo}, {true}, {"map.png", "", "map.png"}},
+                    TSignalCase{"Restore", {Restore}, {true}, {"lost.png"}},
+                    TSignalCase{"RestoreNeverUndoesToClean", {Restore, Exchange, Undo}, {true}, {"lost.png"}}),
+    [](const testing::TestParamInfo<TSignalCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_F(MapDocument, AnExchangeUndoesToTheSelectionBeforeItsClick) {
+  const TMapSnapshot before = TMapSnapshot::Of(Preview);
+  Exchange();
+  const TMapSnapshot after = TMapSnapshot::Of(Preview);
+  ASSERT_NE(after, before);
+  EXPECT_EQ(Document.History().UndoText(), "Exchange");
+  Document.History().Undo();
+  EXPECT_EQ(TMapSnapshot::Of(Preview), before);
+  Document.History().Redo();
+  EXPECT_EQ(TMapSnapshot::Of(Preview), after);
+}
+
+TEST_F(MapDocument, SaveWritesTheMapAndOpenReadsIt) {
+  Exchange();
+  Document.Save(Files.filePath("saved.png"));
+  TPngImage saved;
+  saved.LoadFromFile(Files.filePath("saved.png").toStdString());
+  EXPECT_TRUE(SamePixels(saved, Preview.TileMap()));
+  Document.New(16);
+  Document.Open(Files.filePath("saved.png"));
+  EXPECT_TRUE(SamePixels(saved, Preview.TileMap()));
+  EXPECT_EQ(Preview.TileCountX(), 16);
+  EXPECT_EQ(Document.History().UndoText(), "Open");
+}
+
+// An unreadable file changes nothing: no step, no signal.
+TEST_F(MapDocument, OpenOfABadFileRaisesBeforeAnythingChanges) {
+  Exchange();
+  Modified.clear();
+  const TMapSnapshot before = TMapSnapshot::Of(Preview);
+  EXPECT_THROW(Document.Open(Files.filePath("missing.png")), std::exception);
+  EXPECT_EQ(TMapSnapshot::Of(Preview), before);
+  EXPECT_EQ(Document.History().UndoText(), "Exchange");
+  EXPECT_TRUE(Modified.isEmpty());
+  EXPECT_TRUE(FileNames.isEmpty());
+}
+
+// Another program's write shows until the document writes the file itself.
+TEST_F(MapDocument, TellsAFileChangedOnDiskSinceItWasOpenedOrSaved) {
+  const QString file = Write("map.png", *PatternImage(32, 32));
+  Document.Open(file);
+  EXPECT_FALSE(Document.FileChangedOnDisk());
+  Write("map.png", *PatternImage(32, 16));
+  EXPECT_TRUE(Document.FileChangedOnDisk());
+  Document.Save(file);
+  EXPECT_FALSE(Document.FileChangedOnDisk());
+  Document.New(16);
+  EXPECT_FALSE(Document.FileChangedOnDisk()) << "no file";
+}
+
+// The clock says a minute has passed at each change, so a copy is written at once.
+TEST_F(MapDocument, TheRecoveryCopyIsKeptWhileTheMapIsModified) {
+  const auto change = [this](const std::function<void()>& AChange) {
+    Now += 61s;
+    AChange();
+    Document.Recovery().WaitForWrite();
+    return QFile::exists(Document.Recovery().CopyFile());
+  };
+  EXPECT_TRUE(change([this] { Exchange(); }));
+  EXPECT_FALSE(change([this] { Document.History().Undo(); }));
+  EXPECT_TRUE(change([this] { Document.History().Redo(); }));
+  EXPECT_FALSE(change([this] { Document.Save(Files.filePath("saved.png")); }));
+  EXPECT_FALSE(change([this] { Document.Open(Files.filePath("saved.png")); }));
+}
+
+}  // namespace
