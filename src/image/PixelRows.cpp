@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/ByteShuffleClones.h"
 #include "image/PngImage.h"
 #include "rtl/Checked.h"
 #include "rtl/Errors.h"
@@ -74,15 +75,37 @@ inline TGroupKind KindOf(const uint8_t* AAlpha, int32_t ACount) {
   return clear ? TGroupKind::Clear : opaque ? TGroupKind::Opaque : TGroupKind::Mixed;
 }
 
-// ACount <= BlendPixels pixels: skipped when all are clear, copied when all
-// are opaque, blended otherwise. Whole groups pass the constant BlendPixels,
+// Calls AGroup(x, count, kind) for the pixels [0, ACount) in groups of at
+// most BlendPixels. Groups begin where the alpha row's address is a multiple
+// of sixteen: in a plane whose rows are, groups line up with tiles of 16,
+// 32, ... pixels, which are wholly opaque or clear far more often than
+// groups straddling two tiles. Whole groups pass the constant BlendPixels,
 // for which the compiler unrolls every step.
-inline void BlendGroup(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount) {
-  switch (KindOf(AAlpha, ACount)) {
-    case TGroupKind::Clear: break;
-    case TGroupKind::Opaque: std::memcpy(ADst, ASrc, size_t(ACount) * BytesPerPixel); break;
-    case TGroupKind::Mixed: BlendFew(ADst, ASrc, AAlpha, ACount);
+template <class TGroup>
+inline void ForEachAlphaGroup(const uint8_t* AAlpha, int32_t ACount, const TGroup& AGroup) {
+  const uintptr_t toBoundary = -reinterpret_cast<uintptr_t>(AAlpha) % BlendPixels;
+  int32_t x = std::min(ACount, static_cast<int32_t>(toBoundary));
+  AGroup(0, x, KindOf(AAlpha, x));
+  for (; x + BlendPixels <= ACount; x += BlendPixels) AGroup(x, BlendPixels, KindOf(AAlpha + x, BlendPixels));
+  AGroup(x, ACount - x, KindOf(AAlpha + x, ACount - x));
+}
+
+constexpr int32_t ScreenBytes = 4;
+
+// ACount <= BlendPixels pixels blended over 32-bit pixels: colour and alpha
+// spread to four bytes a pixel (the fourth, 255 over 255, stays 255), then
+// one vectorised pass over the bytes.
+inline void BlendFew32(uint8_t* __restrict ADst, const uint8_t* __restrict ASrc, const uint8_t* __restrict AAlpha,
+                       int32_t ACount) {
+  uint8_t source[BlendPixels * ScreenBytes], spread[BlendPixels * ScreenBytes];
+  for (int32_t i = 0; i < ACount; ++i) {
+    const uint32_t bgrx = uint32_t{ASrc[i * 3]} | uint32_t{ASrc[i * 3 + 1]} << 8 | uint32_t{ASrc[i * 3 + 2]} << 16 |
+                          0xFF000000u;
+    const uint32_t alpha = AAlpha[i] * 0x01010101u;
+    std::memcpy(source + i * ScreenBytes, &bgrx, 4);
+    std::memcpy(spread + i * ScreenBytes, &alpha, 4);
   }
+  for (int32_t i = 0; i < ACount * ScreenBytes; ++i) ADst[i] = BlendChannel(ADst[i], source[i], spread[i]);
 }
 
 }  // namespace
@@ -129,16 +152,37 @@ int32_t NextOf(const uint8_t* ARow, int32_t AX, int32_t ALimit, TColor AColor) {
   return x;
 }
 
-// Groups begin where the alpha row's address is a multiple of sixteen: in a
-// plane whose rows are, groups line up with tiles of 16, 32, ... pixels, which
-// are wholly opaque or clear far more often than groups straddling two tiles.
 void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount) {
-  const uintptr_t toBoundary = -reinterpret_cast<uintptr_t>(AAlpha) % BlendPixels;
-  int32_t x = std::min(ACount, static_cast<int32_t>(toBoundary));
-  BlendGroup(ADst, ASrc, AAlpha, x);
-  for (; x + BlendPixels <= ACount; x += BlendPixels)
-    BlendGroup(ADst + x * BytesPerPixel, ASrc + x * BytesPerPixel, AAlpha + x, BlendPixels);
-  BlendGroup(ADst + x * BytesPerPixel, ASrc + x * BytesPerPixel, AAlpha + x, ACount - x);
+  ForEachAlphaGroup(AAlpha, ACount, [&](int32_t AX, int32_t ACountOf, TGroupKind AKind) {
+    uint8_t* to = ADst + AX * BytesPerPixel;
+    const uint8_t* from = ASrc + AX * BytesPerPixel;
+    switch (AKind) {
+      case TGroupKind::Clear: break;
+      case TGroupKind::Opaque: std::memcpy(to, from, size_t(ACountOf) * BytesPerPixel); break;
+      case TGroupKind::Mixed: BlendFew(to, from, AAlpha + AX, ACountOf);
+    }
+  });
+}
+
+BYTE_SHUFFLE_CLONES void ToScreen(uint32_t* __restrict ADst, const uint8_t* __restrict ASrc, int32_t ACount) {
+  uint8_t* to = reinterpret_cast<uint8_t*>(ADst);
+  for (int32_t i = 0; i < ACount; ++i) {
+    to[i * ScreenBytes] = ASrc[i * 3];
+    to[i * ScreenBytes + 1] = ASrc[i * 3 + 1];
+    to[i * ScreenBytes + 2] = ASrc[i * 3 + 2];
+    to[i * ScreenBytes + 3] = 0xFF;
+  }
+}
+
+void BlendToScreen(uint32_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount) {
+  ForEachAlphaGroup(AAlpha, ACount, [&](int32_t AX, int32_t ACountOf, TGroupKind AKind) {
+    switch (AKind) {
+      case TGroupKind::Clear: break;
+      case TGroupKind::Opaque: ToScreen(ADst + AX, ASrc + AX * BytesPerPixel, ACountOf); break;
+      case TGroupKind::Mixed:
+        BlendFew32(reinterpret_cast<uint8_t*>(ADst + AX), ASrc + AX * BytesPerPixel, AAlpha + AX, ACountOf);
+    }
+  });
 }
 
 }  // namespace PixelRows

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/Canvas.h"
+#include "image/PixelRows.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "trace/Trace.h"
 
 namespace {
 
-// Black. The buffer's alpha plays no part in what is shown, so it has none,
-// and a new map costs the copy of its colour plane alone.
-std::unique_ptr<TPngImage> BlankBuffer(int32_t AWidth, int32_t AHeight) {
-  return std::make_unique<TPngImage>(COLOR_RGB, 8, AWidth, AHeight);
-}
+constexpr uint32_t ScreenBlack = 0xFF000000u, ScreenRed = 0xFFFF0000u;
 
 // Grid lines i = First .. Last (none when Last < First).
 struct TLineIndices {
@@ -36,18 +32,53 @@ TLineIndices LinesWithin(int32_t ATileSize, int32_t ACount, int32_t AStart, int3
   return {static_cast<int32_t>(first), static_cast<int32_t>(lastWithin)};
 }
 
+// The indices of AAxis in [AFirst, AEnd) whose coordinates grid lines lie on,
+// in increasing order.
+std::vector<int32_t> LineIndices(const TAxisSampling& AAxis, int32_t AFirst, int32_t AEnd, int32_t ATileSize,
+                                 int32_t ACount) {
+  std::vector<int32_t> indices;
+  if (AEnd <= AFirst) return indices;
+  const TLineIndices lines = LinesWithin(ATileSize, ACount, AAxis[AFirst], AAxis[AEnd - 1] + 1);
+  for (int32_t i = lines.First; i <= lines.Last; ++i) {
+    const int32_t index = AAxis.IndexOf(int64_t{ATileSize} * i);
+    if (index >= 0) indices.push_back(index);
+  }
+  return indices;
+}
+
+// The outline of (Left, Top)-(Right + 1, Bottom + 1) of a selection: the
+// frame lies on the grid lines around it, its right and bottom sides on the
+// first column and row after it. Corners in either order, as a rectangle's.
+struct TFrameRing {
+  int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // Right, Bottom exclusive; none when empty
+  explicit TFrameRing(const TRect& ASelection) {
+    const int32_t right = rtl::Add(ASelection.Right, 1), bottom = rtl::Add(ASelection.Bottom, 1);
+    Left = std::min(ASelection.Left, right), Right = std::max(ASelection.Left, right);
+    Top = std::min(ASelection.Top, bottom), Bottom = std::max(ASelection.Top, bottom);
+  }
+};
+
 }  // namespace
 
+// Where the lines and the frame of one composition lie, as indices of the
+// composition.
+struct TMapRenderer::TLayers {
+  std::vector<int32_t> LineRows, LineColumns;  // increasing
+  bool Frame = false;
+  int64_t FrameTop = 0, FrameBottom = 0;     // map rows of the frame's sides, inclusive
+  TAxisSampling::TRange FrameColumns;        // the columns of its top and bottom sides
+  int32_t FrameLeft = -1, FrameRight = -1;   // the columns of its left and right sides, -1 when not shown
+};
+
 TMapRenderer::TMapRenderer(const char* AClassName, int32_t AWidth, int32_t AHeight)
-    : FClassName(AClassName), FBuffer(BlankBuffer(AWidth, AHeight)), FBackground(AWidth, AHeight) {}
+    : FClassName(AClassName), FMapWidth(AWidth), FMapHeight(AHeight), FBackground(AWidth, AHeight) {}
 
 TMapRenderer::~TMapRenderer() = default;
 
 void TMapRenderer::NewMap(const TPngImage& AMap) {
-  auto buffer = BlankBuffer(AMap.Width(), AMap.Height());
-  const size_t rowBytes = size_t(AMap.Width()) * 3;
-  for (int32_t y = 0; y < AMap.Height(); ++y) std::memcpy(buffer->Scanline(y), AMap.Scanline(y), rowBytes);
-  FBuffer = std::move(buffer);
+  if (AMap.Width() != FMapWidth || AMap.Height() != FMapHeight) FSampled = false;
+  FMapWidth = AMap.Width();
+  FMapHeight = AMap.Height();
   Changed();
 }
 
@@ -55,10 +86,10 @@ void TMapRenderer::UpdateBackground(const TTileGrid& AGrid) {
   TTraceMethod trace(*this, "UpdateBackground");
   SiMain->LogInteger("BG_Width", FBackground.Width());
   SiMain->LogInteger("BG_Height", FBackground.Height());
-  SiMain->LogInteger("Buffer_Width", FBuffer->Width());
-  SiMain->LogInteger("Buffer_Height", FBuffer->Height());
+  SiMain->LogInteger("Buffer_Width", FMapWidth);
+  SiMain->LogInteger("Buffer_Height", FMapHeight);
   try {
-    TCheckerboard board(FBuffer->Width(), FBuffer->Height());
+    TCheckerboard board(FMapWidth, FMapHeight);
     {
       // Readers of the log rely on this sequence of records: the rebuilt
       // board is made opaque under the name "SetAlpha".
@@ -67,10 +98,37 @@ void TMapRenderer::UpdateBackground(const TTileGrid& AGrid) {
     }
     board.DrawCells(AGrid);
     FBackground = std::move(board);
+    FBoardRowsCurrent = false;
     Changed();
   } catch (...) {
     SiMain->LogException("UpdateBackground");
   }
+}
+
+void TMapRenderer::SetScale(long double AScale) {
+  if (FSampled && AScale == FScale) return;
+  const bool whole = FScale >= 1 && AScale >= 1;
+  FScale = AScale;
+  if (!whole) FSampled = false;
+  Resample();
+}
+
+// A composition of the same size keeps its memory: only what it holds is
+// dropped. Nothing changes when a quotient fails.
+void TMapRenderer::Resample() {
+  if (FSampled) return;
+  TAxisSampling columns(FMapWidth, FScale), rows(FMapHeight, FScale);
+  if (columns.Count() != FColumns.Count() || rows.Count() != FRows.Count()) {
+    FPixels = TPlane::Zeros(size_t(columns.Count()) * size_t(rows.Count()) * 4);
+    FBuffer = QImage(std::as_const(FPixels).data(), columns.Count(), rows.Count(), qsizetype{columns.Count()} * 4,
+                     QImage::Format_RGB32);
+  }
+  FColumns = std::move(columns);
+  FRows = std::move(rows);
+  FSampled = true;
+  FBoardRowsCurrent = false;
+  FComposedArea = TRect{};
+  FStale = TRect{};
 }
 
 void TMapRenderer::Changed() {
@@ -81,68 +139,111 @@ void TMapRenderer::Changed() {
 
 void TMapRenderer::Changed(const TRect& AArea) {
   ++FChanges;
-  FStale = Union(FStale, Intersect(AArea, FComposedArea));
+  if (IsEmpty(FComposedArea) || IsEmpty(AArea)) return;
+  const TAxisSampling::TRange columns = FColumns.Within(AArea.Left, AArea.Right);
+  const TAxisSampling::TRange rows = FRows.Within(AArea.Top, AArea.Bottom);
+  FStale = Union(FStale, Intersect(TRect{columns.First, rows.First, columns.End, rows.End}, FComposedArea));
 }
 
 // A paint after a small change (a click, a tile exchange, a stroke)
 // composes the few pixels it touched; one after a scroll, what came into view.
 void TMapRenderer::Compose(const TMapScene& AScene, const TRect& AArea) {
-  const TRect area = Intersect(AArea, TRect{0, 0, FBuffer->Width(), FBuffer->Height()});
+  if (AScene.Map.Width() != FMapWidth || AScene.Map.Height() != FMapHeight) NewMap(AScene.Map);
+  Resample();
+  const TRect area = Intersect(AArea, TRect{0, 0, FColumns.Count(), FRows.Count()});
   const TRect composed = FComposedArea;
   const bool cached = Contains(composed, area);
   const TRect stale = cached ? Intersect(FStale, area) : area;
-  FComposedArea = TRect{};  // nothing is known composed while the buffer is drawn on
+  FComposedArea = TRect{};  // nothing is known composed while the composition is drawn on
   if (!IsEmpty(stale)) ComposeLayers(AScene, stale);
   FComposedArea = cached && Contains(area, FStale) ? composed : area;
   FStale = TRect{};
 }
 
+// The steps that work out each layer are traced under the names of the
+// layers; the layers are then drawn together, row by row, so that each row
+// is written while it is in the cache.
 void TMapRenderer::ComposeLayers(const TMapScene& AScene, const TRect& AArea) {
-  TCanvas& canvas = FBuffer->Canvas();
-  canvas.SetClipRect(AArea);
   PaintBackground();
-  canvas.Draw(0, 0, AScene.Map);
-  if (AScene.UseGrid) DrawGrid(AScene.Grid);
-  if (AScene.Frame) DrawFrame(*AScene.Frame);
+  TLayers layers;
+  if (AScene.UseGrid) DrawGrid(AScene.Grid, AArea, layers);
+  if (AScene.Frame) {
+    const TFrameRing ring(*AScene.Frame);
+    layers.Frame = ring.Right > ring.Left && ring.Bottom > ring.Top;
+    layers.FrameTop = ring.Top;
+    layers.FrameBottom = ring.Bottom - 1;
+    layers.FrameColumns = FColumns.Within(ring.Left, ring.Right);
+    layers.FrameLeft = FColumns.IndexOf(ring.Left);
+    layers.FrameRight = FColumns.IndexOf(ring.Right - 1);
+  }
+  for (int32_t y = AArea.Top; y < AArea.Bottom; ++y) ComposeRow(AScene, layers, y, AArea.Left, AArea.Right);
+}
+
+void TMapRenderer::ComposeRow(const TMapScene& AScene, const TLayers& ALayers, int32_t AY, int32_t ALeft,
+                              int32_t ARight) {
+  uint32_t* row = reinterpret_cast<uint32_t*>(FPixels.data()) + size_t(AY) * size_t(FColumns.Count());
+  const int32_t mapY = FRows[AY];
+  if (std::binary_search(ALayers.LineRows.begin(), ALayers.LineRows.end(), AY)) {
+    std::fill(row + ALeft, row + ARight, ScreenBlack);
+  } else {
+    const TPngImage& map = AScene.Map;
+    const int32_t count = ARight - ALeft;
+    const uint8_t* colour = map.Scanline(mapY);
+    const uint8_t* alpha = map.AlphaScanline(mapY);
+    if (FColumns.IsWhole()) {
+      colour += size_t(ALeft) * 3;
+      if (alpha) alpha += ALeft;
+    } else {
+      FGathered.resize(size_t(count) * 4);
+      uint8_t* colours = FGathered.data();
+      uint8_t* alphas = colours + size_t(count) * 3;
+      for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = FColumns[ALeft + i];
+        std::memcpy(colours + size_t(i) * 3, colour + size_t(x) * 3, 3);
+        if (alpha) alphas[i] = alpha[x];
+      }
+      colour = colours;
+      if (alpha) alpha = alphas;
+    }
+    // Where the checkerboard paints nothing, the map's own colours lie under it.
+    const int32_t kind = FBackground.RowKind(mapY);
+    const int32_t boardEnd = std::clamp(kind < 0 ? 0 : FBoardRows.Width, ALeft, ARight);
+    if (boardEnd > ALeft) std::memcpy(row + ALeft, FBoardRows.Row(kind) + ALeft, size_t(boardEnd - ALeft) * 4);
+    PixelRows::ToScreen(row + boardEnd, colour + size_t(boardEnd - ALeft) * 3, ARight - boardEnd);
+    if (alpha) PixelRows::BlendToScreen(row + ALeft, colour, alpha, count);
+    else PixelRows::ToScreen(row + ALeft, colour, count);
+    const auto first = std::lower_bound(ALayers.LineColumns.begin(), ALayers.LineColumns.end(), ALeft);
+    for (auto column = first; column != ALayers.LineColumns.end() && *column < ARight; ++column) row[*column] = ScreenBlack;
+  }
+  if (!ALayers.Frame || mapY < ALayers.FrameTop || mapY > ALayers.FrameBottom) return;
+  if (mapY == ALayers.FrameTop || mapY == ALayers.FrameBottom) {
+    const int32_t left = std::max(ALeft, ALayers.FrameColumns.First), right = std::min(ARight, ALayers.FrameColumns.End);
+    if (left < right) std::fill(row + left, row + right, ScreenRed);
+    return;
+  }
+  for (const int32_t column : {ALayers.FrameLeft, ALayers.FrameRight})
+    if (column >= ALeft && column < ARight) row[column] = ScreenRed;
 }
 
 void TMapRenderer::PaintBackground() {
   TTraceMethod trace(*this, "PaintBackground");
+  if (FBoardRowsCurrent) return;
   try {
-    FBackground.Paint(*FBuffer, FBuffer->Canvas().ClipRect());
+    FBoardRows = {};
+    FBoardRows = FBackground.ScreenRows(FColumns);
+    FBoardRowsCurrent = true;
   } catch (...) {
     SiMain->LogException("PaintBackground");
   }
 }
 
 // No lines along the map's border: line i lies on the first pixel row (or
-// column) of tile row (or column) i. Only the lines that can meet the clip
-// are drawn, so a paint costs what it shows also for absurd tile counts.
-void TMapRenderer::DrawGrid(const TTileGrid& AGrid) {
+// column) of tile row (or column) i. Only the lines that can meet the area
+// are looked for, so a paint costs what it shows also for absurd tile counts.
+void TMapRenderer::DrawGrid(const TTileGrid& AGrid, const TRect& AArea, TLayers& ALayers) const {
   TTraceMethod trace(*this, "DrawGrid");
-  TCanvas& canvas = FBuffer->Canvas();
-  canvas.Pen.Color = clBlack;
-  const TRect clip = canvas.ClipRect();
-  const TLineIndices rows = LinesWithin(AGrid.TileSize, AGrid.CountY, clip.Top, clip.Bottom);
-  for (int32_t i = rows.First; i <= rows.Last; ++i) {
-    canvas.MoveTo(0, rtl::Mul(AGrid.TileSize, i));
-    canvas.LineTo(FBuffer->Width(), rtl::Mul(AGrid.TileSize, i));
-  }
-  const TLineIndices columns = LinesWithin(AGrid.TileSize, AGrid.CountX, clip.Left, clip.Right);
-  for (int32_t i = columns.First; i <= columns.Last; ++i) {
-    canvas.MoveTo(rtl::Mul(AGrid.TileSize, i), 0);
-    canvas.LineTo(rtl::Mul(AGrid.TileSize, i), FBuffer->Height());
-  }
-}
-
-// The outline of (Left, Top)-(Right + 1, Bottom + 1): the frame lies on the
-// grid lines around the selection, its right and bottom sides on the first
-// column and row after it.
-void TMapRenderer::DrawFrame(const TRect& ASelection) {
-  TCanvas& canvas = FBuffer->Canvas();
-  canvas.Pen.Color = clRed;
-  canvas.Brush.Style = bsClear;
-  canvas.Rectangle(ASelection.Left, ASelection.Top, rtl::Add(ASelection.Right, 1), rtl::Add(ASelection.Bottom, 1));
+  ALayers.LineRows = LineIndices(FRows, AArea.Top, AArea.Bottom, AGrid.TileSize, AGrid.CountY);
+  ALayers.LineColumns = LineIndices(FColumns, AArea.Left, AArea.Right, AGrid.TileSize, AGrid.CountX);
 }
 
 TRect TMapRenderer::FrameArea(const TRect& ASelection) {
