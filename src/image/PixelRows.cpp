@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/ByteShuffleClones.h"
 #include "image/PngImage.h"
 #include "rtl/Checked.h"
 #include "rtl/Errors.h"
+
+// x86-64 processors with SSSE3 spread colour-plane bytes over screen pixels
+// a shuffle at a time; the choice is made once, at the first call.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define SCREEN_SHUFFLE
+#endif
 
 namespace PixelRows {
 
@@ -108,6 +114,41 @@ inline void BlendFew32(uint8_t* __restrict ADst, const uint8_t* __restrict ASrc,
   for (int32_t i = 0; i < ACount * ScreenBytes; ++i) ADst[i] = BlendChannel(ADst[i], source[i], spread[i]);
 }
 
+// Four pixels are twelve bytes, read as two words, so no read passes the
+// row's end.
+void ToScreenWords(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount) {
+  int32_t x = 0;
+  for (; x + 4 <= ACount; x += 4) {
+    uint64_t low;
+    uint32_t high;
+    std::memcpy(&low, ASrc + x * 3, 8);
+    std::memcpy(&high, ASrc + x * 3 + 8, 4);
+    ADst[x] = 0xFF000000u | static_cast<uint32_t>(low & 0xFFFFFF);
+    ADst[x + 1] = 0xFF000000u | static_cast<uint32_t>(low >> 24 & 0xFFFFFF);
+    ADst[x + 2] = 0xFF000000u | static_cast<uint32_t>(low >> 48) | (high & 0xFF) << 16;
+    ADst[x + 3] = 0xFF000000u | high >> 8;
+  }
+  for (; x < ACount; ++x) {
+    const uint8_t* bgr = ASrc + x * 3;
+    ADst[x] = 0xFF000000u | uint32_t{bgr[2]} << 16 | uint32_t{bgr[1]} << 8 | bgr[0];
+  }
+}
+
+#if defined(SCREEN_SHUFFLE)
+// Sixteen bytes loaded, twelve of them spread over four pixels by one
+// shuffle; the load stays within the row while six pixels are left.
+__attribute__((target("ssse3"))) void ToScreenShuffled(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int32_t x = 0;
+  for (; x + 6 <= ACount; x += 4) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASrc + x * 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ADst + x), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
+  }
+  ToScreenWords(ADst + x, ASrc + x * 3, ACount - x);
+}
+#endif
+
 }  // namespace
 
 void Fill(uint8_t* ARow, int32_t ALeft, int32_t ARight, TColor AColor) {
@@ -164,25 +205,41 @@ void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t AC
   });
 }
 
-BYTE_SHUFFLE_CLONES void ToScreen(uint32_t* __restrict ADst, const uint8_t* __restrict ASrc, int32_t ACount) {
-  uint8_t* to = reinterpret_cast<uint8_t*>(ADst);
-  for (int32_t i = 0; i < ACount; ++i) {
-    to[i * ScreenBytes] = ASrc[i * 3];
-    to[i * ScreenBytes + 1] = ASrc[i * 3 + 1];
-    to[i * ScreenBytes + 2] = ASrc[i * 3 + 2];
-    to[i * ScreenBytes + 3] = 0xFF;
-  }
+void ToScreen(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount) {
+#if defined(SCREEN_SHUFFLE)
+  static const bool shuffle = __builtin_cpu_supports("ssse3");
+  if (shuffle) return ToScreenShuffled(ADst, ASrc, ACount);
+#endif
+  ToScreenWords(ADst, ASrc, ACount);
 }
 
-void BlendToScreen(uint32_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount) {
+// Runs of groups of one kind are handled whole: a clear run is a copy of
+// the background, an opaque run one conversion.
+void BlendToScreen(uint32_t* ADst, const uint32_t* ABackground, const uint8_t* ASrc, const uint8_t* AAlpha,
+                   int32_t ACount) {
+  int32_t runStart = 0, runEnd = 0;
+  TGroupKind runKind = TGroupKind::Clear;
+  const auto flush = [&] {
+    const int32_t count = runEnd - runStart;
+    if (count == 0) return;
+    if (runKind == TGroupKind::Opaque) return ToScreen(ADst + runStart, ASrc + runStart * BytesPerPixel, count);
+    if (ABackground != ADst) std::memcpy(ADst + runStart, ABackground + runStart, size_t(count) * ScreenBytes);
+  };
   ForEachAlphaGroup(AAlpha, ACount, [&](int32_t AX, int32_t ACountOf, TGroupKind AKind) {
-    switch (AKind) {
-      case TGroupKind::Clear: break;
-      case TGroupKind::Opaque: ToScreen(ADst + AX, ASrc + AX * BytesPerPixel, ACountOf); break;
-      case TGroupKind::Mixed:
-        BlendFew32(reinterpret_cast<uint8_t*>(ADst + AX), ASrc + AX * BytesPerPixel, AAlpha + AX, ACountOf);
+    if (AKind == TGroupKind::Mixed) {
+      flush();
+      runStart = runEnd = AX + ACountOf;
+      if (ABackground != ADst) std::memcpy(ADst + AX, ABackground + AX, size_t(ACountOf) * ScreenBytes);
+      return BlendFew32(reinterpret_cast<uint8_t*>(ADst + AX), ASrc + AX * BytesPerPixel, AAlpha + AX, ACountOf);
     }
+    if (AKind != runKind) {
+      flush();
+      runStart = AX;
+      runKind = AKind;
+    }
+    runEnd = AX + ACountOf;
   });
+  flush();
 }
 
 }  // namespace PixelRows

@@ -43,8 +43,10 @@ void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t AC
 
 // ACount colour-plane pixels of ASrc as opaque screen pixels.
 void ToScreen(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount);
-// ACount pixels of ASrc blended by AAlpha over the screen pixels of ADst,
-// each channel as BlendChannel. The rows must not overlap.
-void BlendToScreen(uint32_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount);
+// ADst := ACount pixels of ASrc blended by AAlpha over the screen pixels of
+// ABackground, each channel as BlendChannel. ABackground may be ADst;
+// otherwise no two rows overlap.
+void BlendToScreen(uint32_t* ADst, const uint32_t* ABackground, const uint8_t* ASrc, const uint8_t* AAlpha,
+                   int32_t ACount);
 
 }  // namespace PixelRows

@@ -205,13 +205,13 @@ void TMapRenderer::ComposeRow(const TMapScene& AScene, const TLayers& ALayers, i
       colour = colours;
       if (alpha) alpha = alphas;
     }
-    // Where the checkerboard paints nothing, the map's own colours lie under it.
+    // Where the checkerboard paints nothing, the map's own colours lie under
+    // it, and the map blended over them is the map; so is an opaque map.
     const int32_t kind = FBackground.RowKind(mapY);
-    const int32_t boardEnd = std::clamp(kind < 0 ? 0 : FBoardRows.Width, ALeft, ARight);
-    if (boardEnd > ALeft) std::memcpy(row + ALeft, FBoardRows.Row(kind) + ALeft, size_t(boardEnd - ALeft) * 4);
+    const int32_t boardEnd = alpha ? std::clamp(kind < 0 ? 0 : FBoardRows.Width, ALeft, ARight) : ALeft;
+    if (boardEnd > ALeft)
+      PixelRows::BlendToScreen(row + ALeft, FBoardRows.Row(kind) + ALeft, colour, alpha, boardEnd - ALeft);
     PixelRows::ToScreen(row + boardEnd, colour + size_t(boardEnd - ALeft) * 3, ARight - boardEnd);
-    if (alpha) PixelRows::BlendToScreen(row + ALeft, colour, alpha, count);
-    else PixelRows::ToScreen(row + ALeft, colour, count);
     const auto first = std::lower_bound(ALayers.LineColumns.begin(), ALayers.LineColumns.end(), ALeft);
     for (auto column = first; column != ALayers.LineColumns.end() && *column < ARight; ++column) row[*column] = ScreenBlack;
   }

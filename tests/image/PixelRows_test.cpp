@@ -45,16 +45,23 @@ TEST(PixelRowsBlend, RowBlendsEachPixelByItsOwnAlpha) {
       std::vector<uint8_t> expected = dst;
       for (int32_t i = start * 3; i < (start + count) * 3; ++i)
         expected[i] = PixelRows::BlendChannel(dst[i], src[i], alpha[i / 3]);
-      // The same over screen pixels, the fourth byte 255 throughout.
-      std::vector<uint32_t> screen(start + count), expectedScreen(start + count);
+      // The same over screen pixels, the fourth byte 255 throughout, onto
+      // the background and onto a row that is its own background.
+      std::vector<uint32_t> background(start + count), screen(start + count, 0), expectedScreen(start + count);
       for (int32_t x = 0; x < start + count; ++x) {
-        screen[x] = 0xFF000000u | At(dst, x);
+        background[x] = 0xFF000000u | At(dst, x);
         expectedScreen[x] = 0xFF000000u | At(expected, x);
       }
+      std::vector<uint32_t> inPlace = background;
+      for (int32_t x = 0; x < start; ++x) screen[x] = expectedScreen[x];
       PixelRows::Blend(dst.data() + start * 3, src.data() + start * 3, alpha.data() + start, count);
       ASSERT_EQ(dst, expected) << count << " pixels from " << start;
-      PixelRows::BlendToScreen(screen.data() + start, src.data() + start * 3, alpha.data() + start, count);
+      PixelRows::BlendToScreen(screen.data() + start, background.data() + start, src.data() + start * 3,
+                               alpha.data() + start, count);
       ASSERT_EQ(screen, expectedScreen) << count << " screen pixels from " << start;
+      PixelRows::BlendToScreen(inPlace.data() + start, inPlace.data() + start, src.data() + start * 3,
+                               alpha.data() + start, count);
+      ASSERT_EQ(inPlace, expectedScreen) << count << " screen pixels in place from " << start;
     }
 }
 
