@@ -147,7 +147,7 @@ void TMapRenderer::Changed(const TRect& AArea) {
 
 // A paint after a small change (a click, a tile exchange, a stroke)
 // composes the few pixels it touched; one after a scroll, what came into view.
-void TMapRenderer::Compose(const TMapScene& AScene, const TRect& AArea) {
+TRect TMapRenderer::Compose(const TMapScene& AScene, const TRect& AArea) {
   if (AScene.Map.Width() != FMapWidth || AScene.Map.Height() != FMapHeight) NewMap(AScene.Map);
   Resample();
   const TRect area = Intersect(AArea, TRect{0, 0, FColumns.Count(), FRows.Count()});
@@ -158,6 +158,7 @@ void TMapRenderer::Compose(const TMapScene& AScene, const TRect& AArea) {
   if (!IsEmpty(stale)) ComposeLayers(AScene, stale);
   FComposedArea = cached && Contains(area, FStale) ? composed : area;
   FStale = TRect{};
+  return IsEmpty(stale) ? TRect{} : stale;
 }
 
 // The steps that work out each layer are traced under the names of the

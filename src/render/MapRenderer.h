@@ -80,9 +80,10 @@ class TMapRenderer {
   uint64_t Changes() const { return FChanges; }
 
   // The composition made up to date for AScene within AArea (composition
-  // pixels, cut to the composition), composing only the part that is not.
-  // AScene's map must be of the size NewMap was told.
-  void Compose(const TMapScene& AScene, const TRect& AArea);
+  // pixels, cut to the composition), composing only the part that is not;
+  // returns the part composed (its bounding box). AScene's map must be of
+  // the size NewMap was told.
+  TRect Compose(const TMapScene& AScene, const TRect& AArea);
 
   // The map pixels the frame of ASelection covers (its bounding box), so
   // that a caller can report a frame that moves.

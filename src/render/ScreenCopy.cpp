@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/Rects.h"
 #include "rtl/Checked.h"
 
 namespace {
@@ -25,6 +26,7 @@ std::vector<int32_t> EnlargedIndices(int32_t AFirst, int32_t ACount, long double
 
 void TScreenCopy::Map(const QRect& ADeviceRect, long double AScale, const QSize& AComposition) {
   FTarget = ADeviceRect;
+  FScale = AScale;
   FEnlarged = AScale > 1;
   if (!FEnlarged) {
     FInside = ADeviceRect & QRect(QPoint(0, 0), AComposition);
@@ -42,7 +44,7 @@ TRect TScreenCopy::Source() const {
   return TRect{FColumns.front(), FRows.front(), FColumns.back() + 1, FRows.back() + 1};
 }
 
-void TScreenCopy::Draw(QPainter& APainter, const QImage& AComposition, QRgb AOutside) {
+void TScreenCopy::Draw(QPainter& APainter, const QImage& AComposition, QRgb AOutside, const TRect& AChanged) {
   if (FInside.isEmpty()) {
     APainter.fillRect(FTarget, QColor(AOutside));
     return;
@@ -53,25 +55,36 @@ void TScreenCopy::Draw(QPainter& APainter, const QImage& AComposition, QRgb AOut
   if (!right.isEmpty()) APainter.fillRect(right, QColor(AOutside));
   if (!below.isEmpty()) APainter.fillRect(below, QColor(AOutside));
   if (!FEnlarged) {
+    FShownTarget = QRect();
     APainter.drawImage(FInside.topLeft(), AComposition, FInside);
     return;
   }
-  Enlarge(AComposition);
+  const bool kept = FShownTarget == FTarget && FShownScale == FScale && FShown.size() == FInside.size();
+  Enlarge(AComposition, kept ? AChanged : Source());
+  FShownTarget = FTarget;
+  FShownScale = FScale;
   APainter.drawImage(FInside.topLeft(), FShown);
 }
 
-// Each composition row once, its columns repeated; repeated rows are copies
-// of the row above.
-void TScreenCopy::Enlarge(const QImage& AComposition) {
+// The device columns and rows showing AArea are a block (the indices never
+// decrease); each of its rows is made once from its composition row, its
+// columns repeated, and repeated rows are copies of the row above.
+void TScreenCopy::Enlarge(const QImage& AComposition, const TRect& AArea) {
+  if (IsEmpty(AArea)) return;
   if (FShown.size() != FInside.size()) FShown = QImage(FInside.size(), QImage::Format_RGB32);
-  const size_t rowBytes = FColumns.size() * sizeof(QRgb);
-  for (size_t y = 0; y < FRows.size(); ++y) {
-    QRgb* to = reinterpret_cast<QRgb*>(FShown.scanLine(int(y)));
-    if (y > 0 && FRows[y] == FRows[y - 1]) {
-      std::memcpy(to, FShown.constScanLine(int(y) - 1), rowBytes);
+  const auto first = [](const std::vector<int32_t>& AIndices, int32_t AValue) {
+    return static_cast<size_t>(std::lower_bound(AIndices.begin(), AIndices.end(), AValue) - AIndices.begin());
+  };
+  const size_t left = first(FColumns, AArea.Left), right = first(FColumns, AArea.Right);
+  const size_t top = first(FRows, AArea.Top), bottom = first(FRows, AArea.Bottom);
+  const size_t rowBytes = (right - left) * sizeof(QRgb);
+  for (size_t y = top; y < bottom; ++y) {
+    QRgb* to = reinterpret_cast<QRgb*>(FShown.scanLine(int(y))) + left;
+    if (y > top && FRows[y] == FRows[y - 1]) {
+      std::memcpy(to, reinterpret_cast<const QRgb*>(FShown.constScanLine(int(y) - 1)) + left, rowBytes);
       continue;
     }
     const QRgb* from = reinterpret_cast<const QRgb*>(AComposition.constScanLine(FRows[y]));
-    for (size_t x = 0; x < FColumns.size(); ++x) to[x] = from[FColumns[x]];
+    for (size_t x = left; x < right; ++x) *to++ = from[FColumns[x]];
   }
 }

@@ -25,15 +25,22 @@ class TScreenCopy {
   TRect Source() const;
   // Paints the rectangle with APainter, whose coordinates are device pixels:
   // AComposition's pixels, AOutside past them. At a scale of 1 and below the
-  // composition is drawn as it is, with no copy of ours.
-  void Draw(QPainter& APainter, const QImage& AComposition, QRgb AOutside);
+  // composition is drawn as it is, with no copy of ours. Above it the
+  // enlarged pixels are kept: a paint of the same rectangle at the same
+  // scale enlarges again only AChanged, the composition pixels changed
+  // since the last paint (Compose's result).
+  void Draw(QPainter& APainter, const QImage& AComposition, QRgb AOutside, const TRect& AChanged);
 
  private:
-  void Enlarge(const QImage& AComposition);  // FShown := the inside's pixels
+  // FShown := the inside's pixels that show composition pixels in AArea.
+  void Enlarge(const QImage& AComposition, const TRect& AArea);
 
   QRect FTarget;   // device pixels
   QRect FInside;   // the part of FTarget the composition reaches
   bool FEnlarged = false;
   std::vector<int32_t> FColumns, FRows;  // enlarged: the composition index each device column and row of FInside shows
-  QImage FShown;   // enlarged: the inside's pixels, kept for the next paint's memory
+  QImage FShown;   // enlarged: the inside's pixels, kept for the next paint
+  QRect FShownTarget;  // the FTarget and scale FShown was made for; empty when none
+  long double FShownScale = 0;
+  long double FScale = 0;
 };

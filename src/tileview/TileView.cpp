@@ -141,11 +141,11 @@ void TTileView::paintEvent(QPaintEvent* AEvent) {
     const QRect device = QRectF(clip.x() * ratio, clip.y() * ratio, clip.width() * ratio, clip.height() * ratio)
                              .toAlignedRect();
     FScreen.Map(device, scale, FRenderer.Buffer().size());
-    FRenderer.Compose(TMapScene{*FTileMap, Grid(), FUseGrid, FAllowSelecting ? &FSelectedTile : nullptr},
-                      FScreen.Source());
+    const TRect composed = FRenderer.Compose(
+        TMapScene{*FTileMap, Grid(), FUseGrid, FAllowSelecting ? &FSelectedTile : nullptr}, FScreen.Source());
     QPainter painter(this);
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels
-    FScreen.Draw(painter, FRenderer.Buffer(), palette().color(QPalette::Window).rgb());
+    FScreen.Draw(painter, FRenderer.Buffer(), palette().color(QPalette::Window).rgb(), composed);
     FPaintedChanges = FRenderer.Changes();
   } catch (...) {
     SiMain->LogException("WMPaint");

@@ -85,12 +85,12 @@ TEST_P(TileViewScreen, ScrolledInSmallStepsShowsWhatOneWholeRepaintShows) {
   TMouse mouse(*scrolled.View);
   for (int32_t step = 1; step <= 12; ++step) {
     scrolled.ScrollBy(1 + step % 3, step % 2 + step % 4 / 2);
-    if (step % 4 == 0) {
-      const QPoint visible = -scrolled.View->pos() + QPoint(30 + step, 20 + step);
-      mouse.Click(visible);
-      scrolled.View->CopySelectedTile(source);
-      scrolled.View->Refresh();
-    }
+    if (step % 4 == 0)  // two exchanges in a row: the second repaints what the first painted
+      for (const QPoint at : {QPoint(30 + step, 20 + step), QPoint(60, 50 - step)}) {
+        mouse.Click(-scrolled.View->pos() + at);
+        scrolled.View->CopySelectedTile(source);
+        scrolled.View->Refresh();
+      }
     if (step % 3 == 0) {
       const QImage shown = scrolled.OnScreen();
       ASSERT_EQ(FirstDifference(shown, scrolled.RepaintedWhole()), "") << "after step " << step;
