@@ -98,22 +98,6 @@ inline void ForEachAlphaGroup(const uint8_t* AAlpha, int32_t ACount, const TGrou
 
 constexpr int32_t ScreenBytes = 4;
 
-// ACount <= BlendPixels pixels blended over 32-bit pixels: colour and alpha
-// spread to four bytes a pixel (the fourth, 255 over 255, stays 255), then
-// one vectorised pass over the bytes.
-inline void BlendFew32(uint8_t* __restrict ADst, const uint8_t* __restrict ASrc, const uint8_t* __restrict AAlpha,
-                       int32_t ACount) {
-  uint8_t source[BlendPixels * ScreenBytes], spread[BlendPixels * ScreenBytes];
-  for (int32_t i = 0; i < ACount; ++i) {
-    const uint32_t bgrx = uint32_t{ASrc[i * 3]} | uint32_t{ASrc[i * 3 + 1]} << 8 | uint32_t{ASrc[i * 3 + 2]} << 16 |
-                          0xFF000000u;
-    const uint32_t alpha = AAlpha[i] * 0x01010101u;
-    std::memcpy(source + i * ScreenBytes, &bgrx, 4);
-    std::memcpy(spread + i * ScreenBytes, &alpha, 4);
-  }
-  for (int32_t i = 0; i < ACount * ScreenBytes; ++i) ADst[i] = BlendChannel(ADst[i], source[i], spread[i]);
-}
-
 // Four pixels are twelve bytes, read as two words, so no read passes the
 // row's end.
 void ToScreenWords(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount) {
@@ -136,16 +120,23 @@ void ToScreenWords(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount) {
 
 #if defined(SCREEN_SHUFFLE)
 // Sixteen bytes loaded, twelve of them spread over four pixels by one
-// shuffle; the load stays within the row while six pixels are left.
+// shuffle; the load stays within the row while six pixels are left. The
+// last eight pixels of a row of eight or more are then taken from loads
+// that end at the row's end, rewriting a few pixels with the same values.
+__attribute__((target("ssse3"))) inline void FourToScreen(uint32_t* ADst, const uint8_t* ABytes, __m128i AShuffle) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(ADst),
+                   _mm_or_si128(_mm_shuffle_epi8(bytes, AShuffle), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
 __attribute__((target("ssse3"))) void ToScreenShuffled(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount) {
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i spreadEnd = _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
   int32_t x = 0;
-  for (; x + 6 <= ACount; x += 4) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASrc + x * 3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(ADst + x), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
-  }
-  ToScreenWords(ADst + x, ASrc + x * 3, ACount - x);
+  for (; x + 6 <= ACount; x += 4) FourToScreen(ADst + x, ASrc + x * 3, spread);
+  if (ACount < 8) return ToScreenWords(ADst + x, ASrc + x * 3, ACount - x);
+  FourToScreen(ADst + ACount - 8, ASrc + (ACount - 8) * 3 - 4, spreadEnd);
+  FourToScreen(ADst + ACount - 4, ASrc + (ACount - 4) * 3 - 4, spreadEnd);
 }
 #endif
 
@@ -213,6 +204,48 @@ void ToScreen(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount) {
   ToScreenWords(ADst, ASrc, ACount);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Eight channels in 16-bit lanes, as BlendChannel.
+inline __m128i BlendLanes(__m128i ADst, __m128i ASrc, __m128i AAlpha) {
+  const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(ADst, _mm_set1_epi16(255)),
+                                                _mm_mullo_epi16(_mm_sub_epi16(ASrc, ADst), AAlpha)),
+                                  _mm_set1_epi16(127));
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
+}
+#endif
+
+// ACount <= BlendPixels pixels blended over screen pixels, whose fourth
+// byte, 255 over 255, stays 255: four pixels at a time in vector registers,
+// each alpha spread over its pixel's four bytes by two unpacks; the rest a
+// channel at a time.
+void BlendFew32(uint32_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount) {
+  alignas(16) uint32_t source[BlendPixels];
+  ToScreen(source, ASrc, ACount);
+  int32_t x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 4 <= ACount; x += 4) {
+    int32_t alphas;
+    std::memcpy(&alphas, AAlpha + x, 4);
+    __m128i alpha = _mm_cvtsi32_si128(alphas);
+    alpha = _mm_unpacklo_epi8(alpha, alpha);
+    alpha = _mm_unpacklo_epi16(alpha, alpha);
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ADst + x));
+    const __m128i src = _mm_load_si128(reinterpret_cast<const __m128i*>(source + x));
+    const __m128i low = BlendLanes(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(alpha, zero));
+    const __m128i high = BlendLanes(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(alpha, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ADst + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  uint8_t* to = reinterpret_cast<uint8_t*>(ADst);
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(source);
+  for (int32_t i = x * ScreenBytes; i < ACount * ScreenBytes; ++i) to[i] = BlendChannel(to[i], from[i], AAlpha[i / ScreenBytes]);
+}
+
+}  // namespace
+
 // Runs of groups of one kind are handled whole: a clear run is a copy of
 // the background, an opaque run one conversion.
 void BlendToScreen(uint32_t* ADst, const uint32_t* ABackground, const uint8_t* ASrc, const uint8_t* AAlpha,
@@ -230,7 +263,7 @@ void BlendToScreen(uint32_t* ADst, const uint32_t* ABackground, const uint8_t* A
       flush();
       runStart = runEnd = AX + ACountOf;
       if (ABackground != ADst) std::memcpy(ADst + AX, ABackground + AX, size_t(ACountOf) * ScreenBytes);
-      return BlendFew32(reinterpret_cast<uint8_t*>(ADst + AX), ASrc + AX * BytesPerPixel, AAlpha + AX, ACountOf);
+      return BlendFew32(ADst + AX, ASrc + AX * BytesPerPixel, AAlpha + AX, ACountOf);
     }
     if (AKind != runKind) {
       flush();
