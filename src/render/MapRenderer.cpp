@@ -46,16 +46,40 @@ std::vector<int32_t> LineIndices(const TAxisSampling& AAxis, int32_t AFirst, int
   return indices;
 }
 
-// The outline of (Left, Top)-(Right + 1, Bottom + 1) of a selection: the
-// frame lies on the grid lines around it, its right and bottom sides on the
-// first column and row after it. Corners in either order, as a rectangle's.
-struct TFrameRing {
-  int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // Right, Bottom exclusive; none when empty
-  explicit TFrameRing(const TRect& ASelection) {
+// The outline of (Left, Top)-(Right + 1, Bottom + 1) of a selection, as the
+// composition shows it: the frame lies on the grid lines around the
+// selection, its right and bottom sides on the first column and row after
+// it. Corners in either order, as a rectangle's.
+class TShownFrame {
+ public:
+  TShownFrame() = default;  // none
+  TShownFrame(const TRect& ASelection, const TAxisSampling& AColumns) {
     const int32_t right = rtl::Add(ASelection.Right, 1), bottom = rtl::Add(ASelection.Bottom, 1);
-    Left = std::min(ASelection.Left, right), Right = std::max(ASelection.Left, right);
-    Top = std::min(ASelection.Top, bottom), Bottom = std::max(ASelection.Top, bottom);
+    const int64_t left = std::min(ASelection.Left, right), pastRight = std::max(ASelection.Left, right);
+    FTop = std::min(ASelection.Top, bottom);
+    FBottom = int64_t{std::max(ASelection.Top, bottom)} - 1;
+    FShown = pastRight > left && FBottom >= FTop;
+    FColumns = AColumns.Within(left, pastRight);
+    FLeft = AColumns.IndexOf(left);
+    FRight = AColumns.IndexOf(pastRight - 1);
   }
+  // The frame's pixels in composition columns [ALeft, ARight) of ARow, which shows map row AMapY.
+  void DrawRow(uint32_t* ARow, int32_t AMapY, int32_t ALeft, int32_t ARight) const {
+    if (!FShown || AMapY < FTop || AMapY > FBottom) return;
+    if (AMapY == FTop || AMapY == FBottom) {
+      const int32_t left = std::max(ALeft, FColumns.First), right = std::min(ARight, FColumns.End);
+      if (left < right) std::fill(ARow + left, ARow + right, ScreenRed);
+      return;
+    }
+    for (const int32_t column : {FLeft, FRight})
+      if (column >= ALeft && column < ARight) ARow[column] = ScreenRed;
+  }
+
+ private:
+  bool FShown = false;
+  int64_t FTop = 0, FBottom = 0;  // map rows of its top and bottom sides
+  TAxisSampling::TRange FColumns;  // the composition columns of those sides
+  int32_t FLeft = -1, FRight = -1;  // the composition columns of its left and right sides, -1 when not shown
 };
 
 }  // namespace
@@ -64,10 +88,7 @@ struct TFrameRing {
 // composition.
 struct TMapRenderer::TLayers {
   std::vector<int32_t> LineRows, LineColumns;  // increasing
-  bool Frame = false;
-  int64_t FrameTop = 0, FrameBottom = 0;     // map rows of the frame's sides, inclusive
-  TAxisSampling::TRange FrameColumns;        // the columns of its top and bottom sides
-  int32_t FrameLeft = -1, FrameRight = -1;   // the columns of its left and right sides, -1 when not shown
+  TShownFrame Frame;
 };
 
 TMapRenderer::TMapRenderer(const char* AClassName, int32_t AWidth, int32_t AHeight)
@@ -168,15 +189,7 @@ void TMapRenderer::ComposeLayers(const TMapScene& AScene, const TRect& AArea) {
   PaintBackground();
   TLayers layers;
   if (AScene.UseGrid) DrawGrid(AScene.Grid, AArea, layers);
-  if (AScene.Frame) {
-    const TFrameRing ring(*AScene.Frame);
-    layers.Frame = ring.Right > ring.Left && ring.Bottom > ring.Top;
-    layers.FrameTop = ring.Top;
-    layers.FrameBottom = ring.Bottom - 1;
-    layers.FrameColumns = FColumns.Within(ring.Left, ring.Right);
-    layers.FrameLeft = FColumns.IndexOf(ring.Left);
-    layers.FrameRight = FColumns.IndexOf(ring.Right - 1);
-  }
+  if (AScene.Frame) layers.Frame = TShownFrame(*AScene.Frame, FColumns);
   for (int32_t y = AArea.Top; y < AArea.Bottom; ++y) ComposeRow(AScene, layers, y, AArea.Left, AArea.Right);
 }
 
@@ -187,43 +200,44 @@ void TMapRenderer::ComposeRow(const TMapScene& AScene, const TLayers& ALayers, i
   if (std::binary_search(ALayers.LineRows.begin(), ALayers.LineRows.end(), AY)) {
     std::fill(row + ALeft, row + ARight, ScreenBlack);
   } else {
-    const TPngImage& map = AScene.Map;
-    const int32_t count = ARight - ALeft;
-    const uint8_t* colour = map.Scanline(mapY);
-    const uint8_t* alpha = map.AlphaScanline(mapY);
-    if (FColumns.IsWhole()) {
-      colour += size_t(ALeft) * 3;
-      if (alpha) alpha += ALeft;
-    } else {
-      FGathered.resize(size_t(count) * 4);
-      uint8_t* colours = FGathered.data();
-      uint8_t* alphas = colours + size_t(count) * 3;
-      for (int32_t i = 0; i < count; ++i) {
-        const int32_t x = FColumns[ALeft + i];
-        std::memcpy(colours + size_t(i) * 3, colour + size_t(x) * 3, 3);
-        if (alpha) alphas[i] = alpha[x];
-      }
-      colour = colours;
-      if (alpha) alpha = alphas;
-    }
-    // Where the checkerboard paints nothing, the map's own colours lie under
-    // it, and the map blended over them is the map; so is an opaque map.
-    const int32_t kind = FBackground.RowKind(mapY);
-    const int32_t boardEnd = alpha ? std::clamp(kind < 0 ? 0 : FBoardRows.Width, ALeft, ARight) : ALeft;
-    if (boardEnd > ALeft)
-      PixelRows::BlendToScreen(row + ALeft, FBoardRows.Row(kind) + ALeft, colour, alpha, boardEnd - ALeft);
-    PixelRows::ToScreen(row + boardEnd, colour + size_t(boardEnd - ALeft) * 3, ARight - boardEnd);
+    DrawMapRow(AScene.Map, mapY, row, ALeft, ARight);
     const auto first = std::lower_bound(ALayers.LineColumns.begin(), ALayers.LineColumns.end(), ALeft);
-    for (auto column = first; column != ALayers.LineColumns.end() && *column < ARight; ++column) row[*column] = ScreenBlack;
+    for (auto column = first; column != ALayers.LineColumns.end() && *column < ARight; ++column)
+      row[*column] = ScreenBlack;
   }
-  if (!ALayers.Frame || mapY < ALayers.FrameTop || mapY > ALayers.FrameBottom) return;
-  if (mapY == ALayers.FrameTop || mapY == ALayers.FrameBottom) {
-    const int32_t left = std::max(ALeft, ALayers.FrameColumns.First), right = std::min(ARight, ALayers.FrameColumns.End);
-    if (left < right) std::fill(row + left, row + right, ScreenRed);
-    return;
+  ALayers.Frame.DrawRow(row, mapY, ALeft, ARight);
+}
+
+// Where the checkerboard paints nothing, the map's own colours lie under it,
+// and the map blended over them is the map; so is an opaque map.
+void TMapRenderer::DrawMapRow(const TPngImage& AMap, int32_t AMapY, uint32_t* ARow, int32_t ALeft, int32_t ARight) {
+  const uint8_t* colour = AMap.Scanline(AMapY);
+  const uint8_t* alpha = AMap.AlphaScanline(AMapY);
+  if (FColumns.IsWhole()) {
+    colour += size_t(ALeft) * 3;
+    if (alpha) alpha += ALeft;
+  } else {
+    Gather(colour, alpha, ALeft, ARight);
+    colour = FGathered.data();
+    if (alpha) alpha = FGathered.data() + size_t(ARight - ALeft) * 3;
   }
-  for (const int32_t column : {ALayers.FrameLeft, ALayers.FrameRight})
-    if (column >= ALeft && column < ARight) row[column] = ScreenRed;
+  const int32_t kind = FBackground.RowKind(AMapY);
+  const int32_t boardEnd = alpha ? std::clamp(kind < 0 ? 0 : FBoardRows.Width, ALeft, ARight) : ALeft;
+  if (boardEnd > ALeft)
+    PixelRows::BlendToScreen(ARow + ALeft, FBoardRows.Row(kind) + ALeft, colour, alpha, boardEnd - ALeft);
+  PixelRows::ToScreen(ARow + boardEnd, colour + size_t(boardEnd - ALeft) * 3, ARight - boardEnd);
+}
+
+void TMapRenderer::Gather(const uint8_t* AColour, const uint8_t* AAlpha, int32_t ALeft, int32_t ARight) {
+  const int32_t count = ARight - ALeft;
+  FGathered.resize(size_t(count) * 4);
+  uint8_t* colours = FGathered.data();
+  uint8_t* alphas = colours + size_t(count) * 3;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t x = FColumns[ALeft + i];
+    std::memcpy(colours + size_t(i) * 3, AColour + size_t(x) * 3, 3);
+    if (AAlpha) alphas[i] = AAlpha[x];
+  }
 }
 
 void TMapRenderer::PaintBackground() {

@@ -98,6 +98,12 @@ class TMapRenderer {
   // cache: checkerboard, map, grid, frame.
   void ComposeLayers(const TMapScene& AScene, const TRect& AArea);
   void ComposeRow(const TMapScene& AScene, const TLayers& ALayers, int32_t AY, int32_t ALeft, int32_t ARight);
+  // The checkerboard and the map over composition columns [ALeft, ARight)
+  // of ARow, which shows map row AMapY.
+  void DrawMapRow(const TPngImage& AMap, int32_t AMapY, uint32_t* ARow, int32_t ALeft, int32_t ARight);
+  // FGathered := the colours, then the alpha values (when AAlpha is given),
+  // of the map row's pixels that composition columns [ALeft, ARight) show.
+  void Gather(const uint8_t* AColour, const uint8_t* AAlpha, int32_t ALeft, int32_t ARight);
   // The checkerboard's rows at the sampled columns.
   void PaintBackground();
   // The composition's rows and columns in AArea that grid lines lie on.

@@ -109,7 +109,9 @@ TEST_P(TileViewScreen, ScreenPixelShowsTheMapPixelOfItsPlace) {
   for (int32_t step = 1; step <= 9; ++step) scrolled.ScrollBy(step % 3 + 1, step % 2 + 1);
   const QImage shown = scrolled.OnScreen();
   const qreal ratio = scrolled.Area.devicePixelRatio();
-  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) ASSERT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    ASSERT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+  }
   ASSERT_EQ(shown.size(), QSize(97, 83) * ratio);
   const long double scale = static_cast<long double>(GetParam()) * ratio;
   const QPoint origin = -scrolled.View->pos() * ratio;  // the view's device pixel at the window's top-left
