@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStatusBar>
 
+#include "forms/ViewStatus.h"
 #include "history/HistoryActions.h"
 #include "rtl/ErrorHandler.h"
+#include "tileview/ViewNavigator.h"
 #include "trace/Trace.h"
 #include "ui_EditForm.h"
 
@@ -51,6 +54,11 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   auto* colorDialog = new QColorDialog(this);
   colorDialog->setObjectName("ColorDialog");
   colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+  auto* statusBar = new QStatusBar(this);
+  statusBar->setObjectName("StatusBar");
+  statusBar->setSizeGripEnabled(false);
+  FUi->FrameLayout->addWidget(statusBar);
+  FStatus = new TViewStatus(*statusBar);
   move(0, 0);
   FormCreate();
 }
@@ -70,6 +78,7 @@ void TPaintEditor::FormCreate() {
     Editor = new TTileEdit(FUi->EditScrollBox);
     Editor->setObjectName("Editor");
     FUi->EditScrollBox->setWidget(Editor);
+    FStatus->Watch(*Editor, *new TViewNavigator(*Editor, *FUi->EditScrollBox));
     Editor->NewTileMap(64, 2, 2);
     Editor->SetAllowSelecting(false);
     Editor->SetUseGrid(false);

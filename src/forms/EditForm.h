@@ -6,6 +6,8 @@
 
 #include "tileedit/TileEdit.h"
 
+class TViewStatus;
+
 namespace Ui {
 class TPaintEditor;
 }
@@ -69,6 +71,7 @@ class TPaintEditor : public QDialog {
   void EditorAlphaChange();
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
+  TViewStatus* FStatus = nullptr;  // owned by the window's status bar
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice
 };
 

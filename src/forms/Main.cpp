@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QWheelEvent>
+#include <QStatusBar>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +29,7 @@
 #include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
 #include "forms/TileSetItem.h"
+#include "forms/ViewStatus.h"
 #include "history/HistoryActions.h"
 #include "image/PngImage.h"
 #include "image/ReplacementFile.h"
@@ -40,6 +41,7 @@
 #include "rtl/StrToInt.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
+#include "tileview/ViewNavigator.h"
 #include "trace/TraceLog.h"
 
 TForm1* Form1 = nullptr;
@@ -111,8 +113,9 @@ TForm1::TForm1() {
   Q_INIT_RESOURCE(Icons);
   setupUi(this);
   setWindowIcon(QIcon(":/icons/Brixel.png"));
-  // The client area of the design: the window's minimum height keeps it.
-  resize(959, menuBar()->sizeHint().height() + 442);
+  // The client area of the design between the menu and the status bar: the
+  // window's minimum height keeps it.
+  resize(959, menuBar()->sizeHint().height() + 442 + TViewStatus::Height);
   setMinimumHeight(height());
   ViewSplitter->setSizes({377, 351});
   ToolSplitter->setSizes({731, 225});
@@ -144,37 +147,34 @@ void TForm1::SetKeys() {
   Quit1->setShortcuts(Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
-  AddZoomKeys(*FPreviewView, "map", *Button1, *Button2);
-  AddZoomKeys(*FSourceView, "tile set", *Button3, *Button4);
+  AddZoomKeys(*FPreviewView, *FPreviewNavigator, "map");
+  AddZoomKeys(*FSourceView, *FSourceNavigator, "tile set");
 }
 
-void TForm1::AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut) {
-  AView.setFocusPolicy(Qt::StrongFocus);
-  for (const auto& [key, button, direction] :
-       {std::tuple{QKeySequence::ZoomIn, &AIn, "in"}, std::tuple{QKeySequence::ZoomOut, &AOut, "out"}}) {
-    auto* action = new QAction(QString("Zoom the %1 %2").arg(AWhat, direction), &AView);
-    action->setShortcuts(key);
+// The zoom keys act on the view that has the focus: Ctrl++ (Ctrl+= too) and
+// Ctrl+- step through the zoom levels about its centre, Ctrl+0 shows it at
+// 100 %, Ctrl+9 fits its map in it.
+void TForm1::AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QString& AWhat) {
+  const std::tuple<QString, QList<QKeySequence>, void (TViewNavigator::*)()> keys[] = {
+      {"Zoom the %1 in", Keys(QKeySequence::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Equal)}), &TViewNavigator::ZoomIn},
+      {"Zoom the %1 out", Keys(QKeySequence::ZoomOut), &TViewNavigator::ZoomOut},
+      {"Show the %1 at 100 %", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TViewNavigator::ZoomActualSize},
+      {"Fit the %1 in its view", {QKeySequence(Qt::CTRL | Qt::Key_9)}, &TViewNavigator::ZoomToFit}};
+  for (const auto& [text, shortcuts, zoom] : keys) {
+    auto* action = new QAction(text.arg(AWhat), &AView);
+    action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, button, &QAbstractButton::click);
+    connect(action, &QAction::triggered, &ANavigator, [&ANavigator, zoom] { Guarded([&] { (ANavigator.*zoom)(); }); });
     AView.addAction(action);
   }
-  AView.installEventFilter(this);
 }
 
 // An exchange is made by a click, whose press has already selected the
 // tile; its undo brings back the selection from before.
-// Ctrl and the wheel: one step a wheel event, whatever its angle, as a
-// press of the button.
 bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  const bool preview = AWatched == FPreviewView;
-  if (AEvent->type() == QEvent::MouseButtonPress && preview) FSelectionBeforeClick = FPreviewView->SelectedTile();
-  if (AEvent->type() != QEvent::Wheel) return QMainWindow::eventFilter(AWatched, AEvent);
-  const auto* wheel = static_cast<QWheelEvent*>(AEvent);
-  if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
-  const int delta = wheel->angleDelta().y();
-  if (delta > 0) (preview ? Button1 : Button3)->click();
-  if (delta < 0) (preview ? Button2 : Button4)->click();
-  return true;
+  if (AEvent->type() == QEvent::MouseButtonPress && AWatched == FPreviewView)
+    FSelectionBeforeClick = FPreviewView->SelectedTile();
+  return QMainWindow::eventFilter(AWatched, AEvent);
 }
 
 void TForm1::ShowCaption() {
@@ -206,6 +206,15 @@ void TForm1::FormCreate() {
   FSourceView->NewTileMap(16, 16, 16);
   FSourceView->SetAllowMultiSelect(true);
   connect(FPreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
+  FPreviewView->installEventFilter(this);
+  auto* status = new TViewStatus(*statusBar());
+  for (auto [view, scrollBox, navigator, label] :
+       {std::tuple{FPreviewView, PreviewScrollBox, &FPreviewNavigator, PrevScale},
+        std::tuple{FSourceView, SourceScrollBox, &FSourceNavigator, SourceScale}}) {
+    *navigator = new TViewNavigator(*view, *scrollBox);
+    status->Watch(*view, **navigator);
+    connect(view, &TTileView::ScaleChanged, label, [view, label] { ShowScale(*view, *label); });
+  }
   FDocument = std::make_unique<TMapDocument>(*FPreviewView);
   BindHistoryActions(FDocument->History(), *Undo1, *Redo1);
   connect(FDocument.get(), &TMapDocument::FileNameChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
@@ -249,18 +258,19 @@ void TForm1::Timer1Timer() {
 
 // ---- Zoom and grid ----------------------------------------------------------
 
-void TForm1::Zoom(TTileView& AView, QLabel& ALabel, double AStep) {
-  Guarded([&] {
-    AView.SetScale(static_cast<float>(static_cast<double>(AView.Scale()) + AStep));
-    ALabel.setText(QString::fromStdString(
-        rtl::FloatToStrGeneral(AView.Scale(), QLocale::system().decimalPoint().toStdString())));
-  });
+void TForm1::Zoom(TTileView& AView, double AStep) {
+  Guarded([&] { AView.SetScale(static_cast<float>(static_cast<double>(AView.Scale()) + AStep)); });
 }
 
-void TForm1::Button1Click() { Zoom(*FPreviewView, *PrevScale, 0.1); }
-void TForm1::Button2Click() { Zoom(*FPreviewView, *PrevScale, -0.1); }
-void TForm1::Button3Click() { Zoom(*FSourceView, *SourceScale, 0.1); }
-void TForm1::Button4Click() { Zoom(*FSourceView, *SourceScale, -0.1); }
+void TForm1::ShowScale(const TTileView& AView, QLabel& ALabel) {
+  ALabel.setText(
+      QString::fromStdString(rtl::FloatToStrGeneral(AView.Scale(), QLocale::system().decimalPoint().toStdString())));
+}
+
+void TForm1::Button1Click() { Zoom(*FPreviewView, 0.1); }
+void TForm1::Button2Click() { Zoom(*FPreviewView, -0.1); }
+void TForm1::Button3Click() { Zoom(*FSourceView, 0.1); }
+void TForm1::Button4Click() { Zoom(*FSourceView, -0.1); }
 
 void TForm1::PreviewShowGridClick() {
   Guarded([this] { FPreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });

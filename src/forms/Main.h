@@ -20,6 +20,7 @@ class TOpenForm;
 class TPaintEditor;
 class TTileSetItem;
 class TTileView;
+class TViewNavigator;
 
 // The main window: the tile map being composed (PreviewView) on the left,
 // the tile set shown (SourceView) in the centre, the list of tile sets and
@@ -88,20 +89,21 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
-  // Ctrl and the wheel over a view zoom it; a press on the Preview notes
-  // the selection it replaces.
+  // A press on the Preview notes the selection it replaces.
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   void FormCreate();
   void FormClose();
-  // One press of a zoom button: AView's scale plus AStep, shown in ALabel.
-  static void Zoom(TTileView& AView, QLabel& ALabel, double AStep);
+  // One press of a zoom button: AView's scale plus AStep.
+  static void Zoom(TTileView& AView, double AStep);
+  // AView's scale in ALabel, as the label under each view shows it.
+  static void ShowScale(const TTileView& AView, QLabel& ALabel);
   // The standard keys of the menu items, the tools and the views' zoom.
   void SetKeys();
-  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut; AWhat
-  // names the view in their texts.
-  void AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut);
+  // The zoom keys of AView, working while it has the focus; AWhat names the
+  // view in their texts.
+  void AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QString& AWhat);
   // Whether the map may be discarded: true when it is not modified, or when
   // the user discards it or saves it. A failing save raises.
   bool MayDiscard();
@@ -129,6 +131,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
 
   TTileView* FPreviewView = nullptr;  // owned through Qt, from FormCreate to FormClose
   TTileView* FSourceView = nullptr;   // likewise
+  TViewNavigator* FPreviewNavigator = nullptr;  // owned by FPreviewView
+  TViewNavigator* FSourceNavigator = nullptr;   // owned by FSourceView
   TWindows FWindows;
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
