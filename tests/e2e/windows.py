@@ -37,9 +37,9 @@ FILE_MENU, VIEW_MENU = (19, 8), (93, 8)  # in a menu bar: the paint editor's rea
 class MainWindow:
     """The main window, with its views zoomed in by clicks on "+"."""
 
-    def __init__(self, editor):
+    def __init__(self, editor, title="Brixel"):
         self.editor = editor
-        self.window = editor.window("Brixel")
+        self.window = editor.window(title)
         self.menu = self.window.height - CLIENT_HEIGHT - STATUS_BAR_HEIGHT
         self.preview_scale = self.source_scale = 1.0
 
