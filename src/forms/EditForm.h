@@ -6,6 +6,8 @@
 
 #include "tileedit/TileEdit.h"
 
+class TUserSettings;
+
 namespace Ui {
 class TPaintEditor;
 }
@@ -28,6 +30,11 @@ class TPaintEditor : public QDialog {
   ~TPaintEditor() override;
 
   const char* ClassName() const { return "TPaintEditor"; }
+
+  // The colours and the pen size, from and to the user's settings; a value
+  // the settings lack stays as it is.
+  void RestoreSettings(const TUserSettings& ASettings);
+  void SaveSettings(TUserSettings& ASettings) const;
 
   TTileEdit* Editor = nullptr;  // owned through its parent, the scroll area; made by FormCreate
 
