@@ -37,12 +37,12 @@
 #include "image/PngImage.h"
 #include "image/Rects.h"
 #include "image/ReplacementFile.h"
+#include "render/ImageConversion.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "rtl/FloatFormat.h"
 #include "rtl/ScopeExit.h"
-#include "render/ImageConversion.h"
 #include "rtl/StrToInt.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
@@ -295,7 +295,8 @@ TTileSetItem* TForm1::SelectedTileSet() const {
 
 void TForm1::btnLoadClick() {
   Guarded([this] {
-    if (const std::optional<QString> file = Execute(*FileOpenDialog, TUserSettings::TFolder::Load)) LoadTileSet(*file, std::nullopt);
+    if (const std::optional<QString> file = Execute(*FileOpenDialog, TUserSettings::TFolder::Load))
+      LoadTileSet(*file, std::nullopt);
   });
 }
 
@@ -410,8 +411,9 @@ void TForm1::Redo1Click() {
   });
 }
 
-// Within a run the dialog starts from the last name chosen in it; each
-// command's own folder, kept from run to run, comes first.
+// The dialog opens in the folder of the file last chosen for AFolder's
+// command, in this run or an earlier one; Load and Open share the dialog
+// but not the folder.
 std::optional<QString> TForm1::Execute(QFileDialog& ADialog, TUserSettings::TFolder AFolder) {
   const QString folder = TUserSettings().LastFolder(AFolder);
   if (!folder.isEmpty() && QDir(folder).exists()) ADialog.setDirectory(folder);
@@ -597,8 +599,8 @@ std::unique_ptr<TPngImage> ClipboardImage() {
 
 // The image becomes the tile set "Pasted", cut into the Preview's tiles when
 // its sides are multiples of them, else as the count dialog says (one tile
-// unless the user says otherwise), and SourceView shows it whole selected,
-// so that the next exchange places it.
+// unless the user says otherwise), and SourceView shows it with all of it
+// selected, partial tiles too, so that the next exchange places it whole.
 void TForm1::Paste1Click() {
   Guarded([this] {
     std::unique_ptr<TPngImage> image = ClipboardImage();
@@ -612,12 +614,12 @@ void TForm1::Paste1Click() {
     }
     TMapContainer* tileSet = AddTileSet("Pasted", std::move(image), counts);
     if (!tileSet) return;
-    const int32_t shownTileSize = rtl::Div(tileSet->Map().Width(), tileSet->TileCountX());
-    TRect whole{0, 0, rtl::Mul(shownTileSize, tileSet->TileCountX()), rtl::Mul(shownTileSize, tileSet->TileCountY())};
+    const TPngImage& map = tileSet->Map();
     auto shown = std::make_unique<TPngImage>();
-    shown->Assign(tileSet->Map());
-    FSourceView->ExchangeMapState(
-        TMapState{std::move(shown), shownTileSize, tileSet->TileCountX(), tileSet->TileCountY(), whole, {}});
+    shown->Assign(map);
+    FSourceView->ExchangeMapState(TMapState{std::move(shown), rtl::Div(map.Width(), tileSet->TileCountX()),
+                                            tileSet->TileCountX(), tileSet->TileCountY(),
+                                            TRect{0, 0, map.Width(), map.Height()}, {}});
   });
 }
 

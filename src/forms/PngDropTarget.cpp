@@ -45,6 +45,7 @@ bool TPngDropTarget::eventFilter(QObject* AWatched, QEvent* AEvent) {
   drop->setDropAction(Qt::CopyAction);
   drop->accept();
   if (type == QEvent::Drop)
-    QMetaObject::invokeMethod(this, [this, files] { emit Dropped(files); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, files] { emit Dropped(files); }, Qt::QueuedConnection);
   return true;
 }

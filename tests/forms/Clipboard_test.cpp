@@ -98,7 +98,7 @@ TEST_F(Clipboard, CtrlVAsksForTheCountsWhenTheImageIsNoWholeNumberOfTiles) {
   }
   ASSERT_EQ(Form1->NameList->count(), 1);
   EXPECT_EQ(SourceView->TileSize(), 8);
-  EXPECT_EQ(SourceView->SelectedTile(), (TRect{0, 0, 40, 8}));
+  EXPECT_EQ(SourceView->SelectedTile(), (TRect{0, 0, 40, 10}));
   {
     TModalAnswers answers;
     answers.Then(CloseBox);
@@ -159,13 +159,12 @@ TEST_P(RefusedPaste, SaysWhyAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, RefusedPaste,
-    testing::Values(TRefusal{"Text", [] { QGuiApplication::clipboard()->setText("a tile"); },
-                             "The clipboard holds no image to paste"},
-                    TRefusal{"Nothing", [] { QGuiApplication::clipboard()->clear(); },
-                             "The clipboard holds no image to paste"},
-                    TRefusal{"TooWide",
-                             [] { QGuiApplication::clipboard()->setImage(QImage(65537, 1, QImage::Format_RGBA8888)); },
-                             "65537 x 1 pixels is too large"}),
+    testing::Values(
+        TRefusal{"Text", [] { QGuiApplication::clipboard()->setText("a tile"); },
+                 "The clipboard holds no image to paste"},
+        TRefusal{"Nothing", [] { QGuiApplication::clipboard()->clear(); }, "The clipboard holds no image to paste"},
+        TRefusal{"TooWide", [] { QGuiApplication::clipboard()->setImage(QImage(65537, 1, QImage::Format_RGBA8888)); },
+                 "65537 x 1 pixels is too large"}),
     [](const testing::TestParamInfo<TRefusal>& AInfo) { return std::string(AInfo.param.Name); });
 
 }  // namespace

@@ -48,7 +48,7 @@ enum class TTarget { NameList, PreviewView };
 struct TDropCase {
   const char* Name;
   TTarget Target;
-  std::vector<const char*> Files;  // in the test's folder: *.png are 32 x 16 sheets
+  std::vector<const char*> Files;   // in the test's folder: *.png are 32 x 16 sheets
   std::vector<std::string> Listed;  // the list after the drop
   bool MapOpened;                   // the Preview shows the first file
 };
@@ -87,7 +87,8 @@ TEST_P(Drop, TakesPngFilesOnlyAndLoadsOrOpensThemInOrder) {
   QCoreApplication::processEvents();
 
   std::vector<std::string> listed;
-  for (int row = 0; row < Form1->NameList->count(); ++row) listed.push_back(Form1->NameList->item(row)->text().toStdString());
+  for (int row = 0; row < Form1->NameList->count(); ++row)
+    listed.push_back(Form1->NameList->item(row)->text().toStdString());
   EXPECT_EQ(listed, c.Listed);
   for (int row = 0; row < Form1->NameList->count(); ++row) EXPECT_EQ(TileSet(row).TileCountX(), 2);
   if (c.MapOpened) {

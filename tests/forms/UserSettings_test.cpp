@@ -207,9 +207,8 @@ TEST(RecentMaps, KeepTheTenNewestOnceEachByAbsolutePath) {
   for (int file = 1; file <= 12; ++file) recent->Add(QString("/maps/%1.png").arg(file));
   recent->Add("/maps/5.png");
   recent->Add(QDir::current().relativeFilePath("/maps/7.png"));
-  EXPECT_THAT(recent->Files(), ElementsAre("/maps/7.png", "/maps/5.png", "/maps/12.png", "/maps/11.png",
-                                           "/maps/10.png", "/maps/9.png", "/maps/8.png", "/maps/6.png",
-                                           "/maps/4.png", "/maps/3.png"));
+  EXPECT_THAT(recent->Files(), ElementsAre("/maps/7.png", "/maps/5.png", "/maps/12.png", "/maps/11.png", "/maps/10.png",
+                                           "/maps/9.png", "/maps/8.png", "/maps/6.png", "/maps/4.png", "/maps/3.png"));
   EXPECT_EQ(menu.actions().size(), 12);
 }
 
