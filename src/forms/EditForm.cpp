@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
 #include "history/HistoryActions.h"
 #include "rtl/ErrorHandler.h"
@@ -168,6 +169,24 @@ void TPaintEditor::Redo1Click() {
 }
 
 void TPaintEditor::reject() { done(mrCancel); }
+
+void TPaintEditor::RestoreSettings(const TUserSettings& ASettings) {
+  if (const std::optional<TColor> color = ASettings.PaintColor("Foreground")) {
+    FUi->FG->SetColor(*color);
+    Editor->SetForeGroundColor(*color);
+  }
+  if (const std::optional<TColor> color = ASettings.PaintColor("Background")) {
+    FUi->BG->SetColor(*color);
+    Editor->SetBackGroundColor(*color);
+  }
+  if (const std::optional<int32_t> size = ASettings.PenSize()) ShowNumber(*FUi->PenSize, *size);
+}
+
+void TPaintEditor::SaveSettings(TUserSettings& ASettings) const {
+  ASettings.SetPaintColor("Foreground", FUi->FG->Color());
+  ASettings.SetPaintColor("Background", FUi->BG->Color());
+  ASettings.SetPenSize(Editor->PenSize());
+}
 
 void TPaintEditor::EditorColorChange() { FUi->FG->SetColor(Editor->ForeGroundColor()); }
 

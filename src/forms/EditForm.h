@@ -6,6 +6,7 @@
 
 #include "tileedit/TileEdit.h"
 
+class TUserSettings;
 class TViewStatus;
 
 namespace Ui {
@@ -30,6 +31,11 @@ class TPaintEditor : public QDialog {
   ~TPaintEditor() override;
 
   const char* ClassName() const { return "TPaintEditor"; }
+
+  // The colours and the pen size, from and to the user's settings; a value
+  // the settings lack stays as it is.
+  void RestoreSettings(const TUserSettings& ASettings);
+  void SaveSettings(TUserSettings& ASettings) const;
 
   TTileEdit* Editor = nullptr;  // owned through its parent, the scroll area; made by FormCreate
 

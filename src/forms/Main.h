@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/CommandLine.h"
+#include "forms/UserSettings.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
@@ -18,6 +19,9 @@ class TMapDocument;
 class TNewSettings;
 class TOpenForm;
 class TPaintEditor;
+class TPngImage;
+class TRecentMaps;
+class TMapContainer;
 class TTileSetItem;
 class TTileView;
 class TViewNavigator;
@@ -57,6 +61,10 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // opened as Open does (asking first when the map is modified), then the
   // sheets loaded as Load does. A file that fails gets the error box.
   void OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets);
+  // What the user's settings keep of this window and the paint editor:
+  // taken at start-up, kept again when this window closes.
+  void RestoreSettings();
+  void SaveSettings();
 
   QTimer* Timer1;
   QFileDialog* FileOpenDialog;  // shared by Load and Open
@@ -86,6 +94,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void About1Click();
   void Shortcuts1Click();
   void EditActionExecute();
+  void Copy1Click();
+  void Paste1Click();
+  void PasteIntoMap1Click();
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
@@ -118,7 +129,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Caption and modified marker as the document stands.
   void ShowCaption();
   // The file chosen in ADialog, which starts from it next time; none when cancelled.
-  static std::optional<QString> Execute(QFileDialog& ADialog);
+  // AFolder names the command, whose last folder the dialog starts in.
+  static std::optional<QString> Execute(QFileDialog& ADialog, TUserSettings::TFolder AFolder);
   // Whether to write AFile over the file of that name.
   bool ConfirmReplace(const QString& AFile);
   // Open without its question and file dialog: AFile becomes the map.
@@ -126,6 +138,15 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Load without its file dialog: the sheet AFile joins the list, cut into
   // ACounts, or into the counts the count dialog asks for when none are given.
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
+  // AImage joins the list as AName, cut into ACounts or into the counts the
+  // count dialog asks for when none are given; null when it is cancelled.
+  TMapContainer* AddTileSet(const QString& AName, std::unique_ptr<TPngImage> AImage,
+                            std::optional<TTileCounts> ACounts);
+  // Drops, the clipboard's keys and Open Recent.
+  void SetDesktopCommands();
+  void OpenRecentMap(const QString& AFile);
+  // The view Copy acts on: the one with the keyboard focus, or that had it last.
+  TTileView& FocusedView() const;
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
 
@@ -136,6 +157,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TWindows FWindows;
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
+  TTileView* FLastFocusedView = nullptr;  // one of the two views, once either had the focus
+  TRecentMaps* FRecentMaps = nullptr;     // owned by its menu
 };
 
 // The whole run of the program: start-up, message loop and shutdown.

@@ -503,8 +503,12 @@ TEST_F(History, MenusShowTheirItemsWithTheirKeys) {
   QStringList file;
   for (QAction* item : Child<QMenu>(*Form1, "File1").actions())
     file << (item->isSeparator() ? "-" : item->text() + " " + item->shortcut().toString());
-  EXPECT_EQ(file, (QStringList{"New Ctrl+N", "Open Ctrl+O", "Save Ctrl+S", "Save As Ctrl+Shift+S", "-",
-                               "Quit Ctrl+Q"}));
+  EXPECT_EQ(file, (QStringList{"New Ctrl+N", "Open Ctrl+O", "Open Recent ", "Save Ctrl+S", "Save As Ctrl+Shift+S",
+                               "-", "Quit Ctrl+Q"}));
+  QStringList edit;
+  for (QAction* item : Child<QMenu>(*Form1, "Edit2").actions())
+    edit << (item->isSeparator() ? "-" : item->text() + " " + item->shortcut().toString());
+  EXPECT_EQ(edit.mid(2), (QStringList{"-", "Copy Ctrl+C", "Paste Ctrl+V", "Paste into Map Ctrl+Shift+V"}));
   QStringList bar;
   for (QAction* menu : Form1->menuBar()->actions()) bar << menu->text();
   EXPECT_EQ(bar, (QStringList{"File", "Edit", "Help"}));
