@@ -97,6 +97,8 @@ class TTileView : public QWidget, public TPatchTarget {
   // A left press on the view released over it (the second press of a double
   // click excepted).
   void OnClick();
+  // Scale() changed: by SetScale, or back to 1 by SetTileMap.
+  void ScaleChanged();
 
  protected:
   // For derived views: AClassName (static text) names them in the trace

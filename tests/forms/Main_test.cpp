@@ -189,13 +189,13 @@ TEST_F(MainWindow, ZoomLabelUsesTheLocalesDecimalSeparator) {
   EXPECT_EQ(Form1->PrevScale->text(), "0,1");
 }
 
-TEST_F(MainWindow, NewMapsResetTheScaleButKeepTheLabel) {
+TEST_F(MainWindow, NewMapsResetTheScaleAndItsLabel) {
   Form1->Button1->click();
   TModalAnswers answers;
   answers.Then([](QWidget&) { NewSettings->Button1->click(); });
   Form1->New1->trigger();
   EXPECT_EQ(PreviewView->Scale(), 1.0f);
-  EXPECT_EQ(Form1->PrevScale->text(), "1.1");
+  EXPECT_EQ(Form1->PrevScale->text(), "1");
   Form1->Button1->click();
   EXPECT_EQ(Form1->PrevScale->text(), "1.1");
 }
@@ -372,7 +372,7 @@ TEST_F(MainWindow, DoubleClickShowsTheTileSetAndRemoveLeavesItShown) {
   EXPECT_EQ(SourceView->TileSize(), 25);
   EXPECT_EQ(SourceView->TileCountY(), 3);
   EXPECT_EQ(SourceView->Scale(), 1.0f);
-  EXPECT_EQ(Form1->SourceScale->text(), "1.1");
+  EXPECT_EQ(Form1->SourceScale->text(), "1");
   EXPECT_TRUE(SamePixels(SourceView->TileMap(), *PatternImage(256, 256)));
   Form1->btnRemove->click();
   EXPECT_EQ(list.count(), 0);
