@@ -38,4 +38,15 @@ constexpr uint8_t BlendChannel(uint8_t ADst, uint8_t ASrc, uint8_t AAlpha) {
 // rows must not overlap.
 void Blend(uint8_t* ADst, const uint8_t* ASrc, const uint8_t* AAlpha, int32_t ACount);
 
+// Screen rows hold 32-bit pixels whose bytes are blue, green, red and 255
+// (0xFFRRGGBB read as a little-endian word), the layout screen images take.
+
+// ACount colour-plane pixels of ASrc as opaque screen pixels.
+void ToScreen(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount);
+// ADst := ACount pixels of ASrc blended by AAlpha over the screen pixels of
+// ABackground, each channel as BlendChannel. ABackground may be ADst;
+// otherwise no two rows overlap.
+void BlendToScreen(uint32_t* ADst, const uint32_t* ABackground, const uint8_t* ASrc, const uint8_t* AAlpha,
+                   int32_t ACount);
+
 }  // namespace PixelRows

@@ -43,21 +43,16 @@ TPlane TPlane::Uncleared(size_t ASize) {
   return TPlane(WithHugePages(static_cast<uint8_t*>(std::malloc(ASize + 1)), ASize), ASize);
 }
 
-TPlane::TPlane(uint8_t* ABytes, size_t ASize) : FBytes(ABytes), FSize(ASize) {
-  if (!FBytes) throw std::bad_alloc();
+// The bytes are freed if the shared count cannot be made.
+TPlane::TPlane(uint8_t* ABytes, size_t ASize) : FSize(ASize) {
+  if (!ABytes) throw std::bad_alloc();
+  FBytes = std::shared_ptr<uint8_t>(ABytes, TFree());
 }
 
-TPlane::TPlane(const TPlane& ASource) {
-  if (!ASource.Exists()) return;
-  TPlane copy = Uncleared(ASource.FSize);
-  std::memcpy(copy.data(), ASource.data(), ASource.FSize);
+void TPlane::Detach() {
+  TPlane copy = Uncleared(FSize);
+  std::memcpy(copy.FBytes.get(), FBytes.get(), FSize);
   swap(copy);
-}
-
-TPlane& TPlane::operator=(const TPlane& ASource) {
-  TPlane copy(ASource);
-  swap(copy);
-  return *this;
 }
 
 void TPlane::swap(TPlane& AOther) noexcept {

@@ -12,6 +12,11 @@
 // The bytes come from malloc or calloc, so a large plane costs memory only
 // where it is written: fresh pages stay unmapped until then (huge pages,
 // for a plane of megabytes, where the system has them).
+//
+// Copies share the bytes until one of them is written: the first call of the
+// non-const data() on a shared plane copies it. So an image handed on and
+// only read (a tile set shown in a view) costs no copy. A pointer from data()
+// is for writing now; one kept across a copy of the plane writes both.
 class TPlane {
  public:
   TPlane() = default;  // no plane
@@ -20,14 +25,17 @@ class TPlane {
   // For a writer that sets every byte: their values are undefined until then.
   static TPlane Uncleared(size_t ASize);
 
-  TPlane(const TPlane& ASource);
-  TPlane& operator=(const TPlane& ASource);
+  TPlane(const TPlane&) = default;
+  TPlane& operator=(const TPlane&) = default;
   TPlane(TPlane&&) noexcept = default;
   TPlane& operator=(TPlane&&) noexcept = default;
   void swap(TPlane& AOther) noexcept;
 
   bool Exists() const { return FBytes != nullptr; }
-  uint8_t* data() { return FBytes.get(); }
+  uint8_t* data() {
+    if (FBytes.use_count() > 1) Detach();
+    return FBytes.get();
+  }
   const uint8_t* data() const { return FBytes.get(); }
 
  private:
@@ -35,7 +43,8 @@ class TPlane {
     void operator()(uint8_t* ABytes) const { std::free(ABytes); }
   };
   TPlane(uint8_t* ABytes, size_t ASize);  // std::bad_alloc when ABytes is null
+  void Detach();  // the bytes become this plane's own copy
 
-  std::unique_ptr<uint8_t, TFree> FBytes;
+  std::shared_ptr<uint8_t> FBytes;
   size_t FSize = 0;
 };

@@ -52,23 +52,23 @@ void TPngImage::CheckSize(int32_t AWidth, int32_t AHeight) const {
                     std::to_string(MaxImagePixels) + " pixels in all)");
 }
 
-uint8_t* TPngImage::Scanline(int32_t ARow) {
-  return const_cast<uint8_t*>(std::as_const(*this).Scanline(ARow));
-}
+// The non-const rows are for writing: a plane shared with a copy of the
+// image becomes this image's own first.
+uint8_t* TPngImage::Scanline(int32_t ARow) { return FColor.data() + RowOffset(ARow) * 3; }
 
-const uint8_t* TPngImage::Scanline(int32_t ARow) const {
-  if (ARow < 0 || ARow >= FHeight) throw ERangeError();
-  return FColor.data() + PixelCount(FWidth, ARow) * 3;
-}
+const uint8_t* TPngImage::Scanline(int32_t ARow) const { return FColor.data() + RowOffset(ARow) * 3; }
 
 uint8_t* TPngImage::AlphaScanline(int32_t ARow) {
-  return const_cast<uint8_t*>(std::as_const(*this).AlphaScanline(ARow));
+  return FHasAlpha ? FAlpha.data() + RowOffset(ARow) : nullptr;
 }
 
 const uint8_t* TPngImage::AlphaScanline(int32_t ARow) const {
-  if (!FHasAlpha) return nullptr;
+  return FHasAlpha ? FAlpha.data() + RowOffset(ARow) : nullptr;
+}
+
+size_t TPngImage::RowOffset(int32_t ARow) const {
   if (ARow < 0 || ARow >= FHeight) throw ERangeError();
-  return FAlpha.data() + PixelCount(FWidth, ARow);
+  return PixelCount(FWidth, ARow);
 }
 
 void TPngImage::CreateAlpha() {
@@ -97,6 +97,7 @@ void TPngImage::SetSize(int32_t AWidth, int32_t AHeight) {
   FHeight = AHeight;
 }
 
+// The planes are shared with ASource until either image writes them.
 void TPngImage::Assign(const TPngImage& ASource) {
   if (&ASource == this) return;
   // Copy first, then swap in: a copy that fails leaves this image as it was.

@@ -54,7 +54,9 @@ class TPngImage {
   bool PrecisionReduced() const { return FPrecisionReduced; }
 
   // Width() * 3 bytes: blue, green, red. ERangeError for a row outside the image.
-  // The rows of an image 0 pixels wide are valid addresses of 0 bytes.
+  // The rows of an image 0 pixels wide are valid addresses of 0 bytes. The
+  // non-const rows are for writing: they give this image a plane of its own
+  // when it shares one with a copy (Assign), so read through a const image.
   uint8_t* Scanline(int32_t ARow);
   const uint8_t* Scanline(int32_t ARow) const;
   // Width() bytes; nullptr when the image has no alpha plane.
@@ -71,7 +73,8 @@ class TPngImage {
   // drawing on), as well as the sizes CreateBlank refuses.
   void SetSize(int32_t AWidth, int32_t AHeight);
   // A full copy: size, colour type, bit depth, both planes, chunks, and
-  // whether precision was reduced.
+  // whether precision was reduced. The planes are shared until either image
+  // writes one, so a copy only read costs no pixel copy.
   void Assign(const TPngImage& ASource);
 
   // Colour plane only. Outside the image Pixel reads black and SetPixel does nothing.
@@ -98,6 +101,7 @@ class TPngImage {
   TPngImage(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TUncleared);
   void Init(int AColorType, int ABitDepth, int32_t AWidth, int32_t AHeight, TPlane (*AMake)(size_t));
   void CheckSize(int32_t AWidth, int32_t AHeight) const;
+  size_t RowOffset(int32_t ARow) const;  // in pixels; ERangeError outside the image
   void SwapContent(TPngImage& AOther) noexcept;  // everything but the canvas
 
   int32_t FWidth = 0, FHeight = 0;

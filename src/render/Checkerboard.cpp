@@ -42,9 +42,24 @@ void TCheckerboard::DrawCells(const TTileGrid& AGrid) {
   FImage.reset();
 }
 
-const uint8_t* TCheckerboard::Row(int32_t AY) const {
-  const TRowKind kind = AY >= FCellRows ? rkWhite : AY % FTileSize < FHalf ? rkUpper : rkLower;
-  return FRows.data() + size_t(FWidth) * 3 * kind;
+int32_t TCheckerboard::RowKind(int32_t AY) const {
+  if (FRows.empty() || AY < 0 || AY >= FHeight) return -1;
+  return AY >= FCellRows ? rkWhite : AY % FTileSize < FHalf ? rkUpper : rkLower;
+}
+
+TCheckerboard::TScreenRows TCheckerboard::ScreenRows(const TAxisSampling& AColumns) const {
+  TScreenRows rows;
+  if (FRows.empty()) return rows;
+  rows.Width = AColumns.Within(0, FWidth).End;
+  rows.Pixels.resize(size_t(rows.Width) * RowKinds);
+  for (int32_t kind = 0; kind < RowKinds; ++kind) {
+    const uint8_t* from = FRows.data() + size_t(FWidth) * 3 * kind;
+    uint32_t* to = rows.Pixels.data() + size_t(rows.Width) * kind;
+    if (AColumns.IsWhole()) PixelRows::ToScreen(to, from, rows.Width);
+    else
+      for (int32_t i = 0; i < rows.Width; ++i) PixelRows::ToScreen(to + i, from + size_t(AColumns[i]) * 3, 1);
+  }
+  return rows;
 }
 
 void TCheckerboard::Paint(TPngImage& AImage, const TRect& AArea) const {

@@ -6,6 +6,7 @@
 
 #include "image/PngImage.h"
 #include "image/Types.h"
+#include "render/AxisSampling.h"
 
 // How a map is divided: CountX x CountY square tiles of TileSize pixels.
 struct TTileGrid {
@@ -23,6 +24,15 @@ struct TTileGrid {
 // Made opaque it is white, and DrawCells lays the cells on it.
 class TCheckerboard {
  public:
+  // The board's rows as screen pixels (PixelRows) at the columns of a
+  // sampling: a row of each kind over the indices [0, Width) whose columns
+  // the board covers.
+  struct TScreenRows {
+    std::vector<uint32_t> Pixels;  // RowKinds rows of Width pixels
+    int32_t Width = 0;
+    const uint32_t* Row(int32_t AKind) const { return Pixels.data() + size_t(Width) * AKind; }
+  };
+
   TCheckerboard(int32_t AWidth, int32_t AHeight);
   TCheckerboard(TCheckerboard&&) noexcept = default;
   TCheckerboard& operator=(TCheckerboard&&) noexcept = default;
@@ -39,12 +49,17 @@ class TCheckerboard {
   // The board's pixels within AArea (AImage's pixels) become its colours;
   // the rest of AImage, and all of it for a blank board, stays.
   void Paint(TPngImage& AImage, const TRect& AArea) const;
+  // Which row of ScreenRows map row AY shows; -1 where the board paints
+  // nothing (below it, or all of it while blank).
+  int32_t RowKind(int32_t AY) const;
+  TScreenRows ScreenRows(const TAxisSampling& AColumns) const;
+
   // The board as an image, black and transparent while blank, opaque
   // otherwise; made when first asked for, since painting needs only the rows.
   const TPngImage& Image() const;
 
  private:
-  const uint8_t* Row(int32_t AY) const;
+  const uint8_t* Row(int32_t AY) const { return FRows.data() + size_t(FWidth) * 3 * RowKind(AY); }
 
   int32_t FWidth, FHeight;
   std::vector<uint8_t> FRows;  // upper, lower, white: FWidth * 3 bytes each; none while blank

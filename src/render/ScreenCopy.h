@@ -1,34 +1,46 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <cstdint>
+#include <vector>
 
-class TPngImage;
+#include "image/Types.h"
 
-// One axis of a stretching copy without smoothing: destination pixel k of
-// Count() takes source pixel AStart + floor(k * ASourceCount / ACount), so
-// enlarging repeats pixels and reducing drops them. A source count of 0
-// repeats AStart.
-class TAxisMap {
+class QPainter;
+
+// The copy of a composition (TMapRenderer) to a view's device pixels, one
+// mapping for the whole view whatever part of it is painted: above a scale
+// of 1 device pixel x takes composition column Trunc(x / Scale), whose
+// pixels the screen repeats; at 1 and below the composition holds one column
+// per device pixel, and device pixel x takes column x. Rows alike. Device
+// pixels past the composition show a colour of their own.
+class TScreenCopy {
  public:
-  TAxisMap(int32_t AStart, int32_t ASourceCount, int32_t ACount)
-      : FStart(AStart), FSourceCount(ASourceCount), FCount(ACount) {}
-
-  int32_t Count() const { return FCount; }
-  int32_t operator[](int32_t K) const {
-    return static_cast<int32_t>(FStart + int64_t{K} * FSourceCount / FCount);
-  }
-  // The source pixels actually taken, First() .. Last() inclusive, when Count() > 0.
-  int32_t First() const { return FStart; }
-  int32_t Last() const { return (*this)[FCount - 1]; }
+  // Prepares the copy of ADeviceRect (device pixels of the view, from its
+  // top-left) from a composition of AComposition pixels at AScale (device
+  // pixels per map pixel). ERangeError for a quotient outside the 32-bit range.
+  void Map(const QRect& ADeviceRect, long double AScale, const QSize& AComposition);
+  // The composition pixels the rectangle shows; empty when none.
+  TRect Source() const;
+  // Paints the rectangle with APainter, whose coordinates are device pixels:
+  // AComposition's pixels, AOutside past them. At a scale of 1 and below the
+  // composition is drawn as it is, with no copy of ours. Above it the
+  // enlarged pixels are kept: a paint of the same rectangle at the same
+  // scale enlarges again only AChanged, the composition pixels changed
+  // since the last paint (Compose's result).
+  void Draw(QPainter& APainter, const QImage& AComposition, QRgb AOutside, const TRect& AChanged);
 
  private:
-  int32_t FStart, FSourceCount, FCount;
-};
+  // FShown := the inside's pixels that show composition pixels in AArea.
+  void Enlarge(const QImage& AComposition, const TRect& AArea);
 
-// The colour plane of ASource sampled through AColumns and ARows into AImage,
-// an opaque screen image of AColumns.Count() x ARows.Count() pixels, made
-// anew only when it has another size, so that repeated paints reuse its
-// memory. Destination pixels whose source lies outside ASource become AOutside.
-void StretchCopy(const TPngImage& ASource, const TAxisMap& AColumns, const TAxisMap& ARows, QRgb AOutside,
-                 QImage& AImage);
+  QRect FTarget;   // device pixels
+  QRect FInside;   // the part of FTarget the composition reaches
+  bool FEnlarged = false;
+  std::vector<int32_t> FColumns, FRows;  // enlarged: the composition index each device column and row of FInside shows
+  QImage FShown;   // enlarged: the inside's pixels, kept for the next paint
+  QRect FShownTarget;  // the FTarget and scale FShown was made for; empty when none
+  long double FShownScale = 0;
+  long double FScale = 0;
+};

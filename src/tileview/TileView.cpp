@@ -11,7 +11,6 @@
 #include "image/BlockCopy.h"
 #include "image/Canvas.h"
 #include "image/PixelRows.h"
-#include "render/ScreenCopy.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -65,7 +64,7 @@ void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATil
     ABitmap.CreateAlpha();
     SetAlpha(ABitmap, 255);
   }
-  auto map = CopyOf(ABitmap);
+  auto map = CopyOf(ABitmap);  // shares the planes until either image is written
   FRenderer.NewMap(ABitmap);
   FTileMap = std::move(map);
   FTileCountX = ATileCountX;
@@ -130,21 +129,25 @@ void TTileView::SetSelectedTile(const TRect& ASelection) {
   Changed(TMapRenderer::FrameArea(FSelectedTile));  // the frame holds the selection
 }
 
-// The event's rectangle C (control pixels) shows buffer columns from
-// Trunc(C.Left / Scale), Trunc(C.Width / Scale) of them stretched to C's
-// width, rows likewise; only the buffer pixels sampled are composed.
+// One mapping for the whole view, whatever rectangle Qt asks for: device
+// pixel x shows map column Trunc(x / (Scale * device pixel ratio)), rows
+// likewise, so a scrolled strip meets the picture already on screen. Only
+// the map pixels shown are composed.
 void TTileView::paintEvent(QPaintEvent* AEvent) {
   try {
     const QRect clip = AEvent->rect();
     if (clip.isEmpty()) return;
-    const TAxisMap columns(rtl::Trunc(rtl::Quot(clip.left(), FScale)), rtl::Trunc(rtl::Quot(clip.width(), FScale)),
-                           clip.width());
-    const TAxisMap rows(rtl::Trunc(rtl::Quot(clip.top(), FScale)), rtl::Trunc(rtl::Quot(clip.height(), FScale)),
-                        clip.height());
-    const TRect sampled{columns.First(), rows.First(), rtl::Add(columns.Last(), 1), rtl::Add(rows.Last(), 1)};
-    FRenderer.Compose(TMapScene{*FTileMap, Grid(), FUseGrid, FAllowSelecting ? &FSelectedTile : nullptr}, sampled);
-    StretchCopy(FRenderer.Buffer(), columns, rows, palette().color(QPalette::Window).rgb(), FShown);
-    QPainter(this).drawImage(clip.topLeft(), FShown);
+    const qreal ratio = devicePixelRatio();
+    const long double scale = static_cast<long double>(FScale) * ratio;
+    FRenderer.SetScale(scale);
+    const QRect device = QRectF(clip.x() * ratio, clip.y() * ratio, clip.width() * ratio, clip.height() * ratio)
+                             .toAlignedRect();
+    FScreen.Map(device, scale, FRenderer.Buffer().size());
+    const TRect composed = FRenderer.Compose(
+        TMapScene{*FTileMap, Grid(), FUseGrid, FAllowSelecting ? &FSelectedTile : nullptr}, FScreen.Source());
+    QPainter painter(this);
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels
+    FScreen.Draw(painter, FRenderer.Buffer(), palette().color(QPalette::Window).rgb(), composed);
     FPaintedChanges = FRenderer.Changes();
   } catch (...) {
     SiMain->LogException("WMPaint");

@@ -11,6 +11,7 @@
 #include "image/PngImage.h"
 #include "image/Types.h"
 #include "render/MapRenderer.h"
+#include "render/ScreenCopy.h"
 #include "tileview/MapContainer.h"
 
 // The tile view: one RGBA tile map divided into square tiles, shown scaled
@@ -151,5 +152,5 @@ class TTileView : public QWidget, public TPatchTarget {
   TPoint FCursorPos;  // control pixels, of the latest mouse event
   bool FPressed = false;  // a left press began here; its release may click
   uint64_t FPaintedChanges = ~uint64_t{0};  // the renderer's Changes() at the latest paint
-  QImage FShown;  // the latest paint's screen pixels, kept for the next
+  TScreenCopy FScreen;  // the latest paint's copy, its memory kept for the next
 };

@@ -26,7 +26,8 @@ TEST(PixelRowsBlend, ChannelIsExactForEveryInput) {
 }
 
 // Runs of alpha 0, of 255 and of values between, as tile maps have them,
-// from every place of a row relative to the groups of sixteen.
+// from every place of a row relative to the groups of sixteen; over
+// colour-plane rows and over screen rows.
 TEST(PixelRowsBlend, RowBlendsEachPixelByItsOwnAlpha) {
   std::mt19937 random(7);
   std::vector<int32_t> counts{0, 1, 2, 15, 16, 17, 33, 100};
@@ -44,9 +45,35 @@ TEST(PixelRowsBlend, RowBlendsEachPixelByItsOwnAlpha) {
       std::vector<uint8_t> expected = dst;
       for (int32_t i = start * 3; i < (start + count) * 3; ++i)
         expected[i] = PixelRows::BlendChannel(dst[i], src[i], alpha[i / 3]);
+      // The same over screen pixels, the fourth byte 255 throughout, onto
+      // the background and onto a row that is its own background.
+      std::vector<uint32_t> background(start + count), screen(start + count, 0), expectedScreen(start + count);
+      for (int32_t x = 0; x < start + count; ++x) {
+        background[x] = 0xFF000000u | At(dst, x);
+        expectedScreen[x] = 0xFF000000u | At(expected, x);
+      }
+      std::vector<uint32_t> inPlace = background;
+      for (int32_t x = 0; x < start; ++x) screen[x] = expectedScreen[x];
       PixelRows::Blend(dst.data() + start * 3, src.data() + start * 3, alpha.data() + start, count);
       ASSERT_EQ(dst, expected) << count << " pixels from " << start;
+      PixelRows::BlendToScreen(screen.data() + start, background.data() + start, src.data() + start * 3,
+                               alpha.data() + start, count);
+      ASSERT_EQ(screen, expectedScreen) << count << " screen pixels from " << start;
+      PixelRows::BlendToScreen(inPlace.data() + start, inPlace.data() + start, src.data() + start * 3,
+                               alpha.data() + start, count);
+      ASSERT_EQ(inPlace, expectedScreen) << count << " screen pixels in place from " << start;
     }
+}
+
+TEST(PixelRowsToScreen, MakesEachPixelOpaque) {
+  for (int32_t count : {0, 1, 5, 6, 7, 8, 9, 16, 37}) {
+    std::vector<uint8_t> src(count * 3);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 11 + 3);
+    std::vector<uint32_t> screen(count + 1, 0x12345678u);
+    PixelRows::ToScreen(screen.data(), src.data(), count);
+    for (int32_t x = 0; x < count; ++x) ASSERT_EQ(screen[x], 0xFF000000u | At(src, x)) << x;
+    EXPECT_EQ(screen[count], 0x12345678u) << "nothing past the row";
+  }
 }
 
 TEST(PixelRowsFill, PaintsExactlyTheSpan) {

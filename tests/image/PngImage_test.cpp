@@ -197,6 +197,25 @@ TEST(PngImageAssign, CopiesEverythingAndStaysIndependent) {
   EXPECT_EQ(copy.Width(), 1);
 }
 
+// A copy only read costs no pixel copy; the first write of either image
+// gives it planes of its own.
+TEST(PngImageAssign, SharesThePlanesUntilEitherImageWritesThem) {
+  auto source = ImageOf({"rg", "b."}, DefaultPalette(), 200);
+  TPngImage copy;
+  copy.Assign(*source);
+  const TPngImage& readCopy = copy;
+  const TPngImage& readSource = *source;
+  EXPECT_EQ(readCopy.Scanline(1), readSource.Scanline(1));
+  EXPECT_EQ(readCopy.AlphaScanline(1), readSource.AlphaScanline(1));
+
+  source->AlphaScanline(0)[1] = 7;
+  source->SetPixel(1, 1, clBlack);
+  EXPECT_EQ(AlphaBytes(copy), std::vector<uint8_t>(4, 200));
+  EXPECT_EQ(PictureOf(copy), (TPicture{"rg", "b."}));
+  copy.Scanline(0)[0] = 0;
+  EXPECT_EQ(PictureOf(*source), (TPicture{"rg", "b#"}));
+}
+
 TEST(PngImageCreateAlpha, GivesOpaqueAlphaOnlyToAnImageWithout) {
   auto colours = ImageOf({"rg", "b."});
   TPngImage image(COLOR_RGB, 8, 2, 2);

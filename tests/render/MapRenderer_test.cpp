@@ -34,7 +34,7 @@ struct TRendering {
   TRect Whole() const { return TRect{0, 0, Map->Width(), Map->Height()}; }
   QImage Composed(const TRect& AArea) {
     Renderer.Compose(Scene(), AArea);
-    return ScreenImage(Renderer.Buffer());
+    return Renderer.Buffer().copy();
   }
   QImage Composed() { return Composed(Whole()); }
   QImage Expected() const { return ScreenImage(*ReferenceBuffer(Scene())); }
@@ -133,11 +133,12 @@ QImage Within(const QImage& ABefore, const QImage& ASource, const TRect& AArea) 
 }  // namespace
 
 // Composing an area draws that area alone, exactly as a full composition
-// would; the rest of the buffer still holds the map it was made from.
+// would; the rest of the buffer is still black: a new map costs no copy.
 TEST(MapRendererArea, ComposesTheAreaAloneAndExactly) {
   for (const TRect& area : {TRect{0, 0, 100, 60}, TRect{7, 5, 41, 37}, TRect{90, 50, 200, 90}, TRect{13, 19, 14, 20}}) {
     TMixedRendering rendering;
-    const QImage untouched = ScreenImage(*rendering.Map);
+    QImage untouched(100, 60, QImage::Format_RGB32);
+    untouched.fill(Qt::black);
     EXPECT_EQ(FirstDifference(rendering.Composed(area), Within(untouched, rendering.Expected(), area)), "");
   }
 }
@@ -147,7 +148,7 @@ TEST(MapRendererArea, PiecesMakeTheWhole) {
   TMixedRendering rendering;
   for (const TRect& piece : {TRect{0, 0, 50, 30}, TRect{50, 0, 100, 30}, TRect{0, 30, 100, 60}})
     rendering.Composed(piece);
-  EXPECT_EQ(FirstDifference(ScreenImage(rendering.Renderer.Buffer()), rendering.Expected()), "");
+  EXPECT_EQ(FirstDifference(rendering.Renderer.Buffer(), rendering.Expected()), "");
 }
 
 // Once composed, only what was reported is drawn again: a pixel changed
@@ -218,7 +219,8 @@ TEST(MapRendererBackground, IsOpaqueAndAsLargeAsTheBuffer) {
 }
 
 // A checkerboard never built paints nothing, and one built for a smaller map
-// (a rebuild that failed, or none yet) paints only its own extent.
+// (a rebuild that failed, or none yet) paints only its own extent: the map's
+// own colours lie under the rest.
 TEST(MapRendererBackground, PaintsOnlyWhereItWasBuilt) {
   TRendering rendering(MakeImage(12, 6, Pattern, Clear), TTileGrid{2, 4, 2});
   rendering.UseGrid = false;
@@ -226,12 +228,68 @@ TEST(MapRendererBackground, PaintsOnlyWhereItWasBuilt) {
   fresh.NewMap(*rendering.Map);
   fresh.Compose(rendering.Scene(), rendering.Whole());
   const QImage map = ScreenImage(*rendering.Map);
-  EXPECT_EQ(FirstDifference(ScreenImage(fresh.Buffer()), map), "");
+  EXPECT_EQ(FirstDifference(fresh.Buffer(), map), "");
 
   const auto small = MakeImage(8, 4, Pattern, Clear);
   fresh.NewMap(*small);
   fresh.UpdateBackground(rendering.Grid);
   fresh.NewMap(*rendering.Map);
   fresh.Compose(rendering.Scene(), rendering.Whole());
-  EXPECT_EQ(FirstDifference(ScreenImage(fresh.Buffer()), Within(map, rendering.Expected(), TRect{0, 0, 8, 4})), "");
+  EXPECT_EQ(FirstDifference(fresh.Buffer(), Within(map, rendering.Expected(), TRect{0, 0, 8, 4})), "");
 }
+
+// ---- Zoomed out -------------------------------------------------------------
+
+struct TZoomCase {
+  std::string Name;
+  float Scale;
+  int32_t Width, Height;
+  TTileGrid Grid;
+  bool UseGrid;
+  TRect Frame, MovedFrame;
+};
+void PrintTo(const TZoomCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class MapRendererZoomedOut : public testing::TestWithParam<TZoomCase> {};
+
+// Zoomed out the composition holds one pixel per device pixel, and it is
+// exactly the full composition sampled at Trunc(x / Scale), also when it is
+// composed in pieces and after changes to the map and the frame.
+TEST_P(MapRendererZoomedOut, IsTheFullCompositionSampled) {
+  const TZoomCase& c = GetParam();
+  TRendering rendering(MakeImage(c.Width, c.Height, Pattern, MixedAlpha), c.Grid);
+  rendering.UseGrid = c.UseGrid;
+  rendering.Frame = c.Frame;
+  rendering.Renderer.SetScale(c.Scale);
+  const auto shown = [&c](int32_t AExtent) {
+    int32_t count = 0;
+    while (static_cast<int32_t>(static_cast<long double>(count) / c.Scale) < AExtent) ++count;
+    return count;
+  };
+  const int32_t columns = shown(c.Width), rows = shown(c.Height);
+  ASSERT_EQ(rendering.Renderer.Columns().Count(), columns);
+  ASSERT_EQ(rendering.Renderer.Rows().Count(), rows);
+  const auto expected = [&] {
+    return ReferenceScreen(*ReferenceBuffer(rendering.Scene()), QRect(0, 0, columns, rows), c.Scale);
+  };
+  rendering.Composed(TRect{0, 0, columns / 2, rows});
+  EXPECT_EQ(FirstDifference(rendering.Composed(TRect{0, 0, columns, rows}), expected()), "");
+
+  for (int32_t x = 0; x < c.Width; x += 3) {  // a column of changed pixels, some shown, some not
+    rendering.Map->SetPixel(x, c.Height / 2, clBlack);
+    rendering.Map->AlphaScanline(c.Height / 2)[x] = 255;
+  }
+  rendering.Renderer.Changed(TRect{0, c.Height / 2, c.Width, c.Height / 2 + 1});
+  rendering.MoveFrame(c.MovedFrame);
+  EXPECT_EQ(FirstDifference(rendering.Composed(TRect{0, 0, columns, rows}), expected()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, MapRendererZoomedOut,
+    testing::Values(TZoomCase{"half", 0.5f, 100, 60, {6, 16, 10}, true, {12, 18, 30, 36}, {60, 6, 72, 12}},
+                    TZoomCase{"scale 0_7", 0.7f, 100, 60, {6, 16, 10}, true, {12, 18, 30, 36}, {0, 0, 6, 6}},
+                    TZoomCase{"quarter", 0.25f, 128, 96, {4, 32, 24}, true, {16, 16, 32, 24}, {64, 40, 68, 44}},
+                    TZoomCase{"scale 0_9 frame at the edge", 0.9f, 64, 48, {16, 4, 3}, true, {48, 32, 64, 48}, {16, 16, 32, 32}},
+                    TZoomCase{"third without grid", 0.33f, 96, 80, {16, 6, 5}, false, {16, 16, 48, 32}, {32, 32, 48, 48}},
+                    TZoomCase{"tiles of one pixel", 0.6f, 40, 30, {1, 40, 30}, true, {3, 3, 4, 4}, {10, 10, 12, 12}}),
+    CaseName<TZoomCase>);

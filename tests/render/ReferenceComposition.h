@@ -48,17 +48,16 @@ inline std::unique_ptr<TPngImage> ReferenceBuffer(const TMapScene& AScene) {
   return buffer;
 }
 
-// The control rectangle AClip as a stretching copy shows it: destination
-// pixel dx takes buffer column Trunc(Left / Scale) + dx * sw div w, with
-// sw = Trunc(w / Scale), and rows alike.
-inline QImage ReferenceScreen(const TPngImage& ABuffer, const QRect& AClip, float AScale) {
-  const auto source = [AScale](int AValue) { return static_cast<int>(static_cast<long double>(AValue) / AScale); };
-  const int sx = source(AClip.left()), sy = source(AClip.top());
-  const int sw = source(AClip.width()), sh = source(AClip.height());
+// The device pixels AClip of a view at AScale (device pixels per map pixel)
+// as the whole composition shows them, sampled: pixel (x, y) takes buffer
+// pixel (Trunc(x / AScale), Trunc(y / AScale)), whatever AClip is; black
+// past the buffer.
+inline QImage ReferenceScreen(const TPngImage& ABuffer, const QRect& AClip, long double AScale) {
+  const auto source = [AScale](int AValue) { return static_cast<int32_t>(static_cast<long double>(AValue) / AScale); };
   QImage image(AClip.size(), QImage::Format_RGB32);
   for (int dy = 0; dy < AClip.height(); ++dy)
     for (int dx = 0; dx < AClip.width(); ++dx) {
-      const TColor color = ABuffer.Pixel(sx + int64_t{dx} * sw / AClip.width(), sy + int64_t{dy} * sh / AClip.height());
+      const TColor color = ABuffer.Pixel(source(AClip.left() + dx), source(AClip.top() + dy));
       image.setPixel(dx, dy, qRgb(RedOf(color), GreenOf(color), BlueOf(color)));
     }
   return image;

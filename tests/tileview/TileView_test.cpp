@@ -37,7 +37,7 @@ class TTestView : public TTileView {
  public:
   using TTileView::TTileView;
   TPngImage& Map() { return MutableTileMap(); }
-  const TPngImage& Buffer() const { return Renderer().Buffer(); }
+  const QImage& Buffer() const { return Renderer().Buffer(); }
   void Select(const TRect& ARect) { SetSelectedTile(ARect); }
   TPoint ScaledCursorPos() {
     TPoint point;
@@ -319,8 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TPictureCase{"scale 0.5", 64, 48, 4, 3, {16, 16, 32, 32}, 0.5f}),
     CaseName<TPictureCase>);
 
-// At Scale 0.9 the 256-pixel map fills a 230-pixel control with
-// Trunc(230 / 0.89999998) = 255 buffer columns: the last one is not shown.
+// At Scale 0.9 the 256-pixel map fills a 230-pixel control whose pixel x
+// shows column Trunc(x / 0.89999998): the last column, 255, is not shown.
 TEST(TileViewRendering, ReducedViewDropsTheLastColumn) {
   TTileView view(nullptr);
   auto image = MakeImage(256, 16, ColumnRow, Opaque);
@@ -330,7 +330,9 @@ TEST(TileViewRendering, ReducedViewDropsTheLastColumn) {
   view.SetScale(0.9f);
   const QImage shown = Shown(view);
   ASSERT_EQ(shown.width(), 230);
-  for (int32_t x = 0; x < 230; ++x) ASSERT_EQ(RedOf(At(shown, x, 0)), x * 255 / 230) << x;
+  for (int32_t x = 0; x < 230; ++x)
+    ASSERT_EQ(RedOf(At(shown, x, 0)), static_cast<int32_t>(x / static_cast<long double>(0.9f))) << x;
+  EXPECT_EQ(RedOf(At(shown, 229, 0)), 254);
 }
 
 // A view in a scroll area, the way the main window holds its views.
@@ -384,8 +386,9 @@ TEST(TileViewRendering, VisiblePartAloneIsComposedAndMatchesTheFullComposition) 
     const QPoint offset = -view.pos();
     const QImage expected = ReferenceScreen(*ReferenceBuffer(view), QRect(offset, QSize(90, 90)), scale);
     EXPECT_EQ(FirstDifference(Shown(*scrolled.Area.viewport()), expected), "");
-    // Never visible, the buffer's last pixel still holds the map's own colour.
-    EXPECT_EQ(view.Buffer().Pixel(299, 199), Pattern(299, 199));
+    // Never visible, the map's last pixel was never composed.
+    const QImage& buffer = view.Buffer();
+    EXPECT_EQ(At(buffer, buffer.width() - 1, buffer.height() - 1), clBlack);
   }
 }
 
