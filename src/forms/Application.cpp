@@ -8,7 +8,9 @@ const char* const ApplicationTitle = "ZezaRurod - Brixel";
 
 TBrixelApplication::TBrixelApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(ApplicationTitle);
-  setApplicationDisplayName(ApplicationTitle);
+  // Window managers are shown each title with the display name appended
+  // unless it ends with it already: the main window's titles do.
+  setApplicationDisplayName("Brixel");
   // Desktops find the windows' entry (name and icon) by it.
   setDesktopFileName(BRIXEL_APP_ID);
   // Queued: the box's own event loop must not run inside the delivery of

@@ -58,7 +58,6 @@ QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATit
   auto* dialog = new QFileDialog(AOwner, ATitle);
   dialog->setObjectName(AName);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setOption(QFileDialog::DontConfirmOverwrite);
   dialog->setAcceptMode(AMode);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(PngFilter);
@@ -92,9 +91,9 @@ void TellLostPrecision(QWidget* AParent, const TPngImage& AImage, const QString&
   box.exec();
 }
 
-// The count of the item selected in ABox: a conversion error when none is.
-int32_t SelectedCount(const QComboBox& ABox) {
-  return rtl::StrToInt(ABox.itemText(ABox.currentIndex()).toStdString());
+// AFile as Save As writes it: ".png" is added to a name without it.
+QString WithPngExtension(const QString& AFile) {
+  return AFile.endsWith(".png", Qt::CaseInsensitive) ? AFile : AFile + ".png";
 }
 
 // The platform's keys for AKey and AAlso, which every platform gets.
@@ -127,6 +126,9 @@ TForm1::TForm1() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   FileOpenDialog = MakeFileDialog(this, "FileOpenDialog", "Open", QFileDialog::AcceptOpen);
   SaveDialog = MakeFileDialog(this, "SaveDialog", "Save As", QFileDialog::AcceptSave);
+  // The dialog asks before it gives the name of an existing file, and a
+  // "No" keeps it open; a name without a suffix gets ".png" before it asks.
+  SaveDialog->setDefaultSuffix("png");
   TileViewPopup = new QMenu(this);
   TileViewPopup->setObjectName("TileViewPopup");
   TileViewPopup->addAction(Edit1);
@@ -179,7 +181,7 @@ bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TForm1::ShowCaption() {
   const QString& file = FDocument->FileName();
-  setWindowTitle(file.isEmpty() ? QString("Brixel[*]") : QFileInfo(file).fileName() + "[*] - Brixel");
+  setWindowTitle(file.isEmpty() ? QString("[*]Brixel") : QFileInfo(file).fileName() + "[*] - Brixel");
   setWindowModified(FDocument->Modified());
 }
 
@@ -206,6 +208,8 @@ void TForm1::FormCreate() {
   FSourceView->NewTileMap(16, 16, 16);
   FSourceView->SetAllowMultiSelect(true);
   connect(FPreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
+  connect(FPreviewView, &TTileView::ScaleChanged, this, [this] { Guarded([this] { ShowScale(*FPreviewView, *PrevScale); }); });
+  connect(FSourceView, &TTileView::ScaleChanged, this, [this] { Guarded([this] { ShowScale(*FSourceView, *SourceScale); }); });
   FDocument = std::make_unique<TMapDocument>(*FPreviewView);
   BindHistoryActions(FDocument->History(), *Undo1, *Redo1);
   connect(FDocument.get(), &TMapDocument::FileNameChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
@@ -249,18 +253,20 @@ void TForm1::Timer1Timer() {
 
 // ---- Zoom and grid ----------------------------------------------------------
 
-void TForm1::Zoom(TTileView& AView, QLabel& ALabel, double AStep) {
-  Guarded([&] {
-    AView.SetScale(static_cast<float>(static_cast<double>(AView.Scale()) + AStep));
-    ALabel.setText(QString::fromStdString(
-        rtl::FloatToStrGeneral(AView.Scale(), QLocale::system().decimalPoint().toStdString())));
-  });
+// The label follows the view's scale through the view's signal.
+void TForm1::Zoom(TTileView& AView, double AStep) {
+  Guarded([&] { AView.SetScale(static_cast<float>(static_cast<double>(AView.Scale()) + AStep)); });
 }
 
-void TForm1::Button1Click() { Zoom(*FPreviewView, *PrevScale, 0.1); }
-void TForm1::Button2Click() { Zoom(*FPreviewView, *PrevScale, -0.1); }
-void TForm1::Button3Click() { Zoom(*FSourceView, *SourceScale, 0.1); }
-void TForm1::Button4Click() { Zoom(*FSourceView, *SourceScale, -0.1); }
+void TForm1::ShowScale(const TTileView& AView, QLabel& ALabel) {
+  ALabel.setText(
+      QString::fromStdString(rtl::FloatToStrGeneral(AView.Scale(), QLocale::system().decimalPoint().toStdString())));
+}
+
+void TForm1::Button1Click() { Zoom(*FPreviewView, 0.1); }
+void TForm1::Button2Click() { Zoom(*FPreviewView, -0.1); }
+void TForm1::Button3Click() { Zoom(*FSourceView, 0.1); }
+void TForm1::Button4Click() { Zoom(*FSourceView, -0.1); }
 
 void TForm1::PreviewShowGridClick() {
   Guarded([this] { FPreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });
@@ -291,37 +297,49 @@ void TForm1::btnLoadClick() {
   });
 }
 
-// The image is released on every way out but the last, where the new
-// container takes it: list and views change only at the end.
+// The image is released on every way out but the last, where its tiles go
+// into the new container: list and views change only at the end. The
+// user just chose the sheet, so it is selected and shown.
 void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
   auto image = std::make_unique<TPngImage>();
   image->LoadFromFile(FilePath(AFile));
   TellLostPrecision(this, *image, AFile);
   image->CreateAlpha();
-  TOpenForm& counts = *FWindows.OpenForm;
-  counts.XTileCount->setCurrentIndex(15);
-  counts.YTileCount->setCurrentIndex(15);
-  if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
-    QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
-                    QMessageBox::Ok, this);
-    box.exec();
-    return;
-  }
-  if (ACounts) {
-    if (ACounts->X > image->Width() || ACounts->Y > image->Height())
-      throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it")
-                          .arg(QFileInfo(AFile).fileName())
-                          .arg(image->Width())
-                          .arg(image->Height())
-                          .arg(ACounts->X)
-                          .arg(ACounts->Y)
-                          .toStdString());
-  } else {
-    if (counts.exec() != QDialog::Accepted) return;
-    ACounts = TTileCounts{SelectedCount(*counts.XTileCount), SelectedCount(*counts.YTileCount)};
-  }
-  auto container = std::make_unique<TMapContainer>(std::move(image), ACounts->X, ACounts->Y);
-  NameList->addItem(new TTileSetItem(QFileInfo(AFile).fileName(), std::move(container)));
+  std::optional<TSheetGrid> grid = ACounts ? GivenGrid(AFile, *image, *ACounts) : AskGrid(*image);
+  if (!grid) return;
+  auto container = std::make_unique<TMapContainer>(grid->Cut(*image), grid->Numbers().CountX, grid->Numbers().CountY);
+  FSheetGrids.Remember(*grid);
+  auto* item = new TTileSetItem(QFileInfo(AFile).fileName(), std::move(container));
+  NameList->addItem(item);
+  NameList->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+  ShowTileSet(*item);
+}
+
+std::optional<TSheetGrid> TForm1::AskGrid(const TPngImage& ASheet) {
+  TOpenForm& dialog = *FWindows.OpenForm;
+  dialog.SetSheet(ASheet, FSheetGrids.GridFor(ASheet.Width(), ASheet.Height()));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Grid();
+}
+
+TSheetGrid TForm1::GivenGrid(const QString& AFile, const TPngImage& ASheet, TTileCounts ACounts) {
+  TSheetGrid grid(ASheet.Width(), ASheet.Height());
+  grid.SetCounts(ACounts.X, ACounts.Y);
+  if (const std::string refusal = grid.Refusal(); !refusal.empty())
+    throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it. %6")
+                        .arg(QFileInfo(AFile).fileName())
+                        .arg(ASheet.Width())
+                        .arg(ASheet.Height())
+                        .arg(ACounts.X)
+                        .arg(ACounts.Y)
+                        .arg(QString::fromStdString(refusal))
+                        .toStdString());
+  return grid;
+}
+
+void TForm1::ShowTileSet(const TTileSetItem& AItem) {
+  TMapContainer& tileSet = *AItem.Container();
+  FSourceView->SetTileMap(tileSet.Map(), tileSet.TileCountX(), tileSet.TileCountY());
 }
 
 void TForm1::btnRemoveClick() {
@@ -335,10 +353,7 @@ void TForm1::btnRemoveClick() {
 
 void TForm1::NameListDblClick() {
   Guarded([this] {
-    const TTileSetItem* item = SelectedTileSet();
-    if (!item) return;
-    TMapContainer& tileSet = *item->Container();
-    FSourceView->SetTileMap(tileSet.Map(), tileSet.TileCountX(), tileSet.TileCountY());
+    if (const TTileSetItem* item = SelectedTileSet()) ShowTileSet(*item);
   });
 }
 
@@ -482,15 +497,19 @@ bool TForm1::SaveOverChangedFile() {
   return true;
 }
 
-// ".png" is added only to a name without it, and an existing file is
-// replaced only when the user says so.
+// The dialog has asked before it gave an existing file's name; a name that
+// only ".png" added here makes one is asked about here. "No" to either
+// question goes back to the dialog.
 bool TForm1::SaveMapAs() {
-  const std::optional<QString> chosen = Execute(*SaveDialog);
-  if (!chosen) return false;
-  const QString file = chosen->endsWith(".png", Qt::CaseInsensitive) ? *chosen : *chosen + ".png";
-  if (QFileInfo::exists(file) && !ConfirmReplace(file)) return false;
-  FDocument->Save(file);
-  return true;
+  for (;;) {
+    const std::optional<QString> chosen = Execute(*SaveDialog);
+    if (!chosen) return false;
+    const QString file = WithPngExtension(*chosen);
+    if (file == *chosen || !QFileInfo::exists(file) || ConfirmReplace(file)) {
+      FDocument->Save(file);
+      return true;
+    }
+  }
 }
 
 bool TForm1::ConfirmReplace(const QString& AFile) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "forms/CommandLine.h"
+#include "forms/SheetGridMemory.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
 class QFileDialog;
 class QTimer;
+class TPngImage;
 class TAbout;
 class TMapDocument;
 class TNewSettings;
@@ -95,8 +97,10 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
  private:
   void FormCreate();
   void FormClose();
-  // One press of a zoom button: AView's scale plus AStep, shown in ALabel.
-  static void Zoom(TTileView& AView, QLabel& ALabel, double AStep);
+  // One press of a zoom button: AView's scale plus AStep.
+  static void Zoom(TTileView& AView, double AStep);
+  // AView's scale in ALabel, in the general format.
+  static void ShowScale(const TTileView& AView, QLabel& ALabel);
   // The standard keys of the menu items, the tools and the views' zoom.
   void SetKeys();
   // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut; AWhat
@@ -122,8 +126,13 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Open without its question and file dialog: AFile becomes the map.
   void OpenMapFile(const QString& AFile);
   // Load without its file dialog: the sheet AFile joins the list, cut into
-  // ACounts, or into the counts the count dialog asks for when none are given.
+  // ACounts, or into the grid the count dialog asks for when none are given.
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
+  // The grid the count dialog accepts for ASheet; none when cancelled.
+  std::optional<TSheetGrid> AskGrid(const TPngImage& ASheet);
+  // ACounts as a grid of ASheet, read from AFile; raises when it does not fit.
+  static TSheetGrid GivenGrid(const QString& AFile, const TPngImage& ASheet, TTileCounts ACounts);
+  void ShowTileSet(const TTileSetItem& AItem);
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
 
@@ -132,6 +141,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TWindows FWindows;
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
+  TSheetGridMemory FSheetGrids;  // the grid each size of sheet was last loaded with
 };
 
 // The whole run of the program: start-up, message loop and shutdown.

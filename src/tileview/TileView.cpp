@@ -75,6 +75,7 @@ void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATil
   FSelectedTile = TRect{0, 0, FTileSize, FTileSize};
   FScale = 1.0f;
   UpdateBackground();
+  emit ScaleChanged();
 }
 
 void TTileView::SaveTileMap(const QString& AFile) {
@@ -90,6 +91,7 @@ void TTileView::SetScale(float Value) {
   const int32_t newWidth = rtl::Trunc(static_cast<long double>(FTileMap->Width()) * Value);
   resize(newWidth, height());
   resize(newWidth, rtl::Trunc(static_cast<long double>(FTileMap->Height()) * Value));
+  emit ScaleChanged();
 }
 
 void TTileView::SetTileSize(int32_t Value) {

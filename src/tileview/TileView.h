@@ -96,6 +96,8 @@ class TTileView : public QWidget, public TPatchTarget {
   // A left press on the view released over it (the second press of a double
   // click excepted).
   void OnClick();
+  // Scale() has a new value, or was set back to 1 with a new map.
+  void ScaleChanged();
 
  protected:
   // For derived views: AClassName (static text) names them in the trace
