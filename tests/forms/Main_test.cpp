@@ -195,6 +195,8 @@ struct TScaleReset {
   std::function<void(MainWindow&)> Command;
 };
 
+void PrintTo(const TScaleReset& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
 class ScaleReset : public MainWindow, public testing::WithParamInterface<TScaleReset> {};
 
 TEST_P(ScaleReset, ShowsTheViewsRealScaleInItsLabel) {
@@ -375,6 +377,7 @@ TEST_F(MainWindow, RemoveAndShowDoNothingWithoutASelection) {
   Invoke("btnRemoveClick");
   Invoke("NameListDblClick");
   Load(Write("tiles.png", *PatternImage(64, 64)), 1, 1);
+  Form1->NameList->clearSelection();
   const TState before = State();
   Form1->btnRemove->click();
   Invoke("NameListDblClick");
@@ -575,7 +578,9 @@ TEST_P(SaveAs, AddsThePngExtensionOnlyToANameWithoutIt) {
   TPngImage saved;
   saved.LoadFromFile(Path(GetParam().Written).toStdString());
   EXPECT_TRUE(SamePixels(saved, PreviewView->TileMap()));
-  EXPECT_EQ(Form1->SaveDialog->selectedFiles().value(0), Path(GetParam().Typed));
+  // The dialog has added ".png" to a name without a suffix, to ask about
+  // the file it names before it gives it.
+  EXPECT_EQ(Form1->SaveDialog->selectedFiles().value(0), Path(GetParam().Written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveAs,

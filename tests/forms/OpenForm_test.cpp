@@ -11,6 +11,7 @@
 
 #include "forms/MainWindow.h"
 #include "forms/SheetPreview.h"
+#include "image/SheetCut.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
 
@@ -63,6 +64,8 @@ struct TTypedCase {
   int32_t TileSize, Margin, Spacing, CountX, CountY;
 };
 
+void PrintTo(const TTypedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
 class TypedGrid : public MainWindow, public testing::WithParamInterface<TTypedCase> {};
 
 // The list keeps the sheet's tiles packed, each cut from the sheet here
@@ -89,17 +92,7 @@ TEST_P(TypedGrid, CutsTheSheetIntoTheTilesTheFieldsName) {
   EXPECT_EQ(Form1->NameList->item(0)->text(), "sheet.png");
   EXPECT_EQ(TileSet(0).TileCountX(), c.CountX);
   EXPECT_EQ(TileSet(0).TileCountY(), c.CountY);
-  const TPngImage& tiles = TileSet(0).Map();
-  ASSERT_EQ(tiles.Width(), c.CountX * c.TileSize);
-  ASSERT_EQ(tiles.Height(), c.CountY * c.TileSize);
-  const int32_t step = c.TileSize + c.Spacing;
-  for (int32_t y = 0; y < tiles.Height(); ++y)
-    for (int32_t x = 0; x < tiles.Width(); ++x) {
-      const int32_t sx = c.Margin + x / c.TileSize * step + x % c.TileSize;
-      const int32_t sy = c.Margin + y / c.TileSize * step + y % c.TileSize;
-      ASSERT_EQ(tiles.Pixel(x, y), sheet->Pixel(sx, sy)) << x << ", " << y;
-      ASSERT_EQ(tiles.AlphaScanline(y)[x], sheet->AlphaScanline(sy)[sx]) << x << ", " << y;
-    }
+  ExpectPacked(*sheet, {c.CountX, c.CountY, c.TileSize, c.Margin, c.Spacing}, TileSet(0).Map());
   EXPECT_EQ(State().SelectedRow, 0);
   EXPECT_EQ(SourceView->TileSize(), c.TileSize);
   EXPECT_EQ(SourceView->TileCountY(), c.CountY);
@@ -143,6 +136,8 @@ struct TRefusedCase {
   std::vector<TEntry> Entries;
   const char* Error;
 };
+
+void PrintTo(const TRefusedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 class RefusedGrid : public MainWindow, public testing::WithParamInterface<TRefusedCase> {};
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "image/PixelPictures.h"
+#include "image/SheetCut.h"
 #include "image/PngImage.h"
 #include "rtl/Errors.h"
 
@@ -26,27 +27,14 @@ std::unique_ptr<TPngImage> DrawnSheet(int32_t AWidth, int32_t AHeight) {
   return sheet;
 }
 
-// The tiles of ASheet as the test cuts them, one pixel at a time: tile
-// (column, row) starts at margin + index * (size + spacing).
-void ExpectPacked(const TPngImage& ASheet, const TNumbers& AGrid, const TPngImage& ATiles) {
-  ASSERT_EQ(ATiles.Width(), AGrid.CountX * AGrid.TileSize);
-  ASSERT_EQ(ATiles.Height(), AGrid.CountY * AGrid.TileSize);
-  const int32_t step = AGrid.TileSize + AGrid.Spacing;
-  for (int32_t y = 0; y < ATiles.Height(); ++y)
-    for (int32_t x = 0; x < ATiles.Width(); ++x) {
-      const int32_t sheetX = AGrid.Margin + x / AGrid.TileSize * step + x % AGrid.TileSize;
-      const int32_t sheetY = AGrid.Margin + y / AGrid.TileSize * step + y % AGrid.TileSize;
-      ASSERT_EQ(ATiles.Pixel(x, y), ASheet.Pixel(sheetX, sheetY)) << x << ", " << y;
-      ASSERT_EQ(ATiles.AlphaScanline(y)[x], ASheet.AlphaScanline(sheetY)[sheetX]) << x << ", " << y;
-    }
-}
-
 struct TCutCase {
   const char* Name;
   int32_t Width, Height;
   std::function<void(TSheetGrid&)> Type;  // what the person types, in order
   TNumbers Expected;
 };
+
+void PrintTo(const TCutCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 class SheetGridCut : public ::testing::TestWithParam<TCutCase> {};
 
@@ -115,6 +103,8 @@ struct TRefusalCase {
   TNumbers Numbers;
   const char* Refusal;
 };
+
+void PrintTo(const TRefusalCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 class SheetGridRefusal : public ::testing::TestWithParam<TRefusalCase> {};
 
