@@ -39,14 +39,15 @@ TOpenForm::TOpenForm() : TFormDialog(poDefault) {
           [this](int AValue) { Typed(*SpacingEdit, [&] { FGrid.SetSpacing(AValue); }); });
 }
 
-// Every field reaches as far as the longer side: the refusal tells the
-// user when a number is too large for the shorter one.
+// Every field reaches from 0 (a tile size of 0 is what too many columns
+// leave, shown as it is) to the longer side: the refusal tells the user
+// when a number is too large for the shorter one.
 void TOpenForm::SetSheet(const TPngImage& ASheet, const TSheetGrid& AGrid) {
   FGrid = AGrid;
   const int32_t longer = std::max(AGrid.SheetWidth(), AGrid.SheetHeight());
   for (QSpinBox* edit : {TileSizeEdit, MarginEdit, SpacingEdit}) {
     const QSignalBlocker quiet(edit);
-    edit->setRange(edit == TileSizeEdit ? 1 : 0, longer);
+    edit->setRange(0, longer);
   }
   SheetPreview->SetSheet(ASheet);
   ShowGrid(nullptr);
