@@ -96,7 +96,7 @@ class TTileView : public QWidget, public TPatchTarget {
   // A left press on the view released over it (the second press of a double
   // click excepted).
   void OnClick();
-  // Scale() has a new value, or was set back to 1 with a new map.
+  // Scale() changed: by SetScale, or back to 1 by SetTileMap.
   void ScaleChanged();
 
  protected:

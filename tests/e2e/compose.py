@@ -77,10 +77,10 @@ def sheet_pixel(tile, x, y):
     return SHEET[tile][y][x]
 
 
-def write_sheet(path):
-    """The sample tiles, SPACING pixels of GAP apart."""
-    step = TILE + SPACING
-    width, height = COLUMNS * step - SPACING, ROWS * step - SPACING
+def write_sheet(path, spacing=0):
+    """The sample tiles, spacing pixels of GAP apart."""
+    step = TILE + spacing
+    width, height = COLUMNS * step - spacing, ROWS * step - spacing
 
     def pixel(x, y):
         if x % step >= TILE or y % step >= TILE:
@@ -169,7 +169,7 @@ def compose(main, screenshot=None, dialog_screenshot=None):
     the expected one (none when all is well)."""
     editor = main.editor
     sheet = os.path.join(editor.work, "sample-tiles.png")
-    write_sheet(sheet)
+    write_sheet(sheet, SPACING)
     expected = ExpectedMap()
     main.load_tile_set(sheet, TILE, SPACING, picture=dialog_screenshot)
     main.zoom_in(4, 3)
