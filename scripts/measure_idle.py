@@ -64,7 +64,7 @@ def main():
         with desktop.Editor(EDITOR) as editor:
             main_window = MainWindow(editor)
             main_window.new_map(resolution_steps=4)  # "256", the last resolution
-            main_window.load_tile_set(sheet, rows=16)
+            main_window.load_tile_set(sheet, tile_size=SIZE // 16)
             time.sleep(SETTLE_SECONDS)
             others = editor.windows() - {main_window.window.wid}
             if others:

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Takes docs/screenshot.png and docs/paint-editor.png: the editor as a
-person drives it, under Xvfb.
+"""Takes docs/screenshot.png, docs/count-dialog.png and docs/paint-editor.png:
+the editor as a person drives it, under Xvfb.
 
     xvfb-run -a -s "-screen 0 1280x900x24" python3 scripts/screenshot.py
 
 The main window's picture is the end-to-end test's (tests/e2e/compose.py):
 the sample tiles loaded, a small map composed, a block dropped and a tile
-painted on, grabbed before the map is saved. Then it selects the pond,
+painted on, grabbed before the map is saved; the count dialog's is taken as
+that test loads the sheet, its tile size and spacing typed. Then it selects the pond,
 edits it in the paint editor at 400 % (a red pen stroke, a transparent
 alpha-pen stroke) and grabs that window. Positions follow the windows'
 layouts at their design sizes; the screen has no window manager, so the
@@ -25,6 +26,7 @@ from windows import SELECT_TOOL, ZOOM_400, MainWindow  # noqa: E402
 
 EDITOR = os.path.join(ROOT, os.environ.get("BRIXEL_BUILD_DIR", "build"), "src", "brixel")
 OUT = os.path.join(ROOT, "docs", "screenshot.png")
+DIALOG_OUT = os.path.join(ROOT, "docs", "count-dialog.png")
 PAINT_OUT = os.path.join(ROOT, "docs", "paint-editor.png")
 
 # In the paint editor's client area, from its layout.
@@ -36,7 +38,7 @@ RED, COLOUR_OK = (53, 103), (392, 381)  # in "Select Color": the red of the basi
 def main():
     with desktop.Editor(EDITOR) as editor:
         main = MainWindow(editor)
-        differences = compose.compose(main, screenshot=OUT)
+        differences = compose.compose(main, screenshot=OUT, dialog_screenshot=DIALOG_OUT)
         if differences:
             print("\n".join(differences[:20]))
             return 1

@@ -36,7 +36,9 @@ void UseAskedPalette(QApplication& AApplication) {
 
 TBrixelApplication::TBrixelApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(ApplicationTitle);
-  setApplicationDisplayName(ApplicationTitle);
+  // Window managers are shown each title with the display name appended
+  // unless it ends with it already: the main window's titles do.
+  setApplicationDisplayName("Brixel");
   // Desktops find the windows' entry (name and icon) by it.
   setDesktopFileName(BRIXEL_APP_ID);
   UseAskedPalette(*this);

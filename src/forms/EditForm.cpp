@@ -1,6 +1,7 @@
 #include "forms/EditForm.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <algorithm>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -51,6 +52,11 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   const QRegularExpression digits("[0-9]*");
   FUi->AlphaEdit->setValidator(new QRegularExpressionValidator(digits, FUi->AlphaEdit));
   FUi->PenSize->setValidator(new QRegularExpressionValidator(digits, FUi->PenSize));
+  // Return ends the typing: the keys go to the editor again.
+  for (QLineEdit* field : {FUi->AlphaEdit, FUi->PenSize}) {
+    connect(field, &QLineEdit::returnPressed, this, [this] { Editor->setFocus(); });
+    field->installEventFilter(this);
+  }
   FUi->BG->SetColor(clWhite);
   auto* colorDialog = new QColorDialog(this);
   colorDialog->setObjectName("ColorDialog");
@@ -85,6 +91,7 @@ void TPaintEditor::FormCreate() {
     Editor->SetUseGrid(false);
     Editor->SetOnColorChange([this](QObject*) { EditorColorChange(); });
     Editor->SetOnAlphaChange([this](QObject*) { EditorAlphaChange(); });
+    Editor->SetOnUnseenPaint([this](QObject*) { EditorUnseenPaint(); });
     BindHistoryActions(Editor->History(), *FUi->Undo1, *FUi->Redo1);
   });
 }
@@ -170,6 +177,22 @@ void TPaintEditor::Redo1Click() {
 
 void TPaintEditor::reject() { done(mrCancel); }
 
+void TPaintEditor::showEvent(QShowEvent* AEvent) {
+  FUi->HintLabel->clear();
+  QDialog::showEvent(AEvent);
+}
+
+// A field takes every key that types text, letters too, though it refuses
+// them; the letters are left to the shortcuts instead.
+bool TPaintEditor::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AEvent->type() != QEvent::ShortcutOverride) return QDialog::eventFilter(AWatched, AEvent);
+  const auto* key = static_cast<QKeyEvent*>(AEvent);
+  const bool letter = key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
+  if (!letter || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+  AEvent->ignore();
+  return true;
+}
+
 void TPaintEditor::RestoreSettings(const TUserSettings& ASettings) {
   if (const std::optional<TColor> color = ASettings.PaintColor("Foreground")) {
     FUi->FG->SetColor(*color);
@@ -191,3 +214,8 @@ void TPaintEditor::SaveSettings(TUserSettings& ASettings) const {
 void TPaintEditor::EditorColorChange() { FUi->FG->SetColor(Editor->ForeGroundColor()); }
 
 void TPaintEditor::EditorAlphaChange() { ShowNumber(*FUi->AlphaEdit, Editor->Alpha()); }
+
+void TPaintEditor::EditorUnseenPaint() {
+  FUi->HintLabel->setText("These pixels are transparent (alpha 0), so the colour does not show: "
+                          "the alpha pen (A) makes them visible.");
+}

@@ -66,6 +66,10 @@ class TPaintEditor : public QDialog {
  protected:
   // Every way of closing but "Save&&Close" cancels.
   void reject() override;
+  // Each show begins without the hint of the last.
+  void showEvent(QShowEvent* AEvent) override;
+  // The tool keys reach their buttons while a field has the focus.
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   // ABody under Guarded, its entry and exit traced under AName.
@@ -75,6 +79,7 @@ class TPaintEditor : public QDialog {
   void Zoom(const char* AName, float AScale);
   void EditorColorChange();
   void EditorAlphaChange();
+  void EditorUnseenPaint();
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
   TViewStatus* FStatus = nullptr;  // owned by the window's status bar

@@ -66,7 +66,6 @@ QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATit
   auto* dialog = new QFileDialog(AOwner, ATitle);
   dialog->setObjectName(AName);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setOption(QFileDialog::DontConfirmOverwrite);
   dialog->setAcceptMode(AMode);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(PngFilter);
@@ -100,9 +99,9 @@ void TellLostPrecision(QWidget* AParent, const TPngImage& AImage, const QString&
   box.exec();
 }
 
-// The count of the item selected in ABox: a conversion error when none is.
-int32_t SelectedCount(const QComboBox& ABox) {
-  return rtl::StrToInt(ABox.itemText(ABox.currentIndex()).toStdString());
+// AFile as Save As writes it: ".png" is added to a name without it.
+QString WithPngExtension(const QString& AFile) {
+  return AFile.endsWith(".png", Qt::CaseInsensitive) ? AFile : AFile + ".png";
 }
 
 // The platform's keys for AKey and AAlso, which every platform gets.
@@ -136,6 +135,9 @@ TForm1::TForm1() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   FileOpenDialog = MakeFileDialog(this, "FileOpenDialog", "Open", QFileDialog::AcceptOpen);
   SaveDialog = MakeFileDialog(this, "SaveDialog", "Save As", QFileDialog::AcceptSave);
+  // The dialog asks before it gives the name of an existing file, and a
+  // "No" keeps it open; a name without a suffix gets ".png" before it asks.
+  SaveDialog->setDefaultSuffix("png");
   TileViewPopup = new QMenu(this);
   TileViewPopup->setObjectName("TileViewPopup");
   TileViewPopup->addAction(Edit1);
@@ -186,7 +188,7 @@ bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TForm1::ShowCaption() {
   const QString& file = FDocument->FileName();
-  setWindowTitle(file.isEmpty() ? QString("Brixel[*]") : QFileInfo(file).fileName() + "[*] - Brixel");
+  setWindowTitle(file.isEmpty() ? QString("[*]Brixel") : QFileInfo(file).fileName() + "[*] - Brixel");
   setWindowModified(FDocument->Modified());
 }
 
@@ -310,46 +312,61 @@ void TForm1::btnLoadClick() {
   });
 }
 
-// The image is released on every way out but the last, where the new
-// container takes it: list and views change only at the end.
+// The image is released on every way out but the last, where its tiles go
+// into the new container: list and views change only at the end. The
+// user just chose the sheet, so it is selected and shown.
 void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
   auto image = std::make_unique<TPngImage>();
   image->LoadFromFile(FilePath(AFile));
   TellLostPrecision(this, *image, AFile);
   image->CreateAlpha();
-  TOpenForm& counts = *FWindows.OpenForm;
-  counts.XTileCount->setCurrentIndex(15);
-  counts.YTileCount->setCurrentIndex(15);
-  if (image->Width() % 16 != 0 || image->Height() % 16 != 0) {
-    QMessageBox box(QMessageBox::Critical, "Error", "Texture Size is not power of 2\n(Like 128, 256, 512)",
-                    QMessageBox::Ok, this);
-    box.exec();
-    return;
-  }
-  if (ACounts) {
-    if (ACounts->X > image->Width() || ACounts->Y > image->Height())
-      throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it")
-                          .arg(QFileInfo(AFile).fileName())
-                          .arg(image->Width())
-                          .arg(image->Height())
-                          .arg(ACounts->X)
-                          .arg(ACounts->Y)
-                          .toStdString());
-  }
-  AddTileSet(QFileInfo(AFile).fileName(), std::move(image), ACounts);
+  const QString name = QFileInfo(AFile).fileName();
+  if (TMapContainer* tileSet = AddTileSet(name, std::move(image), ACounts, std::nullopt)) ShowTileSet(*tileSet);
 }
 
+// The grid is taken before anything changes; the list changes only at the
+// end, where the new container takes the tiles.
 TMapContainer* TForm1::AddTileSet(const QString& AName, std::unique_ptr<TPngImage> AImage,
-                                  std::optional<TTileCounts> ACounts) {
-  if (!ACounts) {
-    TOpenForm& counts = *FWindows.OpenForm;
-    if (counts.exec() != QDialog::Accepted) return nullptr;
-    ACounts = TTileCounts{SelectedCount(*counts.XTileCount), SelectedCount(*counts.YTileCount)};
-  }
-  auto container = std::make_unique<TMapContainer>(std::move(AImage), ACounts->X, ACounts->Y);
+                                  std::optional<TTileCounts> ACounts, std::optional<TTileCounts> AOffered) {
+  const std::optional<TSheetGrid> grid = ACounts ? GivenGrid(AName, *AImage, *ACounts) : AskGrid(*AImage, AOffered);
+  if (!grid) return nullptr;
+  auto container = std::make_unique<TMapContainer>(grid->Cut(*AImage), grid->Numbers().CountX, grid->Numbers().CountY);
+  FSheetGrids.Remember(*grid);
   TMapContainer* tileSet = container.get();
-  NameList->addItem(new TTileSetItem(AName, std::move(container)));
+  auto* item = new TTileSetItem(AName, std::move(container));
+  NameList->addItem(item);
+  NameList->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
   return tileSet;
+}
+
+// The grid remembered for the sheet's size is offered unless AOffered
+// names counts.
+std::optional<TSheetGrid> TForm1::AskGrid(const TPngImage& ASheet, std::optional<TTileCounts> AOffered) {
+  TSheetGrid offered = FSheetGrids.GridFor(ASheet.Width(), ASheet.Height());
+  if (AOffered) offered.SetCounts(AOffered->X, AOffered->Y);
+  TOpenForm& dialog = *FWindows.OpenForm;
+  dialog.SetSheet(ASheet, offered);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Grid();
+}
+
+TSheetGrid TForm1::GivenGrid(const QString& AName, const TPngImage& ASheet, TTileCounts ACounts) {
+  TSheetGrid grid(ASheet.Width(), ASheet.Height());
+  grid.SetCounts(ACounts.X, ACounts.Y);
+  if (const std::string refusal = grid.Refusal(); !refusal.empty())
+    throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it. %6")
+                        .arg(AName)
+                        .arg(ASheet.Width())
+                        .arg(ASheet.Height())
+                        .arg(ACounts.X)
+                        .arg(ACounts.Y)
+                        .arg(QString::fromStdString(refusal))
+                        .toStdString());
+  return grid;
+}
+
+void TForm1::ShowTileSet(TMapContainer& ATileSet) {
+  FSourceView->SetTileMap(ATileSet.Map(), ATileSet.TileCountX(), ATileSet.TileCountY());
 }
 
 void TForm1::btnRemoveClick() {
@@ -363,10 +380,7 @@ void TForm1::btnRemoveClick() {
 
 void TForm1::NameListDblClick() {
   Guarded([this] {
-    const TTileSetItem* item = SelectedTileSet();
-    if (!item) return;
-    TMapContainer& tileSet = *item->Container();
-    FSourceView->SetTileMap(tileSet.Map(), tileSet.TileCountX(), tileSet.TileCountY());
+    if (const TTileSetItem* item = SelectedTileSet()) ShowTileSet(*item->Container());
   });
 }
 
@@ -516,15 +530,19 @@ bool TForm1::SaveOverChangedFile() {
   return true;
 }
 
-// ".png" is added only to a name without it, and an existing file is
-// replaced only when the user says so.
+// The dialog has asked before it gave an existing file's name; a name that
+// only ".png" added here makes one is asked about here. "No" to either
+// question goes back to the dialog.
 bool TForm1::SaveMapAs() {
-  const std::optional<QString> chosen = Execute(*SaveDialog, TUserSettings::TFolder::Save);
-  if (!chosen) return false;
-  const QString file = chosen->endsWith(".png", Qt::CaseInsensitive) ? *chosen : *chosen + ".png";
-  if (QFileInfo::exists(file) && !ConfirmReplace(file)) return false;
-  FDocument->Save(file);
-  return true;
+  for (;;) {
+    const std::optional<QString> chosen = Execute(*SaveDialog, TUserSettings::TFolder::Save);
+    if (!chosen) return false;
+    const QString file = WithPngExtension(*chosen);
+    if (file == *chosen || !QFileInfo::exists(file) || ConfirmReplace(file)) {
+      FDocument->Save(file);
+      return true;
+    }
+  }
 }
 
 bool TForm1::ConfirmReplace(const QString& AFile) {
@@ -608,21 +626,17 @@ std::unique_ptr<TPngImage> ClipboardImage() {
 }  // namespace
 
 // The image becomes the tile set "Pasted", cut into the Preview's tiles when
-// its sides are multiples of them, else as the count dialog says (one tile
-// unless the user says otherwise), and SourceView shows it with all of it
-// selected, partial tiles too, so that the next exchange places it whole.
+// its sides are multiples of them, else by the grid the count dialog
+// accepts (offered as one tile), and SourceView shows all of it selected,
+// partial tiles too, so that the next exchange places it whole.
 void TForm1::Paste1Click() {
   Guarded([this] {
     std::unique_ptr<TPngImage> image = ClipboardImage();
     const int32_t tileSize = FPreviewView->TileSize();
     std::optional<TTileCounts> counts;
-    if (tileSize > 0 && image->Width() % tileSize == 0 && image->Height() % tileSize == 0) {
+    if (tileSize > 0 && image->Width() % tileSize == 0 && image->Height() % tileSize == 0)
       counts = TTileCounts{image->Width() / tileSize, image->Height() / tileSize};
-    } else {
-      FWindows.OpenForm->XTileCount->setCurrentIndex(0);
-      FWindows.OpenForm->YTileCount->setCurrentIndex(0);
-    }
-    TMapContainer* tileSet = AddTileSet("Pasted", std::move(image), counts);
+    TMapContainer* tileSet = AddTileSet("Pasted", std::move(image), counts, TTileCounts{1, 1});
     if (!tileSet) return;
     const TPngImage& map = tileSet->Map();
     auto shown = std::make_unique<TPngImage>();

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "forms/CommandLine.h"
+#include "forms/SheetGridMemory.h"
 #include "forms/UserSettings.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
 class QFileDialog;
 class QTimer;
+class TPngImage;
 class TAbout;
 class TMapDocument;
 class TNewSettings;
@@ -136,12 +138,19 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Open without its question and file dialog: AFile becomes the map.
   void OpenMapFile(const QString& AFile);
   // Load without its file dialog: the sheet AFile joins the list, cut into
-  // ACounts, or into the counts the count dialog asks for when none are given.
+  // ACounts, or into the grid the count dialog asks for when none are given.
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
-  // AImage joins the list as AName, cut into ACounts or into the counts the
-  // count dialog asks for when none are given; null when it is cancelled.
+  // AImage joins the list as AName and is selected there, cut by ACounts
+  // (raising when they do not fit) or by the grid the count dialog accepts,
+  // offered as AOffered when given; null when the dialog is cancelled.
   TMapContainer* AddTileSet(const QString& AName, std::unique_ptr<TPngImage> AImage,
-                            std::optional<TTileCounts> ACounts);
+                            std::optional<TTileCounts> ACounts, std::optional<TTileCounts> AOffered);
+  // The grid the count dialog accepts for ASheet, offered the one remembered
+  // for its size or AOffered's counts; none when cancelled.
+  std::optional<TSheetGrid> AskGrid(const TPngImage& ASheet, std::optional<TTileCounts> AOffered);
+  // ACounts as a grid of ASheet, named AName; raises when it does not fit.
+  static TSheetGrid GivenGrid(const QString& AName, const TPngImage& ASheet, TTileCounts ACounts);
+  void ShowTileSet(TMapContainer& ATileSet);
   // Drops, the clipboard's keys and Open Recent.
   void SetDesktopCommands();
   void OpenRecentMap(const QString& AFile);
@@ -157,6 +166,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TWindows FWindows;
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
+  TSheetGridMemory FSheetGrids;  // the grid each size of sheet was last loaded with
   TTileView* FLastFocusedView = nullptr;  // one of the two views, once either had the focus
   TRecentMaps* FRecentMaps = nullptr;     // owned by its menu
 };

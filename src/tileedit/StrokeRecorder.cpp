@@ -15,7 +15,7 @@ void TStrokeRecorder::SaveAlpha(const TPngImage& AMap, const TSpan& ASpan) {
   if (FRecording) FAlpha.Save(AMap, ASpan);
 }
 
-std::unique_ptr<TUndoStep> TStrokeRecorder::End(TTileEdit& AEditor, const TPngImage& AMap) {
+std::unique_ptr<TStrokeStep> TStrokeRecorder::End(TTileEdit& AEditor, const TPngImage& AMap) {
   if (!FRecording) return nullptr;
   FRecording = false;
   TSavedPixels colour = FColour.Take(AMap), alpha = FAlpha.Take(AMap);

@@ -5,7 +5,7 @@
 
 #include "image/Spans.h"
 #include "tileedit/PlaneRecorder.h"
-#include "history/UndoStep.h"
+#include "tileedit/StrokeStep.h"
 
 class TPngImage;
 class TTileEdit;
@@ -24,7 +24,7 @@ class TStrokeRecorder {
   void SaveAlpha(const TPngImage& AMap, const TSpan& ASpan);
   // Ends the recording: the stroke as a step of AEditor, whose map is AMap;
   // none when it changed nothing or nothing was recorded.
-  std::unique_ptr<TUndoStep> End(TTileEdit& AEditor, const TPngImage& AMap);
+  std::unique_ptr<TStrokeStep> End(TTileEdit& AEditor, const TPngImage& AMap);
   void Cancel();
 
  private:

@@ -15,6 +15,9 @@ class TStrokeStep : public TUndoStep {
   TStrokeStep(TTileEdit& AEditor, const QString& AText, TSavedPixels AColour, TSavedPixels AAlpha);
 
   size_t Bytes() const override { return FColour.Bytes() + FAlpha.Bytes(); }
+  // The pixels of each plane the stroke changed.
+  const TSpanList& ColourSpans() const { return FColour.Spans(); }
+  const TSpanList& AlphaSpans() const { return FAlpha.Spans(); }
 
  protected:
   void Undo() override;

@@ -66,6 +66,18 @@ int32_t Saturated(int64_t AValue) {
       std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+// Whether every pixel of ASpans is fully transparent in AMap: colour
+// written there shows nothing.
+bool AllTransparent(const TPngImage& AMap, const TSpanList& ASpans) {
+  if (ASpans.Empty() || !AMap.Transparent()) return false;
+  for (const TSpan& span : ASpans.Spans()) {
+    const uint8_t* alpha = AMap.AlphaScanline(span.Y);
+    if (std::any_of(alpha + span.Left, alpha + span.Right, [](uint8_t AAlpha) { return AAlpha != 0; }))
+      return false;
+  }
+  return true;
+}
+
 bool DrawsStrokes(TEditTool ATool) { return ATool == tePen || ATool == teErase || ATool == teAlphaPen; }
 
 // What "Undo" and "Redo" name a step of the tool.
@@ -180,7 +192,11 @@ void TTileEdit::Record() {
 }
 
 void TTileEdit::EndStep() {
-  if (std::unique_ptr<TUndoStep> step = FRecorder.End(*this, TileMap())) FHistory.Push(std::move(step));
+  std::unique_ptr<TStrokeStep> step = FRecorder.End(*this, TileMap());
+  if (!step) return;
+  const bool unseen = step->AlphaSpans().Empty() && AllTransparent(TileMap(), step->ColourSpans());
+  FHistory.Push(std::move(step));
+  if (unseen) DoUnseenPaint();
 }
 
 void TTileEdit::EndStroke() {
@@ -194,6 +210,10 @@ void TTileEdit::DoColorChange() {
 
 void TTileEdit::DoAlphaChange() {
   if (FOnAlphaChange) FOnAlphaChange(this);
+}
+
+void TTileEdit::DoUnseenPaint() {
+  if (FOnUnseenPaint) FOnUnseenPaint(this);
 }
 
 // ---- Mouse ----
@@ -244,7 +264,9 @@ void TTileEdit::Fill(TPoint APoint) {
   if (filled.Empty()) return;
   Changed(filled.Bounds());
   const TColor after = map.Pixel(APoint.X, APoint.Y);
+  const bool unseen = AllTransparent(map, filled);
   FHistory.Push(std::make_unique<TFillStep>(*this, StepName(teFill), std::move(filled), before, after));
+  if (unseen) DoUnseenPaint();
 }
 
 // Lines of width 1 leave their end undrawn, so segments join without gaps.
@@ -300,7 +322,7 @@ void TTileEdit::mouseMoveEvent(QMouseEvent* AEvent) {
     try {
       DrawSegment();
     } catch (...) {
-      QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), "WUMS", QMessageBox::Ok, this)
+      QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationName(), "WUMS", QMessageBox::Ok, this)
           .exec();
     }
   });

@@ -73,6 +73,10 @@ class TTileEdit : public TTileView {
   void SetOnColorChange(TChangeEvent Value) { FOnColorChange = std::move(Value); }
   const TChangeEvent& OnAlphaChange() const { return FOnAlphaChange; }
   void SetOnAlphaChange(TChangeEvent Value) { FOnAlphaChange = std::move(Value); }
+  // Called after a stroke or a fill changed colours only where the map's
+  // alpha is 0, so that the change shows nothing.
+  const TChangeEvent& OnUnseenPaint() const { return FOnUnseenPaint; }
+  void SetOnUnseenPaint(TChangeEvent Value) { FOnUnseenPaint = std::move(Value); }
 
   // The grey picture of the map's alpha the alpha pen draws on.
   const TPngImage& AlphaMap() const { return *FAlphaMap; }
@@ -114,6 +118,7 @@ class TTileEdit : public TTileView {
   static uint8_t GetAlphaAt(const TPngImage& AImage, int32_t AX, int32_t AY);
   void DoColorChange();
   void DoAlphaChange();
+  void DoUnseenPaint();
   // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
   void LineChanged(TPoint AFrom, TPoint ATo);
   // Called before a stroke changes the map: begins recording a step of the
@@ -133,6 +138,7 @@ class TTileEdit : public TTileView {
   bool FMouseActive = false;  // a stroke began with a press here and has not ended
   TChangeEvent FOnColorChange;
   TChangeEvent FOnAlphaChange;
+  TChangeEvent FOnUnseenPaint;
   TStrokeRecorder FRecorder;
   TUndoHistory FHistory{this};  // its steps refer to this editor
 };

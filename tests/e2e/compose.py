@@ -5,17 +5,21 @@ person does, and checks the PNG file it saves:
     compose.py [--editor build/src/brixel] [--screenshot docs/screenshot.png]
 
 Draws the sample tile sheet (by scripts/draw_sample_tiles.py's rules) into
-a fresh working folder, loads it through the file dialog with 16 x 2 tiles,
-shows it from the list, composes a scene with the exchange tool, drags a block of 2 x 2 tiles in the
+a fresh working folder with a pixel of spacing between its tiles, loads it
+through the file dialog by typing its tile size and spacing into the count
+dialog (it then shows at once), composes a scene with the exchange tool,
+drags a block of 2 x 2 tiles in the
 Source view and drops it on the Preview's last column (half of it falls
 off the map), opens what landed in the paint editor from the popup, paints
 a stroke, leaves with "Save&Close" and saves the map through
 "Save As". Every saved pixel must match the map computed here from the
 sheet: the scene's tiles, the block with its alpha, the stroke, and
-transparency where nothing was placed.
+transparency where nothing was placed; the spacing's colour nowhere. The
+window manager's title must then read "map.png - Brixel".
 
 Runs itself under xvfb-run; exits with 77 (skipped) when no X server can
-be started. --screenshot grabs the main window with the composed map.
+be started. --screenshot grabs the main window with the composed map,
+--dialog-screenshot the count dialog with the grid it cuts.
 """
 import argparse
 import os
@@ -64,6 +68,8 @@ MAP_TILES = 16
 BLOCK = (8, 25)  # Source tiles at the block's corners: tree and flower on grass above the two alone
 BLOCK_AT = (15, 14)  # the Preview tile the block's top-left lands on
 STROKE_ROW, STROKE_FROM, STROKE_TO = 3, 2, 13  # in the edited tile's pixels; the end stays unpainted
+SPACING = 1  # pixels between the sheet's tiles
+GAP = bytes((255, 0, 255, 255))  # the spacing's colour: any of it in the map is a wrong cut
 SHEET = [[[bytes(draw(x, y)) for x in range(TILE)] for y in range(TILE)] for draw in TILES]
 
 
@@ -71,10 +77,16 @@ def sheet_pixel(tile, x, y):
     return SHEET[tile][y][x]
 
 
-def write_sheet(path):
-    rows = [b"".join(sheet_pixel((y // TILE) * COLUMNS + x // TILE, x % TILE, y % TILE)
-                     for x in range(COLUMNS * TILE)) for y in range(ROWS * TILE)]
-    write_png(path, COLUMNS * TILE, ROWS * TILE, rows)
+def write_sheet(path, spacing=0):
+    """The sample tiles, spacing pixels of GAP apart."""
+    step = TILE + spacing
+    width, height = COLUMNS * step - spacing, ROWS * step - spacing
+
+    def pixel(x, y):
+        if x % step >= TILE or y % step >= TILE:
+            return GAP
+        return sheet_pixel((y // step) * COLUMNS + x // step, x % step, y % step)
+    write_png(path, width, height, [b"".join(pixel(x, y) for x in range(width)) for y in range(height)])
 
 
 class ExpectedMap:
@@ -152,14 +164,14 @@ def unfilter(kind, left, up, corner):
     return (0, left, up, (left + up) // 2)[kind]
 
 
-def compose(main, screenshot=None):
+def compose(main, screenshot=None, dialog_screenshot=None):
     """The whole session; returns the differences between the saved map and
     the expected one (none when all is well)."""
     editor = main.editor
     sheet = os.path.join(editor.work, "sample-tiles.png")
-    write_sheet(sheet)
+    write_sheet(sheet, SPACING)
     expected = ExpectedMap()
-    main.load_tile_set(sheet, ROWS)
+    main.load_tile_set(sheet, TILE, SPACING, picture=dialog_screenshot)
     main.zoom_in(4, 3)
     compose_scene(main, expected)
     place_block(main, expected)
@@ -167,7 +179,12 @@ def compose(main, screenshot=None):
     if screenshot:
         editor.settle()
         write_png(screenshot, main.window.width, main.window.height, main.window.grab())
-    return expected.differences(*read_png(main.save_as(os.path.join(editor.work, "map"))))
+    differences = expected.differences(*read_png(main.save_as(os.path.join(editor.work, "map"))))
+    try:
+        desktop.poll('the title "map.png - Brixel"', lambda: main.title() == "map.png - Brixel")
+    except desktop.DriveError:
+        differences.append(f'the title reads "{main.title()}", not "map.png - Brixel"')
+    return differences
 
 
 def source_tile(tile):
@@ -212,6 +229,7 @@ def main():
     parser.add_argument("--editor", default=os.path.join(ROOT, os.environ.get("BRIXEL_BUILD_DIR", "build"),
                                                         "src", "brixel"))
     parser.add_argument("--screenshot", help="where to write a picture of the main window with the composed map")
+    parser.add_argument("--dialog-screenshot", help="where to write a picture of the count dialog")
     args = parser.parse_args()
     if STARTED not in os.environ:
         return in_x_server()
@@ -221,7 +239,8 @@ def main():
     open(os.environ[STARTED], "w").close()
     try:
         with desktop.Editor(os.path.abspath(args.editor)) as editor:
-            differences = compose(MainWindow(editor), args.screenshot and os.path.abspath(args.screenshot))
+            differences = compose(MainWindow(editor), args.screenshot and os.path.abspath(args.screenshot),
+                                  args.dialog_screenshot and os.path.abspath(args.dialog_screenshot))
     except desktop.DriveError as error:
         print(f"the editor did not respond as a person expects: {error}")
         return 1

@@ -4,6 +4,7 @@ commands used through them. The screen has no window manager: a window's
 geometry is its client area with the menu bar on top.
 """
 import desktop
+from pictures import write_png
 
 TILE = 16  # the pixels of a tile, in the start-up map and in the sample sheet
 
@@ -23,8 +24,8 @@ SAVE_AS_POSITION = 4  # "Save As" is the File menu's fourth item
 RESOLUTION, NEW_SETTINGS_OK = (112 + 30, 10), (96 + 37, 40 + 12)
 
 # In "TileMap Settings".
-Y_TILE_COUNT, SETTINGS_OK = (178 + 30, 25 + 10), (190 + 37, 63 + 12)
-DEFAULT_TILE_COUNT = 16
+TILE_SIZE_EDIT, SPACING_EDIT = (104 + 30, 68 + 10), (104 + 30, 122 + 10)
+SETTINGS_OK = (190 + 37, 367 + 12)
 
 # In the paint editor's client area.
 EDITOR_CLIENT_HEIGHT = 513
@@ -65,18 +66,28 @@ class MainWindow:
         desktop.click(*settings.at(*NEW_SETTINGS_OK))
         self.editor.gone("NewSettings")
 
-    def load_tile_set(self, path, rows):
-        """Loads the sheet with 16 tiles across and rows down and shows it."""
+    def load_tile_set(self, path, tile_size, spacing=0, picture=None):
+        """Loads the sheet by typing its tile size and spacing into the count
+        dialog, which cuts it into the tiles that fit; the sheet then shows at
+        once. picture: where to write a picture of the dialog before OK."""
         desktop.click(*self.at(LOAD))
         self.editor.window("Open").focus()
         desktop.type_text(path)
         desktop.keys("Return")
         settings = self.editor.window("TileMap Settings")
-        desktop.click(*settings.at(*Y_TILE_COUNT))
-        desktop.keys(*["Up"] * (DEFAULT_TILE_COUNT - rows))
+        for field, value in ((TILE_SIZE_EDIT, tile_size), (SPACING_EDIT, spacing)):
+            desktop.click(*settings.at(*field))
+            desktop.keys("ctrl+a")
+            desktop.type_text(str(value))
+        if picture:
+            self.editor.settle()
+            write_png(picture, settings.width, settings.height, settings.grab())
         desktop.click(*settings.at(*SETTINGS_OK))
         self.editor.gone("TileMap Settings")
-        desktop.click(*self.at(TILE_SET_ITEM), repeat=2)
+
+    def title(self):
+        """The main window's title as the window manager shows it."""
+        return desktop.xdotool("getwindowname", self.window.wid).strip()
 
     def zoom_in(self, preview_clicks, source_clicks):
         desktop.clicks([self.at(PREVIEW_ZOOM_IN)] * preview_clicks + [self.at(SOURCE_ZOOM_IN)] * source_clicks)

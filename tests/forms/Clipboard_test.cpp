@@ -92,13 +92,16 @@ TEST_F(Clipboard, CtrlVAsksForTheCountsWhenTheImageIsNoWholeNumberOfTiles) {
     TModalAnswers answers;
     answers.Then([](QWidget& ADialog) {
       EXPECT_EQ(OpenForm->XTileCount->currentText(), "1");
-      ChooseCounts(4, 0)(ADialog);
+      EXPECT_EQ(OpenForm->YTileCount->currentText(), "1");
+      OpenForm->XTileCount->setCurrentIndex(4);
+      OpenForm->Button1->click();
     });
     Key(*SourceView, Qt::CTRL | Qt::Key_V);
   }
+  // Five columns of 8-pixel tiles: the two rows below the one tile high go.
   ASSERT_EQ(Form1->NameList->count(), 1);
   EXPECT_EQ(SourceView->TileSize(), 8);
-  EXPECT_EQ(SourceView->SelectedTile(), (TRect{0, 0, 40, 10}));
+  EXPECT_EQ(SourceView->SelectedTile(), (TRect{0, 0, 40, 8}));
   {
     TModalAnswers answers;
     answers.Then(CloseBox);

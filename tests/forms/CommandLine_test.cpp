@@ -180,13 +180,13 @@ TEST_F(MainWindow, StartFilesReachThePreviewAndTheListTheCountDialogAskingWhereN
   const TCommandLine line = TCommandLine::Parse(
       {"brixel", Path("map.png"), "--tiles", Path("sheet.png") + ":4x2", "--tiles", Path("other.png")});
   TModalAnswers answers;
-  answers.Then(ChooseCounts(1, 0));
+  answers.Then(ChooseCounts(1, 1));
   Form1->OpenStartFiles(line.MapFile, line.Sheets);
   EXPECT_EQ(answers.Seen(), std::vector<std::string>{"OpenForm"});
   EXPECT_TRUE(SamePixels(PreviewView->TileMap(), *map));
   EXPECT_EQ(Form1->Document().FileName(), Path("map.png"));
   EXPECT_FALSE(Form1->isWindowModified());
-  EXPECT_THAT(ListedSheets(), ElementsAre("sheet.png 4x2", "other.png 2x1"));
+  EXPECT_THAT(ListedSheets(), ElementsAre("sheet.png 4x2", "other.png 2x2"));
   EXPECT_TRUE(Errors.Messages.empty());
 }
 
@@ -203,7 +203,9 @@ TEST_F(MainWindow, AStartFileThatFailsToLoadGetsTheErrorBoxAndTheOthersStillLoad
   EXPECT_THAT(ListedSheets(), ElementsAre("sheet.png 4x2"));
   ASSERT_EQ(Errors.Messages.size(), 2u);
   EXPECT_THAT(Errors.Messages[0], testing::HasSubstr("map.png"));
-  EXPECT_EQ(Errors.Messages[1], "sheet.png has 64 x 32 pixels: 65 x 2 tiles do not fit in it");
+  EXPECT_EQ(Errors.Messages[1],
+            "sheet.png has 64 x 32 pixels: 65 x 2 tiles do not fit in it. Tile size must be from 1 to 32 on a sheet "
+            "of 64 x 32 pixels (the tiles are square)");
 }
 
 // A map restored from a recovery copy at start-up is modified: the map of

@@ -445,3 +445,83 @@ TEST(PaintEditorTrace, CreationAndDestructionRecordTheEditorInsideTheirHandlers)
   window.reset();
   EXPECT_EQ(capture.Lines(), EditorDestructionLines());
 }
+
+// ---- Keys and hints while the fields are used --------------------------------
+
+struct TFieldKeyCase {
+  const char* Field;
+  QKeyCombination Key;
+  TEditTool Tool;
+};
+void PrintTo(const TFieldKeyCase& ACase, std::ostream* AOut) { *AOut << ACase.Field << " " << ACase.Tool; }
+
+class PaintEditorFieldKeys : public testing::TestWithParam<TFieldKeyCase> {};
+
+// A tool key typed in a field chooses the tool and leaves the field's text;
+// Return in the field gives the keys back to the editor.
+TEST_P(PaintEditorFieldKeys, ToolKeysWorkInTheFieldAndReturnGoesBackToTheEditor) {
+  TShownEditor shown;
+  QLineEdit& field = shown.Field(GetParam().Field);
+  const QString text = field.text();
+  shown.Focus(field);
+  QTest::keyClick(&field, GetParam().Key.key(), GetParam().Key.keyboardModifiers());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown.Editor().EditTool() == GetParam().Tool; }));
+  EXPECT_EQ(field.text(), text);
+  EXPECT_TRUE(field.hasFocus());
+  QTest::keyClick(&field, Qt::Key_Return);
+  EXPECT_TRUE(shown.Editor().hasFocus());
+  EXPECT_EQ(shown.Window.result(), 0) << "Return does not end the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PaintEditorFieldKeys,
+                         testing::Values(TFieldKeyCase{"AlphaEdit", Qt::Key_F, teFill},
+                                         TFieldKeyCase{"AlphaEdit", Qt::Key_A, teAlphaPen},
+                                         TFieldKeyCase{"PenSize", Qt::SHIFT | Qt::Key_A, teAlphaPick},
+                                         TFieldKeyCase{"PenSize", Qt::Key_E, teErase}));
+
+struct THintCase {
+  const char* Name;
+  const char* Tool;
+  bool OpaqueMap;  // the map's pixels are visible before the tool is used
+  bool Hint;
+};
+void PrintTo(const THintCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintEditorHint : public testing::TestWithParam<THintCase> {};
+
+// Colour put only where alpha is 0 shows nothing: the line under the fields
+// says so, until the window shows again.
+TEST_P(PaintEditorHint, TellsOnceWhenPaintLandsOnlyOnTransparentPixels) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  auto& hint = Child<QLabel>(shown.Window, "HintLabel");
+  // The blank map is white, as the eraser is at start.
+  editor.SetForeGroundColor(clRed);
+  editor.SetBackGroundColor(clRed);
+  if (GetParam().OpaqueMap) {
+    const std::unique_ptr<TPngImage> opaque = MakeImage(128, 128, ColumnRow, Opaque);
+    editor.SetTileMap(*opaque, 2, 2);
+  }
+  QTest::mouseClick(&Child<QAbstractButton>(shown.Window, GetParam().Tool), Qt::LeftButton);
+  EXPECT_EQ(hint.text(), "");
+  TMouse mouse(editor);
+  mouse.Press(QPoint(10, 10));
+  mouse.Move(QPoint(20, 12));
+  mouse.Release(QPoint(20, 12));
+  EXPECT_EQ(hint.text().toStdString(),
+            GetParam().Hint ? "These pixels are transparent (alpha 0), so the colour does not show: the alpha pen (A) "
+                              "makes them visible."
+                            : "");
+  shown.Window.hide();
+  shown.Window.show();
+  EXPECT_EQ(hint.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, PaintEditorHint,
+                         testing::Values(THintCase{"PenOnTransparent", "PenTool", false, true},
+                                         THintCase{"FillOnTransparent", "FillTool", false, true},
+                                         THintCase{"EraserOnTransparent", "EraseTool", false, true},
+                                         THintCase{"PenOnVisible", "PenTool", true, false},
+                                         THintCase{"FillOnVisible", "FillTool", true, false},
+                                         THintCase{"AlphaPenOnTransparent", "AlphaPenTool", false, false}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });

@@ -83,7 +83,9 @@ inline TModalAnswers::TAnswer ChooseFile(const QString& AFile) {
     // replaces the file selected in the views; the driver has no focus.
     for (QAbstractItemView* files : dialog->findChildren<QAbstractItemView*>()) files->clearSelection();
     name->setText(AFile);
-    QMetaObject::invokeMethod(dialog, "accept");
+    // Queued: a question the dialog asks then (replace the file?) opens
+    // after this answer, to be answered in its turn.
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   };
 }
 

@@ -214,7 +214,9 @@ TEST_F(History, NewHasNoFileAndSaveThenAsksForOne) {
   EXPECT_TRUE(Document().FileName().isEmpty());
   EXPECT_FALSE(Modified());
   Exchange(QPoint(20, 20));
-  EXPECT_EQ(Caption(), "Brixel*");
+  // The marker goes first, so that the title still ends with the name the
+  // application displays, and the platform appends nothing.
+  EXPECT_EQ(Caption(), "*Brixel");
   {
     TModalAnswers answers;
     answers.Then(ChooseFile(Path("new")));

@@ -88,12 +88,14 @@ class MainWindow : public testing::Test {
   }
 
  protected:
+ public:
   // Load with the file dialog and the count dialog answered.
   void Load(const QString& AFile, int AXIndex = 15, int AYIndex = 15) {
     TModalAnswers answers;
     answers.Then(ChooseFile(AFile)).Then(ChooseCounts(AXIndex, AYIndex));
     Form1->btnLoad->click();
   }
+ protected:
   // Loads AFile with both counts at ACountIndex and shows it in SourceView.
   void LoadAndShow(const QString& AFile, int ACountIndex) {
     Load(AFile, ACountIndex, ACountIndex);

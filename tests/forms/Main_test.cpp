@@ -189,16 +189,54 @@ TEST_F(MainWindow, ZoomLabelUsesTheLocalesDecimalSeparator) {
   EXPECT_EQ(Form1->PrevScale->text(), "0,1");
 }
 
-TEST_F(MainWindow, NewMapsResetTheScaleAndItsLabel) {
+// Whatever sets a view back to scale 1 shows it in the view's label.
+struct TScaleReset {
+  const char* Name;
+  std::function<void(MainWindow&)> Command;
+};
+
+void PrintTo(const TScaleReset& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class ScaleReset : public MainWindow, public testing::WithParamInterface<TScaleReset> {};
+
+TEST_P(ScaleReset, ShowsTheViewsRealScaleInItsLabel) {
+  Load(Write("tiles.png", *PatternImage(64, 64)), 3, 3);
   Form1->Button1->click();
-  TModalAnswers answers;
-  answers.Then([](QWidget&) { NewSettings->Button1->click(); });
-  Form1->New1->trigger();
-  EXPECT_EQ(PreviewView->Scale(), 1.0f);
-  EXPECT_EQ(Form1->PrevScale->text(), "1");
-  Form1->Button1->click();
-  EXPECT_EQ(Form1->PrevScale->text(), "1.1");
+  Form1->Button3->click();
+  ASSERT_EQ(Form1->PrevScale->text(), "1.1");
+  ASSERT_EQ(Form1->SourceScale->text(), "1.1");
+  GetParam().Command(*this);
+  const bool source = GetParam().Name == std::string("ShowATileSet") || GetParam().Name == std::string("Load");
+  QLabel& label = *(source ? Form1->SourceScale : Form1->PrevScale);
+  EXPECT_EQ((source ? SourceView : PreviewView)->Scale(), 1.0f);
+  EXPECT_EQ(label.text(), "1");
+  EXPECT_EQ((source ? Form1->PrevScale : Form1->SourceScale)->text(), "1.1");
+  (source ? Form1->Button3 : Form1->Button1)->click();
+  EXPECT_EQ(label.text(), "1.1");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ScaleReset,
+    testing::Values(
+        TScaleReset{"New",
+                    [](MainWindow&) {
+                      TModalAnswers answers;
+                      answers.Then([](QWidget&) { NewSettings->Button1->click(); });
+                      Form1->New1->trigger();
+                    }},
+        TScaleReset{"Open",
+                    [](MainWindow& AWindow) {
+                      TModalAnswers answers;
+                      answers.Then(ChooseFile(AWindow.Write("map.png", *PatternImage(48, 48))));
+                      Form1->Open1->trigger();
+                    }},
+        TScaleReset{"ShowATileSet",
+                    [](MainWindow&) {
+                      Form1->NameList->item(0)->setSelected(true);
+                      QMetaObject::invokeMethod(Form1, "NameListDblClick");
+                    }},
+        TScaleReset{"Load", [](MainWindow& AWindow) { AWindow.Load(AWindow.Path("tiles.png"), 1, 1); }}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(MainWindow, GridBoxesSwitchTheirOwnViewsGrid) {
   Form1->PreviewShowGrid->click();
@@ -213,19 +251,20 @@ TEST_F(MainWindow, GridBoxesSwitchTheirOwnViewsGrid) {
 
 // ---- Tile sets ----------------------------------------------------------------
 
-TEST_F(MainWindow, LoadAddsTheTileSetUnderItsFileNameWithTheChosenCounts) {
+// The user just chose the sheet: it is selected and shown at once.
+TEST_F(MainWindow, LoadAddsTheTileSetUnderItsFileNameWithTheChosenCountsAndShowsIt) {
+  Load(Write("first.png", *PatternImage(32, 32)), 1, 1);
   const std::unique_ptr<TPngImage> image = PatternImage(48, 80);
-  const QString file = Write("tiles.png", *image);
-  const TState before = State();
-  Load(file, 2, 4);
-  ASSERT_EQ(Form1->NameList->count(), 1);
-  EXPECT_EQ(Form1->NameList->item(0)->text(), "tiles.png");
-  EXPECT_EQ(TileSet(0).TileCountX(), 3);
-  EXPECT_EQ(TileSet(0).TileCountY(), 5);
-  EXPECT_TRUE(SamePixels(TileSet(0).Map(), *image));
-  EXPECT_TRUE(Form1->NameList->selectedItems().isEmpty());
-  EXPECT_EQ(State().SourceSelection, before.SourceSelection);
-  EXPECT_EQ(State().SourceWidth, before.SourceWidth);
+  Load(Write("tiles.png", *image), 2, 4);
+  ASSERT_EQ(Form1->NameList->count(), 2);
+  EXPECT_EQ(Form1->NameList->item(1)->text(), "tiles.png");
+  EXPECT_EQ(TileSet(1).TileCountX(), 3);
+  EXPECT_EQ(TileSet(1).TileCountY(), 5);
+  EXPECT_TRUE(SamePixels(TileSet(1).Map(), *image));
+  EXPECT_EQ(State().SelectedRow, 1);
+  EXPECT_EQ(Form1->NameList->selectedItems().size(), 1);
+  EXPECT_TRUE(SamePixels(SourceView->TileMap(), *image));
+  EXPECT_EQ(SourceView->TileSize(), 16);
   EXPECT_TRUE(Errors.Messages.empty());
 }
 
@@ -236,22 +275,6 @@ TEST_F(MainWindow, LoadGivesATileSetWithoutAlphaAnOpaqueAlphaPlane) {
   ASSERT_TRUE(map.Transparent());
   EXPECT_EQ(map.AlphaScanline(0)[0], 255);
   EXPECT_EQ(map.AlphaScanline(31)[31], 255);
-}
-
-TEST_F(MainWindow, LoadResetsBothCountBoxesToSixteen) {
-  const QString file = Write("tiles.png", *PatternImage(32, 32));
-  Load(file, 0, 1);
-  TModalAnswers answers;
-  int shownX = -1, shownY = -1;
-  answers.Then(ChooseFile(file)).Then([&](QWidget&) {
-    shownX = OpenForm->XTileCount->currentIndex();
-    shownY = OpenForm->YTileCount->currentIndex();
-    OpenForm->Button1->click();
-  });
-  Form1->btnLoad->click();
-  EXPECT_EQ(shownX, 15);
-  EXPECT_EQ(shownY, 15);
-  EXPECT_EQ(OpenForm->XTileCount->currentText(), "16");
 }
 
 // Ways a Load ends early; list, views and containers stay as they were.
@@ -301,9 +324,6 @@ INSTANTIATE_TEST_SUITE_P(
         TLoadFailure{"count dialog closed",
                      [](TModalAnswers& A, const QString& AFile) { A.Then(ChooseFile(AFile)).Then(CloseBox); }, Good,
                      ""},
-        TLoadFailure{"no count selected",
-                     [](TModalAnswers& A, const QString& AFile) { A.Then(ChooseFile(AFile)).Then(ChooseCounts(-1, 3)); },
-                     Good, "'' is not a valid integer value"},
         TLoadFailure{"missing file",
                      [](TModalAnswers& A, const QString& AFile) { A.Then(ChooseFile(AFile)); },
                      [](const MainWindow& W) { return W.Path("missing.png"); }, "missing.png"},
@@ -321,19 +341,20 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(MainWindow, LoadRefusesSizesThatAreNoMultipleOfSixteenWithItsOwnBox) {
+// Any size that the grid fits loads: the dialog opens on 16 columns and
+// the rows that fit.
+TEST_F(MainWindow, LoadTakesSheetsOfAnySize) {
+  std::vector<std::string> loaded;
   for (const QSize size : {QSize(100, 128), QSize(17, 16), QSize(16, 40)}) {
-    const QString file = Write("odd.png", *PatternImage(size.width(), size.height()));
-    std::string text, title;
-    {
-      TModalAnswers answers;
-      answers.Then(ChooseFile(file)).Then(Press(QMessageBox::Ok, &text, &title));
-      Form1->btnLoad->click();
-    }
-    EXPECT_EQ(text, "Texture Size is not power of 2\n(Like 128, 256, 512)");
-    EXPECT_EQ(title, "Error");
-    EXPECT_EQ(Form1->NameList->count(), 0);
+    TModalAnswers answers;
+    answers.Then(ChooseFile(Write("odd.png", *PatternImage(size.width(), size.height()))))
+        .Then([](QWidget&) { OpenForm->Button1->click(); });
+    Form1->btnLoad->click();
+    const TMapContainer& tiles = TileSet(Form1->NameList->count() - 1);
+    loaded.push_back(std::to_string(tiles.TileCountX()) + "x" + std::to_string(tiles.TileCountY()) + " of " +
+                     std::to_string(tiles.Map().Width() / tiles.TileCountX()));
   }
+  EXPECT_THAT(loaded, ElementsAre("16x21 of 6", "16x16 of 1", "16x40 of 1"));
   EXPECT_TRUE(Errors.Messages.empty());
 }
 
@@ -356,6 +377,7 @@ TEST_F(MainWindow, RemoveAndShowDoNothingWithoutASelection) {
   Invoke("btnRemoveClick");
   Invoke("NameListDblClick");
   Load(Write("tiles.png", *PatternImage(64, 64)), 1, 1);
+  Form1->NameList->clearSelection();
   const TState before = State();
   Form1->btnRemove->click();
   Invoke("NameListDblClick");
@@ -364,19 +386,20 @@ TEST_F(MainWindow, RemoveAndShowDoNothingWithoutASelection) {
 }
 
 TEST_F(MainWindow, DoubleClickShowsTheTileSetAndRemoveLeavesItShown) {
-  Load(Write("a.png", *PatternImage(256, 256)), 9, 2);  // 10 x 3
+  Load(Write("a.png", *PatternImage(256, 256)), 7, 7);
+  Load(Write("b.png", *PatternImage(64, 64)), 1, 1);
   Form1->Button3->click();
   QListWidget& list = *Form1->NameList;
   const QPoint item = list.visualItemRect(list.item(0)).center();
   TMouse(*list.viewport()).DoubleClick(item, item);
-  EXPECT_EQ(SourceView->TileSize(), 25);
-  EXPECT_EQ(SourceView->TileCountY(), 3);
+  EXPECT_EQ(SourceView->TileSize(), 32);
+  EXPECT_EQ(SourceView->TileCountY(), 8);
   EXPECT_EQ(SourceView->Scale(), 1.0f);
   EXPECT_EQ(Form1->SourceScale->text(), "1");
   EXPECT_TRUE(SamePixels(SourceView->TileMap(), *PatternImage(256, 256)));
   Form1->btnRemove->click();
-  EXPECT_EQ(list.count(), 0);
-  EXPECT_EQ(SourceView->TileSize(), 25);
+  EXPECT_EQ(list.count(), 1);
+  EXPECT_EQ(SourceView->TileSize(), 32);
   EXPECT_TRUE(SamePixels(SourceView->TileMap(), *PatternImage(256, 256)));
 }
 
@@ -555,7 +578,9 @@ TEST_P(SaveAs, AddsThePngExtensionOnlyToANameWithoutIt) {
   TPngImage saved;
   saved.LoadFromFile(Path(GetParam().Written).toStdString());
   EXPECT_TRUE(SamePixels(saved, PreviewView->TileMap()));
-  EXPECT_EQ(Form1->SaveDialog->selectedFiles().value(0), Path(GetParam().Typed));
+  // The dialog has added ".png" to a name without a suffix, to ask about
+  // the file it names before it gives it.
+  EXPECT_EQ(Form1->SaveDialog->selectedFiles().value(0), Path(GetParam().Written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveAs,
@@ -582,31 +607,59 @@ TEST_P(SaveAsQuoted, WritesTheTypedNameInTheDialogsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveAsQuoted, testing::Values("my \"map.png", "my \"best\" map.png"));
 
-TEST_F(MainWindow, SaveAsAsksBeforeReplacingTheFileItWrites) {
+// The name typed, the file it writes, and what the question names: the
+// dialog asks about the name it gives (".png" added when the name has no
+// suffix); a name with another suffix gets ".png" after the dialog, which
+// the command asks about.
+struct TReplaceCase {
+  const char* Typed;
+  const char* Written;
+  const char* Named;
+};
+void PrintTo(const TReplaceCase& ACase, std::ostream* AOut) { *AOut << ACase.Typed; }
+
+class SaveAsReplace : public MainWindow, public testing::WithParamInterface<TReplaceCase> {};
+
+// "No" goes back to the file dialog, which the user then cancels; "Yes"
+// writes the file.
+TEST_P(SaveAsReplace, AsksOnceAndGoesBackToTheDialogOnNo) {
   const QByteArray old = "the old map";
-  const QString file = WriteBytes("map.png", old);
+  const QString file = WriteBytes(GetParam().Written, old);
   std::string question;
+  bool dialogAgain = false;
   {
     TModalAnswers answers;
-    answers.Then(ChooseFile(Path("map"))).Then(Press(QMessageBox::No, &question));
+    answers.Then(ChooseFile(Path(GetParam().Typed)))
+        .Then(Press(QMessageBox::No, &question))
+        .Then([&](QWidget& ADialog) {
+          dialogAgain = ADialog.objectName() == "SaveDialog";
+          ADialog.close();
+        });
     Form1->SaveAs1->trigger();
   }
-  EXPECT_THAT(question, HasSubstr(QDir::toNativeSeparators(file).toStdString()));
-  EXPECT_THAT(question, HasSubstr("Replace it?"));
+  EXPECT_TRUE(dialogAgain);
+  EXPECT_THAT(question, HasSubstr(GetParam().Named));
+  EXPECT_THAT(question, HasSubstr("already exists"));
   QFile kept(file);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), old);
   kept.close();
   {
     TModalAnswers answers;
-    answers.Then(ChooseFile(Path("map"))).Then(Press(QMessageBox::Yes, &question));
+    answers.Then(ChooseFile(Path(GetParam().Typed))).Then(Press(QMessageBox::Yes, &question));
     Form1->SaveAs1->trigger();
   }
   TPngImage saved;
   saved.LoadFromFile(file.toStdString());
   EXPECT_TRUE(SamePixels(saved, PreviewView->TileMap()));
+  EXPECT_EQ(QDir(Files.path()).entryList(QDir::Files).join('|'), GetParam().Written);
   EXPECT_TRUE(Errors.Messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveAsReplace,
+                         testing::Values(TReplaceCase{"map", "map.png", "map.png"},
+                                         TReplaceCase{"map.png", "map.png", "map.png"},
+                                         TReplaceCase{"map.v2", "map.v2.png", "map.v2.png"}));
 
 TEST_F(MainWindow, SaveAsCancelledWritesNothing) {
   TModalAnswers answers;

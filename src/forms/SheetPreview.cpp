@@ -1,0 +1,93 @@
+#include "forms/SheetPreview.h"
+
+#include <QPainter>
+#include <QRegion>
+#include <algorithm>
+
+#include "image/PngImage.h"
+
+namespace {
+
+// Frames closer together than this many widget pixels would hide the sheet.
+constexpr double DensestFrames = 3.0;
+
+QImage ToQImage(const TPngImage& ASheet) {
+  QImage image(ASheet.Width(), ASheet.Height(), QImage::Format_ARGB32);
+  for (int32_t y = 0; y < ASheet.Height(); ++y) {
+    const uint8_t* colour = ASheet.Scanline(y);
+    const uint8_t* alpha = ASheet.AlphaScanline(y);
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int32_t x = 0; x < ASheet.Width(); ++x)
+      row[x] = qRgba(colour[3 * x + 2], colour[3 * x + 1], colour[3 * x], alpha ? alpha[x] : 255);
+  }
+  return image;
+}
+
+QBrush Checkerboard() {
+  QPixmap cells(16, 16);
+  cells.fill(Qt::white);
+  QPainter painter(&cells);
+  painter.fillRect(0, 0, 8, 8, Qt::lightGray);
+  painter.fillRect(8, 8, 8, 8, Qt::lightGray);
+  return QBrush(cells);
+}
+
+}  // namespace
+
+TSheetPreview::TSheetPreview(QWidget* AParent) : QWidget(AParent) {}
+
+void TSheetPreview::SetSheet(const TPngImage& ASheet) {
+  FSheet = ToQImage(ASheet);
+  update();
+}
+
+void TSheetPreview::SetGrid(const TSheetGrid::TNumbers& ANumbers, bool AFits) {
+  FGrid = ANumbers;
+  FFits = AFits;
+  update();
+}
+
+QTransform TSheetPreview::SheetToWidget() const {
+  if (FSheet.isNull()) return {};
+  const double scale = std::min(double(width()) / FSheet.width(), double(height()) / FSheet.height());
+  return QTransform::fromTranslate((width() - FSheet.width() * scale) / 2, (height() - FSheet.height() * scale) / 2)
+      .scale(scale, scale);
+}
+
+void TSheetPreview::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  if (FSheet.isNull()) return;
+  const QTransform toWidget = SheetToWidget();
+  const QRectF sheet = toWidget.mapRect(QRectF(FSheet.rect()));
+  painter.fillRect(sheet, Checkerboard());
+  painter.drawImage(sheet, FSheet);
+  PaintFrames(painter, toWidget);
+}
+
+// The dimmed part is the sheet less the tiles: outside the grid, and the
+// spacing between its columns and rows. Frames are left out where they would
+// lie too close together.
+void TSheetPreview::PaintFrames(QPainter& APainter, const QTransform& ASheetToWidget) const {
+  const auto& [countX, countY, size, margin, spacing] = FGrid;
+  if (countX < 1 || countY < 1 || size < 1) return;
+  const int64_t step = int64_t{size} + spacing;
+  const QRect sheet = FSheet.rect();
+  const auto span = [&](int32_t ACount) { return int(std::min<int64_t>(ACount * step - spacing, sheet.width() + sheet.height())); };
+  const QRect grid = QRect(margin, margin, span(countX), span(countY)) & sheet;
+  QRegion dimmed = QRegion(sheet) - grid;
+  for (int32_t gap = 1; spacing > 0 && gap < countX; ++gap)
+    dimmed += QRect(int(margin + gap * step - spacing), grid.top(), spacing, grid.height());
+  for (int32_t gap = 1; spacing > 0 && gap < countY; ++gap)
+    dimmed += QRect(grid.left(), int(margin + gap * step - spacing), grid.width(), spacing);
+  APainter.setTransform(ASheetToWidget);
+  for (const QRect& part : dimmed) APainter.fillRect(part, QColor(0, 0, 0, 128));
+  if (double(step) * ASheetToWidget.m11() < DensestFrames) return;
+  QPen pen(FFits ? QColor(0, 255, 255) : QColor(255, 0, 0));
+  pen.setCosmetic(true);
+  APainter.setPen(pen);
+  APainter.setBrush(Qt::NoBrush);
+  for (int32_t row = 0; row < countY; ++row)
+    for (int32_t column = 0; column < countX; ++column)
+      APainter.drawRect(QRectF(double(margin + column * step), double(margin + row * step), size, size));
+}
