@@ -88,6 +88,7 @@ class TShownFrame {
 // composition.
 struct TMapRenderer::TLayers {
   std::vector<int32_t> LineRows, LineColumns;  // increasing
+  uint32_t GridPixel = ScreenBlack;
   TShownFrame Frame;
 };
 
@@ -189,6 +190,8 @@ void TMapRenderer::ComposeLayers(const TMapScene& AScene, const TRect& AArea) {
   PaintBackground();
   TLayers layers;
   if (AScene.UseGrid) DrawGrid(AScene.Grid, AArea, layers);
+  layers.GridPixel = 0xFF000000u | uint32_t{RedOf(AScene.GridColor)} << 16 | uint32_t{GreenOf(AScene.GridColor)} << 8 |
+                     BlueOf(AScene.GridColor);
   if (AScene.Frame) layers.Frame = TShownFrame(*AScene.Frame, FColumns);
   for (int32_t y = AArea.Top; y < AArea.Bottom; ++y) ComposeRow(AScene, layers, y, AArea.Left, AArea.Right);
 }
@@ -198,12 +201,12 @@ void TMapRenderer::ComposeRow(const TMapScene& AScene, const TLayers& ALayers, i
   uint32_t* row = reinterpret_cast<uint32_t*>(FPixels.data()) + size_t(AY) * size_t(FColumns.Count());
   const int32_t mapY = FRows[AY];
   if (std::binary_search(ALayers.LineRows.begin(), ALayers.LineRows.end(), AY)) {
-    std::fill(row + ALeft, row + ARight, ScreenBlack);
+    std::fill(row + ALeft, row + ARight, ALayers.GridPixel);
   } else {
     DrawMapRow(AScene.Map, mapY, row, ALeft, ARight);
     const auto first = std::lower_bound(ALayers.LineColumns.begin(), ALayers.LineColumns.end(), ALeft);
     for (auto column = first; column != ALayers.LineColumns.end() && *column < ARight; ++column)
-      row[*column] = ScreenBlack;
+      row[*column] = ALayers.GridPixel;
   }
   ALayers.Frame.DrawRow(row, mapY, ALeft, ARight);
 }

@@ -11,17 +11,19 @@
 #include "render/Checkerboard.h"
 
 // What one composition shows: Map blended over the checkerboard, the grid
-// lines when UseGrid, and the frame of *Frame (a selection, map pixels)
-// unless Frame is null.
+// lines in GridColor when UseGrid, and the frame of *Frame (a selection, map
+// pixels) unless Frame is null.
 struct TMapScene {
   const TPngImage& Map;
   TTileGrid Grid;
   bool UseGrid = true;
   const TRect* Frame = nullptr;
+  TColor GridColor = clBlack;
 };
 
 // Draws a tile map as a tile view shows it, into a composition of screen
-// pixels: the checkerboard, the map blended by its alpha, black grid lines on
+// pixels: the checkerboard, the map blended by its alpha, grid lines (black unless
+// the scene says otherwise) on
 // the first pixel row and column of each tile but the first, and a red frame
 // on the grid lines around a selection.
 //

@@ -42,6 +42,15 @@ TTileView::TTileView(QWidget* AOwner, const char* AClassName)
   resize(InitialSize, InitialSize);
   FTileMap = BlankImage(width(), height());
   setAttribute(Qt::WA_OpaquePaintEvent);
+  FGridColor = GridColorFor(palette());
+}
+
+// Black lines as they always were on a light palette; on a dark one, the
+// palette's text colour, which stands out from it and from dark tiles.
+TColor TTileView::GridColorFor(const QPalette& APalette) {
+  if (APalette.color(QPalette::Window).lightness() >= 128) return clBlack;
+  const QColor text = APalette.color(QPalette::WindowText);
+  return RGB(static_cast<uint8_t>(text.red()), static_cast<uint8_t>(text.green()), static_cast<uint8_t>(text.blue()));
 }
 
 TTileView::~TTileView() { TTraceMethod trace("TTileView.Destroy"); }
@@ -144,7 +153,8 @@ void TTileView::paintEvent(QPaintEvent* AEvent) {
                              .toAlignedRect();
     FScreen.Map(device, scale, FRenderer.Buffer().size());
     const TRect composed = FRenderer.Compose(
-        TMapScene{*FTileMap, Grid(), FUseGrid, FAllowSelecting ? &FSelectedTile : nullptr}, FScreen.Source());
+        TMapScene{*FTileMap, Grid(), FUseGrid, FAllowSelecting ? &FSelectedTile : nullptr, FGridColor},
+        FScreen.Source());
     QPainter painter(this);
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels
     FScreen.Draw(painter, FRenderer.Buffer(), palette().color(QPalette::Window).rgb(), composed);
@@ -182,6 +192,10 @@ bool TTileView::event(QEvent* AEvent) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
       FCursorPos = ControlPoint(static_cast<QMouseEvent*>(AEvent)->position());
+      break;
+    case QEvent::PaletteChange:
+      FGridColor = GridColorFor(palette());
+      Changed();
       break;
     default:
       break;

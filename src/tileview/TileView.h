@@ -77,6 +77,9 @@ class TTileView : public QWidget, public TPatchTarget {
   void SetTileSize(int32_t Value);
   TRect SelectedTile() const override { return FSelectedTile; }
   bool UseGrid() const { return FUseGrid; }
+  // The grid's colour: black on a light palette, the palette's text colour
+  // on a dark one, following the palette's changes.
+  TColor GridColor() const { return FGridColor; }
   void SetUseGrid(bool Value);
   float Scale() const { return FScale; }
   // Values of 0 and below are ignored. The control becomes the map's size
@@ -131,6 +134,7 @@ class TTileView : public QWidget, public TPatchTarget {
 
  private:
   TTileGrid Grid() const { return TTileGrid{FTileSize, FTileCountX, FTileCountY}; }
+  static TColor GridColorFor(const QPalette& APalette);
   // The first map column (or row) of the tile holding AMapCoordinate.
   int32_t TileStart(int32_t AMapCoordinate) const;
   // The control point under APosition.
@@ -147,6 +151,7 @@ class TTileView : public QWidget, public TPatchTarget {
   float FScale = 1.0f;
   TRect FSelectedTile;
   bool FUseGrid = true;
+  TColor FGridColor = clBlack;
   bool FAllowMultiSelect = false;
   bool FAllowSelecting = true;
   TPoint FCursorPos;  // control pixels, of the latest mouse event

@@ -90,7 +90,7 @@ TEST_F(Clipboard, CtrlVAsksForTheCountsWhenTheImageIsNoWholeNumberOfTiles) {
   QGuiApplication::clipboard()->setImage(PatternQImage(40, 10));
   {
     TModalAnswers answers;
-    answers.Then([](QWidget& ADialog) {
+    answers.Then([](QWidget&) {
       EXPECT_EQ(OpenForm->XTileCount->currentText(), "1");
       EXPECT_EQ(OpenForm->YTileCount->currentText(), "1");
       OpenForm->XTileCount->setCurrentIndex(4);

@@ -24,13 +24,14 @@ struct TRendering {
   TTileGrid Grid;
   bool UseGrid = true;
   std::optional<TRect> Frame;
+  TColor GridColor = clBlack;
   TMapRenderer Renderer{"TTileView", 105, 105};
 
   TRendering(std::unique_ptr<TPngImage> AMap, TTileGrid AGrid) : Map(std::move(AMap)), Grid(AGrid) {
     Renderer.NewMap(*Map);
     Renderer.UpdateBackground(Grid);
   }
-  TMapScene Scene() const { return TMapScene{*Map, Grid, UseGrid, Frame ? &*Frame : nullptr}; }
+  TMapScene Scene() const { return TMapScene{*Map, Grid, UseGrid, Frame ? &*Frame : nullptr, GridColor}; }
   TRect Whole() const { return TRect{0, 0, Map->Width(), Map->Height()}; }
   QImage Composed(const TRect& AArea) {
     Renderer.Compose(Scene(), AArea);
@@ -95,6 +96,14 @@ TEST(MapRendererPicture, MapIsBlendedOverTheCheckerboardByItsAlpha) {
   EXPECT_EQ(At(composed, 13, 2), colour);
   EXPECT_EQ(At(composed, 14, 2), clWhite);
   EXPECT_EQ(At(composed, 3, 2), clGray);
+}
+
+TEST(MapRendererPicture, GridLinesTakeTheScenesColour) {
+  TRendering rendering(MakeImage(8, 8, Pattern, Clear), TTileGrid{4, 2, 2});
+  rendering.GridColor = RGB(230, 220, 210);
+  const QImage composed = rendering.Composed();
+  for (auto [x, y] : {std::pair{4, 1}, {1, 4}, {4, 4}, {4, 7}}) EXPECT_EQ(At(composed, x, y), RGB(230, 220, 210));
+  EXPECT_NE(At(composed, 1, 1), RGB(230, 220, 210));
 }
 
 TEST(MapRendererPicture, FrameSidesAtTheMapsEdgeAreNotSeen) {

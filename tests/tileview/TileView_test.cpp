@@ -86,6 +86,22 @@ TEST(TileViewModel, CreatedBlankAt105Pixels) {
   EXPECT_TRUE(view.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+// The seed's black grid on a light palette; on a dark one the palette's
+// text colour, so that the lines show on dark tiles.
+TEST(TileViewModel, GridFollowsThePalettesContrast) {
+  TTileView view(nullptr);
+  QPalette light;
+  light.setColor(QPalette::Window, QColor(240, 240, 240));
+  light.setColor(QPalette::WindowText, QColor(20, 20, 20));
+  view.setPalette(light);
+  EXPECT_EQ(view.GridColor(), clBlack);
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, QColor(230, 220, 210));
+  view.setPalette(dark);
+  EXPECT_EQ(view.GridColor(), RGB(230, 220, 210));
+}
+
 TEST(TileViewModel, NewTileMapIsWhiteAndTransparentWithTheFirstTileSelected) {
   TTileView view(nullptr);
   view.SetScale(2);
