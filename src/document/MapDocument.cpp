@@ -1,6 +1,7 @@
 #include "document/MapDocument.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "history/MapStep.h"
@@ -9,6 +10,7 @@
 #include "image/PngImage.h"
 #include "image/Rects.h"
 #include "rtl/ErrorHandler.h"
+#include "tileview/GridChunk.h"
 #include "tileview/TileView.h"
 
 TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QObject* AOwner)
@@ -40,8 +42,8 @@ void TMapDocument::CopyInto(TTileView& ASource, const QString& AText, const TRec
   FHistory.Push(std::make_unique<TPatchStep>(FView, AText, std::move(before), ASelectionBefore));
 }
 
-void TMapDocument::New(int32_t ATileSize) {
-  Replace("New", QString(), [this, ATileSize] { FView.NewTileMap(ATileSize, 16, 16); });
+void TMapDocument::New(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
+  Replace("New", QString(), [&] { FView.NewTileMap(ATileSize, ATileCountX, ATileCountY, 8); });
 }
 
 // The stamp is taken first: a change made while the file is read counts.
@@ -49,7 +51,8 @@ void TMapDocument::Open(const QString& AFile) {
   TFileStamps::TStamp stamp = TFileStamps::Take(AFile);
   TPngImage image;
   image.LoadFromFile(std::filesystem::path(AFile.toStdU16String()));
-  Replace("Open", AFile, [this, &image] { FView.SetTileMap(image, 16, 16); });
+  const std::optional<TTileGrid> grid = TakeGridChunk(image);
+  Replace("Open", AFile, [&] { grid ? FView.SetTileMap(image, *grid) : FView.SetTileMap(image, 16, 16); });
   FFileStamps.Note(AFile, std::move(stamp));
 }
 

@@ -54,10 +54,11 @@ class TMapDocument : public QObject, private TMapHolder {
   // The edited block (AEditor's whole map, selected) back into the map's
   // selected block, as the step "Edit".
   void WriteBack(TTileView& AEditor);
-  // A blank map of 16 x 16 tiles of ATileSize pixels, without a file.
-  void New(int32_t ATileSize);
-  // The map read from AFile, as 16 x 16 tiles; raises, naming the file,
-  // before anything changes.
+  // A blank map of ATileCountX x ATileCountY tiles of ATileSize pixels, of
+  // 8 bits per sample (16 would only add low bytes of 0), without a file.
+  void New(int32_t ATileSize, int32_t ATileCountX = 16, int32_t ATileCountY = 16);
+  // The map read from AFile, with the grid its file carries (GridChunk.h),
+  // else as 16 x 16 tiles; raises, naming the file, before anything changes.
   void Open(const QString& AFile);
   // Writes the map to AFile, which becomes its file; the map is unmodified.
   void Save(const QString& AFile);

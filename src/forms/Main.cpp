@@ -404,10 +404,7 @@ void TForm1::New1Click() {
   Guarded([this] {
     TNewSettings& settings = *FWindows.NewSettings;
     if (!MayDiscard() || settings.exec() != QDialog::Accepted) return;
-    const QComboBox& sizes = *settings.ComboBox1;
-    const int index = sizes.currentIndex();
-    if (index < 0 || index >= sizes.count()) return;
-    FDocument->New(rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16));
+    FDocument->New(settings.TileSize(), settings.Columns(), settings.Rows());
   });
 }
 

@@ -12,6 +12,7 @@
 #include "image/Canvas.h"
 #include "image/PixelRows.h"
 #include "render/ScreenCopy.h"
+#include "tileview/GridChunk.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -48,8 +49,12 @@ TTileView::TTileView(QWidget* AOwner, const char* AClassName)
 TTileView::~TTileView() { TTraceMethod trace("TTileView.Destroy"); }
 
 void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
+  NewTileMap(ATileSize, ATileCountX, ATileCountY, 16);
+}
+
+void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY, int ABitDepth) {
   TTraceMethod trace(*this, "NewTileMap");
-  TPngImage map(COLOR_RGBALPHA, 16, rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
+  TPngImage map(COLOR_RGBALPHA, ABitDepth, rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
   SetAlpha(map, 0);
   TCanvas& canvas = map.Canvas();  // its first brush is solid white
   canvas.FillRect(canvas.ClipRect());
@@ -60,7 +65,15 @@ void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATile
 void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATileCountY) {
   TTraceMethod trace(*this, "SetTileMap");
   // A count of 0 fails here, before anything has changed.
-  const int32_t tileSize = rtl::Div(ABitmap.Width(), ATileCountX);
+  ShowMap(ABitmap, TTileGrid{rtl::Div(ABitmap.Width(), ATileCountX), ATileCountX, ATileCountY});
+}
+
+void TTileView::SetTileMap(TPngImage& ABitmap, const TTileGrid& AGrid) {
+  TTraceMethod trace(*this, "SetTileMap");
+  ShowMap(ABitmap, AGrid);
+}
+
+void TTileView::ShowMap(TPngImage& ABitmap, const TTileGrid& AGrid) {
   if (!ABitmap.Transparent()) {
     ABitmap.CreateAlpha();
     SetAlpha(ABitmap, 255);
@@ -68,9 +81,9 @@ void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATil
   auto map = CopyOf(ABitmap);
   FRenderer.NewMap(ABitmap);
   FTileMap = std::move(map);
-  FTileCountX = ATileCountX;
-  FTileCountY = ATileCountY;
-  FTileSize = tileSize;
+  FTileCountX = AGrid.CountX;
+  FTileCountY = AGrid.CountY;
+  FTileSize = AGrid.TileSize;
   resize(FTileMap->Width(), FTileMap->Height());
   FSelectedTile = TRect{0, 0, FTileSize, FTileSize};
   FScale = 1.0f;
@@ -79,6 +92,7 @@ void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATil
 
 void TTileView::SaveTileMap(const QString& AFile) {
   TTraceMethod trace(*this, "SaveTileMap");
+  PutGridChunk(*FTileMap, Grid());
   FTileMap->SaveToFile(std::filesystem::path(AFile.toStdU16String()));
 }
 

@@ -35,9 +35,11 @@ class TTileView : public QWidget, public TPatchTarget {
   ~TTileView() override;
 
   // A map of ATileCountX x ATileCountY tiles of ATileSize pixels, white and
-  // fully transparent, through SetTileMap. A size that overflows, or a column
-  // count of 0, raises before the view changes.
+  // fully transparent, of 16 bits per sample, through SetTileMap. A size
+  // that overflows, or a column count of 0, raises before the view changes.
   void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY);
+  // As above, of ABitDepth (8 or 16) bits per sample.
+  void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY, int ABitDepth);
   // Makes the map a copy of ABitmap (the view keeps no reference): tile size
   // = width div ATileCountX, first tile selected, Scale 1, control as large
   // as the map, checkerboard rebuilt. An ABitmap without alpha first gains
@@ -45,6 +47,10 @@ class TTileView : public QWidget, public TPatchTarget {
   // raises "Division by zero" before anything changes, the caller's image
   // included: the view keeps its previous map.
   void SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATileCountY);
+  // As above, with AGrid's tile size and counts, which are not checked
+  // against the map.
+  void SetTileMap(TPngImage& ABitmap, const TTileGrid& AGrid);
+  // Writes the map with its grid chunk (GridChunk.h), when the grid fits it.
   void SaveTileMap(const QString& AFile);
   // Rebuilds the checkerboard for the current map size, tile size and
   // counts. Failures are logged and swallowed; the old checkerboard stays.
@@ -88,6 +94,7 @@ class TTileView : public QWidget, public TPatchTarget {
   const TPngImage& TileMap() const { return *FTileMap; }
   int32_t TileCountX() const { return FTileCountX; }
   int32_t TileCountY() const { return FTileCountY; }
+  TTileGrid Grid() const { return TTileGrid{FTileSize, FTileCountX, FTileCountY}; }
 
   // The class name trace records carry: "TTileView", or a derived view's.
   const char* ClassName() const { return FClassName; }
@@ -127,7 +134,8 @@ class TTileView : public QWidget, public TPatchTarget {
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
 
  private:
-  TTileGrid Grid() const { return TTileGrid{FTileSize, FTileCountX, FTileCountY}; }
+  // SetTileMap once its arguments are checked.
+  void ShowMap(TPngImage& ABitmap, const TTileGrid& AGrid);
   // The first map column (or row) of the tile holding AMapCoordinate.
   int32_t TileStart(int32_t AMapCoordinate) const;
   // The control point under APosition.

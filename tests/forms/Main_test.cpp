@@ -478,7 +478,38 @@ TEST_P(NewMap, HasSixteenBySixteenTilesOfTheChosenSize) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NewMap, testing::Range(0, 5));
 
-TEST_F(MainWindow, NewClosedOrWithoutAnItemChangesNothingAndKeepsTheLastChoice) {
+// A typed size and counts make the map; it has 8 bits per sample, saved and
+// read back so, and its file gives back its grid.
+TEST_F(MainWindow, NewMakesTheTypedSizeAndCountsWithEightBitsASaveKeeps) {
+  TModalAnswers answers;
+  answers.Then([](QWidget&) {
+    NewSettings->ComboBox1->setEditText("24");
+    NewSettings->ColumnsEdit->setValue(5);
+    NewSettings->RowsEdit->setValue(3);
+    NewSettings->Button1->click();
+  });
+  answers.Then(ChooseFile(Path("new.png")));
+  Form1->New1->trigger();
+  EXPECT_EQ(PreviewView->TileSize(), 24);
+  EXPECT_EQ(PreviewView->TileCountX(), 5);
+  EXPECT_EQ(PreviewView->TileCountY(), 3);
+  EXPECT_EQ(PreviewView->TileMap().Width(), 120);
+  EXPECT_EQ(PreviewView->TileMap().Height(), 72);
+  EXPECT_EQ(PreviewView->TileMap().BitDepth(), 8);
+  Form1->SaveAs1->trigger();
+  TPngImage saved;
+  saved.LoadFromFile(Path("new.png").toStdString());
+  EXPECT_EQ(saved.BitDepth(), 8);
+  EXPECT_TRUE(SamePixels(saved, PreviewView->TileMap()));
+  PreviewView->NewTileMap(16, 16, 16);
+  Form1->Document().Open(Path("new.png"));
+  EXPECT_EQ(PreviewView->TileSize(), 24);
+  EXPECT_EQ(PreviewView->TileCountX(), 5);
+  EXPECT_EQ(PreviewView->TileCountY(), 3);
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(MainWindow, NewClosedCancelledOrRefusedChangesNothingAndKeepsTheLastChoice) {
   {
     TModalAnswers answers;
     answers.Then([](QWidget&) {
@@ -496,9 +527,13 @@ TEST_F(MainWindow, NewClosedOrWithoutAnItemChangesNothingAndKeepsTheLastChoice) 
       shown = NewSettings->ComboBox1->currentIndex();
       ADialog.close();
     });
-    answers.Then([](QWidget&) {
+    answers.Then([](QWidget& ADialog) {
       NewSettings->ComboBox1->setCurrentIndex(-1);
       NewSettings->Button1->click();
+      EXPECT_FALSE(NewSettings->Button1->isEnabled());
+      QMetaObject::invokeMethod(NewSettings, "accept");
+      EXPECT_TRUE(ADialog.isVisible()) << "refused fields keep the dialog open";
+      NewSettings->CancelButton->click();
     });
     Form1->New1->trigger();
     Form1->New1->trigger();
