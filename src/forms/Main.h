@@ -18,6 +18,7 @@ class TMapDocument;
 class TNewSettings;
 class TOpenForm;
 class TPaintEditor;
+class TTileGridSettings;
 class TTileSetItem;
 class TTileView;
 
@@ -75,7 +76,12 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void NameListDblClick();
   void btnLoadClick();
   void btnRemoveClick();
-  void PreviewClick();
+  // The Preview's press, drag and release: a stroke of the exchange tool.
+  void PreviewMouseDown(Qt::KeyboardModifiers AModifiers);
+  void PreviewMouseMove(TPoint AMapPoint);
+  void PreviewMouseUp(bool AOverView);
+  void KeepSizeToolClick();
+  void TileGrid1Click();
   void New1Click();
   void Open1Click();
   void Save1Click();
@@ -124,6 +130,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Load without its file dialog: the sheet AFile joins the list, cut into
   // ACounts, or into the counts the count dialog asks for when none are given.
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
+  // ModeHint as the exchange tool's placing stands.
+  void ShowModeHint();
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
 
@@ -132,6 +140,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TWindows FWindows;
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
+  std::unique_ptr<TTileGridSettings> FTileGridSettings;
 };
 
 // The whole run of the program: start-up, message loop and shutdown.

@@ -1,6 +1,5 @@
 #include "forms/NSettings.h"
 
-#include <QLineEdit>
 #include <QLocale>
 
 #include "image/ImageLimits.h"
@@ -17,13 +16,12 @@ QString RangeMessage(const QString& AField) {
 
 }  // namespace
 
-TNewSettings::TNewSettings() : TFormDialog(poMainFormCenter) {
+TNewSettings::TNewSettings() : TCheckedDialog(poMainFormCenter) {
   setupUi(this);
-  const auto check = [this] { Guarded([this] { ShowRefusal(); }); };
-  connect(ComboBox1, &QComboBox::editTextChanged, this, check);
-  // The box reports only text it accepts; its edit reports every change.
-  for (QSpinBox* box : {ColumnsEdit, RowsEdit}) connect(box->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, check);
-  ShowRefusal();
+  connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { Guarded([this] { ShowRefusal(); }); });
+  Watch(*ColumnsEdit);
+  Watch(*RowsEdit);
+  ShowRefusalIn(*ErrorLabel, *Button1);
 }
 
 // A text that is no whole number reads as 0, which is out of range.
@@ -43,15 +41,4 @@ QString TNewSettings::Refusal() const {
   return QString("Columns, Rows and Resolution make a map of %1 × %2 pixels: at most %3 pixels across and %4 in all")
       .arg(locale.toString(width), locale.toString(height), locale.toString(MaxImageWidth),
            locale.toString(MaxImagePixels));
-}
-
-void TNewSettings::ShowRefusal() {
-  const QString refusal = Refusal();
-  ErrorLabel->setText(refusal);
-  Button1->setEnabled(refusal.isEmpty());
-}
-
-// Return in a field reaches here even while Button1 is disabled.
-void TNewSettings::accept() {
-  if (Refusal().isEmpty()) TFormDialog::accept();
 }

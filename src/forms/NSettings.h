@@ -3,14 +3,13 @@
 #include <QString>
 #include <cstdint>
 
-#include "forms/FormDialog.h"
+#include "forms/CheckedDialog.h"
 #include "ui_NSettings.h"
 
 // The new-map dialog: the tile size (one of the five offered, or any typed
 // from 1 to MaxSide) and the map's columns and rows. Made once and reused,
-// so it shows the choice made last. While the fields ask for no map that
-// can be made, ErrorLabel says why and Button1 is disabled.
-class TNewSettings : public TFormDialog, public Ui::TNewSettings {
+// so it shows the choice made last.
+class TNewSettings : public TCheckedDialog, public Ui::TNewSettings {
   Q_OBJECT
 
  public:
@@ -18,17 +17,11 @@ class TNewSettings : public TFormDialog, public Ui::TNewSettings {
 
   TNewSettings();
 
-  // Why the fields ask for no map that can be made; empty when they do.
-  QString Refusal() const;
+  QString Refusal() const override;
   // The fields' numbers; valid while Refusal() is empty.
   int32_t TileSize() const;
   int32_t Columns() const { return ColumnsEdit->value(); }
   int32_t Rows() const { return RowsEdit->value(); }
-
-  void accept() override;
-
- private:
-  void ShowRefusal();
 };
 
 extern TNewSettings* NewSettings;

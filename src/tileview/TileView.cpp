@@ -112,6 +112,14 @@ void TTileView::SetTileSize(int32_t Value) {
   Changed();
 }
 
+void TTileView::SetGrid(const TTileGrid& AGrid) {
+  FTileSize = AGrid.TileSize;
+  FTileCountX = AGrid.CountX;
+  FTileCountY = AGrid.CountY;
+  Changed();
+  UpdateBackground();
+}
+
 void TTileView::SetUseGrid(bool Value) {
   TTraceMethod trace(*this, "SetUseGrid");
   FUseGrid = Value;
@@ -203,7 +211,7 @@ bool TTileView::event(QEvent* AEvent) {
 // does not click either.
 void TTileView::mousePressEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return QWidget::mousePressEvent(AEvent);
-  Guarded([&] {
+  const bool pressed = Guarded([&] {
     TTraceMethod trace(*this, "WMClick");
     if (FAllowSelecting) {
       const TPoint point = MapPoint(FCursorPos);
@@ -212,13 +220,16 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
     }
     FPressed = true;
   });
+  if (pressed) emit OnPress(AEvent->modifiers());
 }
 
 // While the left button is held, the selection's right and bottom follow the
 // end of the tile under the cursor, cut to the map, never left of or above
 // the anchor.
 void TTileView::mouseMoveEvent(QMouseEvent*) {
-  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !FAllowSelecting || !FAllowMultiSelect) return;
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+  if (FPressed) Guarded([&] { emit OnDrag(MapPoint(FCursorPos)); });
+  if (!FAllowSelecting || !FAllowMultiSelect) return;
   Guarded([&] {
     const TPoint point = MapPoint(FCursorPos);
     const int32_t right = std::min(rtl::Add(TileStart(point.X), FTileSize), FTileMap->Width());
@@ -232,7 +243,9 @@ void TTileView::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(AEvent);
   if (!FPressed) return;
   FPressed = false;
-  if (rect().contains(FCursorPos.X, FCursorPos.Y)) emit OnClick();
+  const bool over = rect().contains(FCursorPos.X, FCursorPos.Y);
+  if (over) emit OnClick();
+  emit OnRelease(over);
 }
 
 // The second press of a double click selects nothing and cannot click.
@@ -244,15 +257,25 @@ void TTileView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 
 // A press on the last, partial tile selects past the map: only the map's
 // part of the block is taken, so nothing is read outside it.
-TRect TTileView::CopyTarget(const TTileView& AView) const {
-  return BlockCopyTarget(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, *FTileMap,
-                         TPoint{FSelectedTile.Left, FSelectedTile.Top}, FTileSize);
+TRect TTileView::CopyTarget(const TTileView& AView, const TBlockPlacement& APlacement) const {
+  TRect target = BlockCopyTarget(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, *FTileMap,
+                                 TPoint{FSelectedTile.Left, FSelectedTile.Top},
+                                 PlacedTileSize(AView, APlacement.KeepPixelSize));
+  target.Right = std::min(target.Right, APlacement.Bounds.Right);
+  target.Bottom = std::min(target.Bottom, APlacement.Bounds.Bottom);
+  return target;
 }
 
-void TTileView::CopySelectedTile(TTileView& AView) {
+TPoint TTileView::BlockSize(const TTileView& AView, bool AKeepPixelSize) const {
+  return BlockCopySize(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, PlacedTileSize(AView, AKeepPixelSize));
+}
+
+void TTileView::CopySelectedTile(TTileView& AView) { CopySelectedTile(AView, TBlockPlacement{}); }
+
+void TTileView::CopySelectedTile(TTileView& AView, const TBlockPlacement& APlacement) {
   TTraceMethod trace(*this, "CopySelectedTile");
-  const TRect target = CopyTarget(AView);
-  const double ratio = BlockCopyRatio(AView.FTileSize, FTileSize);
+  const TRect target = CopyTarget(AView, APlacement);
+  const double ratio = BlockCopyRatio(AView.FTileSize, PlacedTileSize(AView, APlacement.KeepPixelSize));
   SetSelectedTile(target);
   CopyBlock(*AView.FTileMap, TPoint{AView.FSelectedTile.Left, AView.FSelectedTile.Top}, ratio, *FTileMap, target);
 }
