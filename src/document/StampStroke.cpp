@@ -58,11 +58,11 @@ std::vector<TPoint> TStampStroke::DragTo(TPoint AMapPoint) {
     const int32_t tile = FPressedTile.Right - FPressedTile.Left;
     if (tile < 1) return {};
     const int64_t left = FloorDiv(AMapPoint.X, tile) * tile, top = FloorDiv(AMapPoint.Y, tile) * tile;
-    const TRect pointTile{static_cast<int32_t>(std::clamp<int64_t>(left, 0, FMapSize.X)),
-                          static_cast<int32_t>(std::clamp<int64_t>(top, 0, FMapSize.Y)),
-                          static_cast<int32_t>(std::clamp<int64_t>(left + tile, 0, FMapSize.X)),
-                          static_cast<int32_t>(std::clamp<int64_t>(top + tile, 0, FMapSize.Y))};
-    FRectangle = Intersect(Union(FPressedTile, pointTile), TRect{0, 0, FMapSize.X, FMapSize.Y});
+    const auto cut = [](int64_t AValue, int32_t ALimit) { return static_cast<int32_t>(std::clamp<int64_t>(AValue, 0, ALimit)); };
+    FRectangle = TRect{cut(std::min<int64_t>(left, FPressedTile.Left), FMapSize.X),
+                       cut(std::min<int64_t>(top, FPressedTile.Top), FMapSize.Y),
+                       cut(std::max<int64_t>(left + tile, FPressedTile.Right), FMapSize.X),
+                       cut(std::max<int64_t>(top + tile, FPressedTile.Bottom), FMapSize.Y)};
     return {};
   }
   if (!HasLattice()) return {};
