@@ -6,12 +6,13 @@ person does, and checks the PNG file it saves:
 
 Draws the sample tile sheet (by scripts/draw_sample_tiles.py's rules) into
 a fresh working folder, loads it through the file dialog with 16 x 2 tiles,
-shows it from the list, composes a scene with the exchange tool, drags a block of 2 x 2 tiles in the
+shows it from the list, composes a scene with the exchange tool, stamps a
+row of trees over it with one drag, drags a block of 2 x 2 tiles in the
 Source view and drops it on the Preview's last column (half of it falls
 off the map), opens what landed in the paint editor from the popup, paints
 a stroke, leaves with "Save&Close" and saves the map through
 "Save As". Every saved pixel must match the map computed here from the
-sheet: the scene's tiles, the block with its alpha, the stroke, and
+sheet: the scene's tiles, the stamped row, the block with its alpha, the stroke, and
 transparency where nothing was placed.
 
 Runs itself under xvfb-run; exits with 77 (skipped) when no X server can
@@ -61,6 +62,7 @@ SCENE = [
 TILE_OF = {"g": 0, "p": 3, "c": 5, "W": 2, "b": 4, "s": 7, "T": 8, "r": 9, "w": 10,
            "A": 13, "V": 12, "R": 15, "L": 14}
 MAP_TILES = 16
+STAMP_TILE, STAMP_ROW, STAMP_FROM, STAMP_TO = 8, 8, 6, 12  # a tree on every tile of that stretch of a row
 BLOCK = (8, 25)  # Source tiles at the block's corners: tree and flower on grass above the two alone
 BLOCK_AT = (15, 14)  # the Preview tile the block's top-left lands on
 STROKE_ROW, STROKE_FROM, STROKE_TO = 3, 2, 13  # in the edited tile's pixels; the end stays unpainted
@@ -162,6 +164,7 @@ def compose(main, screenshot=None):
     main.load_tile_set(sheet, ROWS)
     main.zoom_in(4, 3)
     compose_scene(main, expected)
+    stamp_row(main, expected)
     place_block(main, expected)
     paint_stroke(main, expected)
     if screenshot:
@@ -181,6 +184,16 @@ def compose_scene(main, expected):
         desktop.clicks([main.source(*source_tile(tile))] + [main.preview(col, row) for col, row in places])
         for col, row in places:
             expected.place(tile, col, row)
+
+
+def stamp_row(main, expected):
+    """One drag of the exchange tool along a row stamps the Source tile on
+    every tile the pointer passes, the ones between its points as well."""
+    desktop.click(*main.source(*source_tile(STAMP_TILE)))
+    middle = (STAMP_FROM + STAMP_TO) // 2
+    desktop.drag([main.preview(col, STAMP_ROW) for col in (STAMP_FROM, middle, STAMP_TO)])
+    for col in range(STAMP_FROM, STAMP_TO + 1):
+        expected.place(STAMP_TILE, col, STAMP_ROW)
 
 
 def place_block(main, expected):
@@ -230,7 +243,7 @@ def main():
     if differences:
         print(f"{len(differences)} pixels of the saved map differ from the composed one")
         return 1
-    print("the saved map holds the composed tiles, the block and the stroke")
+    print("the saved map holds the composed tiles, the stamped row, the block and the stroke")
     return 0
 
 
