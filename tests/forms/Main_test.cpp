@@ -452,7 +452,11 @@ TEST_F(Exchange, DragStampsEveryPlaceOnItsPathOnceAsOneStep) {
   mouse.Press(QPoint(20, 20));
   for (const int x : {60, 100, 150, 30}) mouse.Move(QPoint(x, 20 + x % 7));
   mouse.Release(QPoint(30, 20));
-  EXPECT_EQ(Copies(), 5);
+  std::vector<std::string> clickAndStamps{"EnterMethod TTileView.WMClick", "LeaveMethod TTileView.WMClick"};
+  for (int stamp = 0; stamp < 5; ++stamp)
+    for (const char* line : {"EnterMethod TTileView.CopySelectedTile", "LeaveMethod TTileView.CopySelectedTile"})
+      clickAndStamps.push_back(line);
+  EXPECT_EQ(Capture.Lines(), clickAndStamps) << "each stamp traced as a click's exchange";
   EXPECT_EQ(FirstWrongPixel(PreviewView->TileMap(), TRepeated{TRect{16, 16, 176, 48}, TPoint{16, 16}}), "");
   EXPECT_EQ(Form1->Document().History().Stack().count(), steps + 1);
   Form1->Undo1->trigger();
