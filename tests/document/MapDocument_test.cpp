@@ -77,10 +77,25 @@ TEST_F(MapDocument, OpenGivesASavedMapItsGridAndAnyOtherSixteenBySixteenTiles) {
   const std::unique_ptr<TPngImage> resized = PatternImage(64, 72);
   resized->SetChunks({TPngChunk{"bxGd", {0, 0, 0, 24, 0, 0, 0, 5, 0, 0, 0, 3}, TChunkPlace::BeforeIDAT}});
   Document.Open(Write("resized.png", *resized));
+  EXPECT_EQ(Preview.TileMap().BitDepth(), 8);
   EXPECT_EQ(Preview.TileSize(), 4);
   EXPECT_EQ(Preview.TileCountX(), 16);
   EXPECT_EQ(Preview.TileCountY(), 16);
   EXPECT_TRUE(Errors.Messages.empty());
+}
+
+// New makes 8 bits per sample; a map read from a 16-bit file keeps 16, and
+// is saved so.
+TEST_F(MapDocument, NewMapsHaveEightBitsAndSixteenBitFilesKeepSixteen) {
+  Document.New(16, 2, 3);
+  EXPECT_EQ(Preview.TileMap().BitDepth(), 8);
+  TPngImage deep(COLOR_RGBALPHA, 16, 32, 48);
+  Document.Open(Write("deep.png", deep));
+  EXPECT_EQ(Preview.TileMap().BitDepth(), 16);
+  Document.Save(Files.filePath("deep-saved.png"));
+  TPngImage saved;
+  saved.LoadFromFile(Files.filePath("deep-saved.png").toStdString());
+  EXPECT_EQ(saved.BitDepth(), 16);
 }
 
 struct TSignalCase {
