@@ -46,7 +46,11 @@ def exchange_tool():
     p.rect(18, 18, 30, 30, ORANGE)
     frame(p, 18, 18, 30, 30, 1, BLACK)
     frame(p, 17, 17, 31, 31, 1, RED)
-    # a bent arrow from the first tile down and right into the second
+    # a bent arrow from the first tile down and right into the second, on a
+    # light edge so that it reads on dark backgrounds too
+    p.rect(6, 14, 11, 25, WHITE)
+    p.rect(6, 20, 13, 25, WHITE)
+    p.polygon([(11, 15.5), (18.5, 22.5), (11, 29.5)], WHITE)
     p.rect(7, 14, 10, 24, BLACK)
     p.rect(7, 21, 13, 24, BLACK)
     p.polygon([(12, 17.5), (17, 22.5), (12, 27.5)], BLACK)

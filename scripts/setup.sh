@@ -10,12 +10,13 @@ cd "$(dirname "$0")/.."
 # AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) build the
 # sanitizer and fuzzing build of test.sh. Xvfb, xdotool and python3 run the
 # real editor on a screen of its own (scripts/measure-idle.sh, the
-# screenshots). ccache keeps rebuilds short. dpkg-dev (dpkg-shlibdeps), file
+# screenshots); dbus, at-spi2-core and python3-dbus let the end-to-end tests
+# read its windows as a screen reader does. ccache keeps rebuilds short. dpkg-dev (dpkg-shlibdeps), file
 # and appstream (appstreamcli) build and check the Debian package
 # (scripts/package-check.sh).
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev pngcheck clang libclang-rt-dev
-          xvfb xdotool x11-apps python3 ccache dpkg-dev file appstream)
+          xvfb xdotool x11-apps python3 dbus at-spi2-core python3-dbus ccache dpkg-dev file appstream)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "history/GridStep.h"
 #include "history/MapStep.h"
 #include "history/PatchStep.h"
+#include "image/BlockCopy.h"
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
@@ -46,6 +47,19 @@ void TMapDocument::Exchange(TTileView& ASource, const TRect& ASelectionBefore) {
 }
 
 void TMapDocument::WriteBack(TTileView& AEditor) { CopyInto(AEditor, "Edit", FView.SelectedTile()); }
+
+void TMapDocument::Paste(const TPngImage& ABlock) {
+  const TRect selection = FView.SelectedTile();
+  const TRect target = BlockCopyTarget(ABlock, TRect{0, 0, ABlock.Width(), ABlock.Height()}, 1, FView.TileMap(),
+                                       TPoint{selection.Left, selection.Top}, 1);
+  if (IsEmpty(target)) return;
+  TImagePatch before(FView.TileMap(), target);
+  TPatchTarget& map = FView;
+  CopyBlock(ABlock, TPoint{0, 0}, 1.0, map.MutableTileMap(), target);
+  map.Changed(target);
+  map.SetSelectedTile(target);
+  FHistory.Push(std::make_unique<TPatchStep>(FView, "Paste", std::move(before), selection));
+}
 
 void TMapDocument::CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore,
                             const TBlockPlacement& APlacement, uint64_t AStroke) {
@@ -122,6 +136,7 @@ void TMapDocument::Open(const QString& AFile) {
   const std::optional<TTileGrid> grid = TakeGridChunk(image);
   Replace("Open", AFile, [&] { grid ? FView.SetTileMap(image, *grid) : FView.SetTileMap(image, 16, 16); });
   FFileStamps.Note(AFile, std::move(stamp));
+  emit Opened(AFile);
 }
 
 void TMapDocument::Replace(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace) {
@@ -153,6 +168,7 @@ void TMapDocument::Save(const QString& AFile) {
   FFileStamps.Note(AFile, TFileStamps::Take(AFile));
   SetFileName(AFile);
   FHistory.MarkClean();
+  emit Saved(AFile);
 }
 
 void TMapDocument::Restore(TMapState AState) {

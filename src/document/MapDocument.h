@@ -67,6 +67,10 @@ class TMapDocument : public QObject, private TMapHolder {
   // The edited block (AEditor's whole map, selected) back into the map's
   // selected block, as the step "Edit".
   void WriteBack(TTileView& AEditor);
+  // ABlock (with an alpha plane) into the map pixel for pixel, its top-left
+  // at the selected tile's and cut to the map, as the step "Paste"; the
+  // selection becomes the pixels written.
+  void Paste(const TPngImage& ABlock);
   // A blank map of ATileCountX x ATileCountY tiles of ATileSize pixels, of
   // 8 bits per sample (16 would only add low bytes of 0), without a file.
   void New(int32_t ATileSize, int32_t ATileCountX = 16, int32_t ATileCountY = 16);
@@ -90,6 +94,9 @@ class TMapDocument : public QObject, private TMapHolder {
  signals:
   void ModifiedChanged(bool AModified);
   void FileNameChanged(const QString& AFileName);
+  // After AFile was read by Open, or written by Save.
+  void Opened(const QString& AFile);
+  void Saved(const QString& AFile);
 
  private:
   // ASource's selected block into the map, kept as the step AText, which

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStatusBar>
 
+#include "forms/UserSettings.h"
+#include "forms/ViewStatus.h"
 #include "history/HistoryActions.h"
 #include "rtl/ErrorHandler.h"
+#include "tileview/ViewNavigator.h"
 #include "trace/Trace.h"
 #include "ui_EditForm.h"
 
@@ -51,6 +55,11 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   auto* colorDialog = new QColorDialog(this);
   colorDialog->setObjectName("ColorDialog");
   colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+  auto* statusBar = new QStatusBar(this);
+  statusBar->setObjectName("StatusBar");
+  statusBar->setSizeGripEnabled(false);
+  FUi->FrameLayout->addWidget(statusBar);
+  FStatus = new TViewStatus(*statusBar);
   move(0, 0);
   FormCreate();
 }
@@ -70,6 +79,7 @@ void TPaintEditor::FormCreate() {
     Editor = new TTileEdit(FUi->EditScrollBox);
     Editor->setObjectName("Editor");
     FUi->EditScrollBox->setWidget(Editor);
+    FStatus->Watch(*Editor, *new TViewNavigator(*Editor, *FUi->EditScrollBox));
     Editor->NewTileMap(64, 2, 2);
     Editor->SetAllowSelecting(false);
     Editor->SetUseGrid(false);
@@ -159,6 +169,24 @@ void TPaintEditor::Redo1Click() {
 }
 
 void TPaintEditor::reject() { done(mrCancel); }
+
+void TPaintEditor::RestoreSettings(const TUserSettings& ASettings) {
+  if (const std::optional<TColor> color = ASettings.PaintColor("Foreground")) {
+    FUi->FG->SetColor(*color);
+    Editor->SetForeGroundColor(*color);
+  }
+  if (const std::optional<TColor> color = ASettings.PaintColor("Background")) {
+    FUi->BG->SetColor(*color);
+    Editor->SetBackGroundColor(*color);
+  }
+  if (const std::optional<int32_t> size = ASettings.PenSize()) ShowNumber(*FUi->PenSize, *size);
+}
+
+void TPaintEditor::SaveSettings(TUserSettings& ASettings) const {
+  ASettings.SetPaintColor("Foreground", FUi->FG->Color());
+  ASettings.SetPaintColor("Background", FUi->BG->Color());
+  ASettings.SetPenSize(Editor->PenSize());
+}
 
 void TPaintEditor::EditorColorChange() { FUi->FG->SetColor(Editor->ForeGroundColor()); }
 

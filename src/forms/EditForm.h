@@ -6,6 +6,9 @@
 
 #include "tileedit/TileEdit.h"
 
+class TUserSettings;
+class TViewStatus;
+
 namespace Ui {
 class TPaintEditor;
 }
@@ -28,6 +31,11 @@ class TPaintEditor : public QDialog {
   ~TPaintEditor() override;
 
   const char* ClassName() const { return "TPaintEditor"; }
+
+  // The colours and the pen size, from and to the user's settings; a value
+  // the settings lack stays as it is.
+  void RestoreSettings(const TUserSettings& ASettings);
+  void SaveSettings(TUserSettings& ASettings) const;
 
   TTileEdit* Editor = nullptr;  // owned through its parent, the scroll area; made by FormCreate
 
@@ -69,6 +77,7 @@ class TPaintEditor : public QDialog {
   void EditorAlphaChange();
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
+  TViewStatus* FStatus = nullptr;  // owned by the window's status bar
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice
 };
 

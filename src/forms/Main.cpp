@@ -1,5 +1,6 @@
 #include "forms/Main.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,10 +12,11 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QWheelEvent>
+#include <QStatusBar>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -27,12 +29,17 @@
 #include "forms/GridSettings.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
+#include "forms/PngDropTarget.h"
+#include "forms/RecentMaps.h"
 #include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
 #include "forms/TileSetItem.h"
+#include "forms/ViewStatus.h"
 #include "history/HistoryActions.h"
 #include "image/PngImage.h"
+#include "image/Rects.h"
 #include "image/ReplacementFile.h"
+#include "render/ImageConversion.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -41,6 +48,7 @@
 #include "rtl/StrToInt.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
+#include "tileview/ViewNavigator.h"
 #include "trace/TraceLog.h"
 
 TForm1* Form1 = nullptr;
@@ -112,8 +120,9 @@ TForm1::TForm1() {
   Q_INIT_RESOURCE(Icons);
   setupUi(this);
   setWindowIcon(QIcon(":/icons/Brixel.png"));
-  // The client area of the design: the window's minimum height keeps it.
-  resize(959, menuBar()->sizeHint().height() + 442);
+  // The client area of the design between the menu and the status bar: the
+  // window's minimum height keeps it.
+  resize(959, menuBar()->sizeHint().height() + 442 + TViewStatus::Height);
   setMinimumHeight(height());
   ViewSplitter->setSizes({377, 351});
   ToolSplitter->setSizes({731, 225});
@@ -137,6 +146,7 @@ TForm1::TForm1() {
 
   FormCreate();
   SetKeys();
+  SetDesktopCommands();
   ShowCaption();
   ShowModeHint();
 }
@@ -150,37 +160,34 @@ void TForm1::SetKeys() {
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
   KeepSizeTool->setShortcut(Qt::Key_K);
-  AddZoomKeys(*FPreviewView, "map", *Button1, *Button2);
-  AddZoomKeys(*FSourceView, "tile set", *Button3, *Button4);
+  AddZoomKeys(*FPreviewView, *FPreviewNavigator, "map");
+  AddZoomKeys(*FSourceView, *FSourceNavigator, "tile set");
 }
 
-void TForm1::AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut) {
-  AView.setFocusPolicy(Qt::StrongFocus);
-  for (const auto& [key, button, direction] :
-       {std::tuple{QKeySequence::ZoomIn, &AIn, "in"}, std::tuple{QKeySequence::ZoomOut, &AOut, "out"}}) {
-    auto* action = new QAction(QString("Zoom the %1 %2").arg(AWhat, direction), &AView);
-    action->setShortcuts(key);
+// The zoom keys act on the view that has the focus: Ctrl++ (Ctrl+= too) and
+// Ctrl+- step through the zoom levels about its centre, Ctrl+0 shows it at
+// 100 %, Ctrl+9 fits its map in it.
+void TForm1::AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QString& AWhat) {
+  const std::tuple<QString, QList<QKeySequence>, void (TViewNavigator::*)()> keys[] = {
+      {"Zoom the %1 in", Keys(QKeySequence::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Equal)}), &TViewNavigator::ZoomIn},
+      {"Zoom the %1 out", Keys(QKeySequence::ZoomOut), &TViewNavigator::ZoomOut},
+      {"Show the %1 at 100 %", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TViewNavigator::ZoomActualSize},
+      {"Fit the %1 in its view", {QKeySequence(Qt::CTRL | Qt::Key_9)}, &TViewNavigator::ZoomToFit}};
+  for (const auto& [text, shortcuts, zoom] : keys) {
+    auto* action = new QAction(text.arg(AWhat), &AView);
+    action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, button, &QAbstractButton::click);
+    connect(action, &QAction::triggered, &ANavigator, [&ANavigator, zoom] { Guarded([&] { (ANavigator.*zoom)(); }); });
     AView.addAction(action);
   }
-  AView.installEventFilter(this);
 }
 
 // An exchange is made by a click, whose press has already selected the
 // tile; its undo brings back the selection from before.
-// Ctrl and the wheel: one step a wheel event, whatever its angle, as a
-// press of the button.
 bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  const bool preview = AWatched == FPreviewView;
-  if (AEvent->type() == QEvent::MouseButtonPress && preview) FSelectionBeforeClick = FPreviewView->SelectedTile();
-  if (AEvent->type() != QEvent::Wheel) return QMainWindow::eventFilter(AWatched, AEvent);
-  const auto* wheel = static_cast<QWheelEvent*>(AEvent);
-  if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
-  const int delta = wheel->angleDelta().y();
-  if (delta > 0) (preview ? Button1 : Button3)->click();
-  if (delta < 0) (preview ? Button2 : Button4)->click();
-  return true;
+  if (AEvent->type() == QEvent::MouseButtonPress && AWatched == FPreviewView)
+    FSelectionBeforeClick = FPreviewView->SelectedTile();
+  return QMainWindow::eventFilter(AWatched, AEvent);
 }
 
 void TForm1::ShowCaption() {
@@ -214,6 +221,18 @@ void TForm1::FormCreate() {
   connect(FPreviewView, &TTileView::OnPress, this, &TForm1::PreviewMouseDown);
   connect(FPreviewView, &TTileView::OnDrag, this, &TForm1::PreviewMouseMove);
   connect(FPreviewView, &TTileView::OnRelease, this, &TForm1::PreviewMouseUp);
+  FPreviewView->installEventFilter(this);
+  auto* status = new TViewStatus(*statusBar());
+  ModeHint = new QLabel(statusBar());
+  ModeHint->setObjectName("ModeHint");
+  statusBar()->addPermanentWidget(ModeHint);
+  for (auto [view, scrollBox, navigator, label] :
+       {std::tuple{FPreviewView, PreviewScrollBox, &FPreviewNavigator, PrevScale},
+        std::tuple{FSourceView, SourceScrollBox, &FSourceNavigator, SourceScale}}) {
+    *navigator = new TViewNavigator(*view, *scrollBox);
+    status->Watch(*view, **navigator);
+    connect(view, &TTileView::ScaleChanged, label, [view, label] { ShowScale(*view, *label); });
+  }
   FDocument = std::make_unique<TMapDocument>(*FPreviewView);
   BindHistoryActions(FDocument->History(), *Undo1, *Redo1);
   connect(FDocument.get(), &TMapDocument::FileNameChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
@@ -239,6 +258,7 @@ void TForm1::closeEvent(QCloseEvent* AEvent) {
   bool discard = false;
   Guarded([&] { discard = MayDiscard(); });
   if (!discard) return AEvent->ignore();
+  Guarded([this] { SaveSettings(); });
   Guarded([this] { FormClose(); });
   QMainWindow::closeEvent(AEvent);
 }
@@ -257,18 +277,19 @@ void TForm1::Timer1Timer() {
 
 // ---- Zoom and grid ----------------------------------------------------------
 
-void TForm1::Zoom(TTileView& AView, QLabel& ALabel, double AStep) {
-  Guarded([&] {
-    AView.SetScale(static_cast<float>(static_cast<double>(AView.Scale()) + AStep));
-    ALabel.setText(QString::fromStdString(
-        rtl::FloatToStrGeneral(AView.Scale(), QLocale::system().decimalPoint().toStdString())));
-  });
+void TForm1::Zoom(TTileView& AView, double AStep) {
+  Guarded([&] { AView.SetScale(static_cast<float>(static_cast<double>(AView.Scale()) + AStep)); });
 }
 
-void TForm1::Button1Click() { Zoom(*FPreviewView, *PrevScale, 0.1); }
-void TForm1::Button2Click() { Zoom(*FPreviewView, *PrevScale, -0.1); }
-void TForm1::Button3Click() { Zoom(*FSourceView, *SourceScale, 0.1); }
-void TForm1::Button4Click() { Zoom(*FSourceView, *SourceScale, -0.1); }
+void TForm1::ShowScale(const TTileView& AView, QLabel& ALabel) {
+  ALabel.setText(
+      QString::fromStdString(rtl::FloatToStrGeneral(AView.Scale(), QLocale::system().decimalPoint().toStdString())));
+}
+
+void TForm1::Button1Click() { Zoom(*FPreviewView, 0.1); }
+void TForm1::Button2Click() { Zoom(*FPreviewView, -0.1); }
+void TForm1::Button3Click() { Zoom(*FSourceView, 0.1); }
+void TForm1::Button4Click() { Zoom(*FSourceView, -0.1); }
 
 void TForm1::PreviewShowGridClick() {
   Guarded([this] { FPreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });
@@ -295,7 +316,8 @@ TTileSetItem* TForm1::SelectedTileSet() const {
 
 void TForm1::btnLoadClick() {
   Guarded([this] {
-    if (const std::optional<QString> file = Execute(*FileOpenDialog)) LoadTileSet(*file, std::nullopt);
+    if (const std::optional<QString> file = Execute(*FileOpenDialog, TUserSettings::TFolder::Load))
+      LoadTileSet(*file, std::nullopt);
   });
 }
 
@@ -324,12 +346,21 @@ void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACount
                           .arg(ACounts->X)
                           .arg(ACounts->Y)
                           .toStdString());
-  } else {
-    if (counts.exec() != QDialog::Accepted) return;
+  }
+  AddTileSet(QFileInfo(AFile).fileName(), std::move(image), ACounts);
+}
+
+TMapContainer* TForm1::AddTileSet(const QString& AName, std::unique_ptr<TPngImage> AImage,
+                                  std::optional<TTileCounts> ACounts) {
+  if (!ACounts) {
+    TOpenForm& counts = *FWindows.OpenForm;
+    if (counts.exec() != QDialog::Accepted) return nullptr;
     ACounts = TTileCounts{SelectedCount(*counts.XTileCount), SelectedCount(*counts.YTileCount)};
   }
-  auto container = std::make_unique<TMapContainer>(std::move(image), ACounts->X, ACounts->Y);
-  NameList->addItem(new TTileSetItem(QFileInfo(AFile).fileName(), std::move(container)));
+  auto container = std::make_unique<TMapContainer>(std::move(AImage), ACounts->X, ACounts->Y);
+  TMapContainer* tileSet = container.get();
+  NameList->addItem(new TTileSetItem(AName, std::move(container)));
+  return tileSet;
 }
 
 void TForm1::btnRemoveClick() {
@@ -373,8 +404,7 @@ void TForm1::KeepSizeToolClick() {
 }
 
 void TForm1::ShowModeHint() {
-  ModeHint->setText(KeepSizeTool->isChecked() ? "Keep pixel size: blocks keep their pixels (K)"
-                                               : "Blocks are resampled to the map's tiles (K keeps pixel size)");
+  ModeHint->setText(KeepSizeTool->isChecked() ? "Keep pixel size: on (K)" : "Keep pixel size: off (K)");
 }
 
 // ---- The edit command ------------------------------------------------------
@@ -422,10 +452,16 @@ void TForm1::Redo1Click() {
   });
 }
 
-std::optional<QString> TForm1::Execute(QFileDialog& ADialog) {
+// The dialog opens in the folder of the file last chosen for AFolder's
+// command, in this run or an earlier one; Load and Open share the dialog
+// but not the folder.
+std::optional<QString> TForm1::Execute(QFileDialog& ADialog, TUserSettings::TFolder AFolder) {
+  const QString folder = TUserSettings().LastFolder(AFolder);
+  if (!folder.isEmpty() && QDir(folder).exists()) ADialog.setDirectory(folder);
   if (ADialog.exec() != QDialog::Accepted || ADialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString file = ChosenFile(ADialog);
   ADialog.selectFile(file);
+  TUserSettings().SetLastFolder(AFolder, QFileInfo(file).absolutePath());
   return file;
 }
 
@@ -440,7 +476,7 @@ void TForm1::New1Click() {
 void TForm1::Open1Click() {
   Guarded([this] {
     if (!MayDiscard()) return;
-    if (const std::optional<QString> file = Execute(*FileOpenDialog)) OpenMapFile(*file);
+    if (const std::optional<QString> file = Execute(*FileOpenDialog, TUserSettings::TFolder::Open)) OpenMapFile(*file);
   });
 }
 
@@ -511,7 +547,7 @@ bool TForm1::SaveOverChangedFile() {
 // ".png" is added only to a name without it, and an existing file is
 // replaced only when the user says so.
 bool TForm1::SaveMapAs() {
-  const std::optional<QString> chosen = Execute(*SaveDialog);
+  const std::optional<QString> chosen = Execute(*SaveDialog, TUserSettings::TFolder::Save);
   if (!chosen) return false;
   const QString file = chosen->endsWith(".png", Qt::CaseInsensitive) ? *chosen : *chosen + ".png";
   if (QFileInfo::exists(file) && !ConfirmReplace(file)) return false;
@@ -548,6 +584,131 @@ void TForm1::Shortcuts1Click() {
     if (!shortcuts) shortcuts = new TShortcuts(this);
     shortcuts->ShowFor({{"Main window", this}, {"Paint editor", FWindows.PaintEditor}});
   });
+}
+
+// ---- Drops, the clipboard, Open Recent and the kept settings ----------------
+
+// Sheets dropped on the list load one after the other, each failing alone;
+// a map dropped on the Preview opens as Open does.
+void TForm1::SetDesktopCommands() {
+  auto* sheetDrops = new TPngDropTarget(std::numeric_limits<int>::max(), this);
+  sheetDrops->Watch(*NameList);
+  connect(sheetDrops, &TPngDropTarget::Dropped, this, [this](const QStringList& AFiles) {
+    for (const QString& file : AFiles) Guarded([&] { LoadTileSet(file, std::nullopt); });
+  });
+  auto* mapDrops = new TPngDropTarget(1, this);
+  mapDrops->Watch(*FPreviewView);
+  mapDrops->Watch(*PreviewScrollBox);
+  connect(mapDrops, &TPngDropTarget::Dropped, this, [this](const QStringList& AFiles) {
+    Guarded([&] {
+      if (MayDiscard()) OpenMapFile(AFiles.front());
+    });
+  });
+
+  Copy1->setShortcuts(Keys(QKeySequence::Copy));
+  Paste1->setShortcuts(Keys(QKeySequence::Paste));
+  PasteIntoMap1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ANow) {
+    if (ANow && (ANow == FPreviewView || ANow == FSourceView)) FLastFocusedView = static_cast<TTileView*>(ANow);
+  });
+
+  FRecentMaps = new TRecentMaps(*OpenRecent1);
+  connect(FRecentMaps, &TRecentMaps::Chosen, this, &TForm1::OpenRecentMap);
+  for (auto signal : {&TMapDocument::Opened, &TMapDocument::Saved})
+    connect(FDocument.get(), signal, this, [this](const QString& AFile) { Guarded([&] { FRecentMaps->Add(AFile); }); });
+}
+
+TTileView& TForm1::FocusedView() const {
+  if (FSourceView->hasFocus()) return *FSourceView;
+  if (FPreviewView->hasFocus()) return *FPreviewView;
+  return FLastFocusedView ? *FLastFocusedView : *FPreviewView;
+}
+
+void TForm1::Copy1Click() {
+  Guarded([this] {
+    const TTileView& view = FocusedView();
+    const QImage block = BlockToQImage(view.TileMap(), view.SelectedTile());
+    if (block.isNull()) throw Exception("There is no selected block to copy");
+    QGuiApplication::clipboard()->setImage(block);
+  });
+}
+
+namespace {
+
+// The clipboard's image with an alpha plane; raises when there is none, or
+// one larger than Brixel takes.
+std::unique_ptr<TPngImage> ClipboardImage() {
+  const QImage image = QGuiApplication::clipboard()->image();
+  if (image.isNull()) throw Exception("The clipboard holds no image to paste");
+  return QImageToPngImage(image);
+}
+
+}  // namespace
+
+// The image becomes the tile set "Pasted", cut into the Preview's tiles when
+// its sides are multiples of them, else as the count dialog says (one tile
+// unless the user says otherwise), and SourceView shows it with all of it
+// selected, partial tiles too, so that the next exchange places it whole.
+void TForm1::Paste1Click() {
+  Guarded([this] {
+    std::unique_ptr<TPngImage> image = ClipboardImage();
+    const int32_t tileSize = FPreviewView->TileSize();
+    std::optional<TTileCounts> counts;
+    if (tileSize > 0 && image->Width() % tileSize == 0 && image->Height() % tileSize == 0) {
+      counts = TTileCounts{image->Width() / tileSize, image->Height() / tileSize};
+    } else {
+      FWindows.OpenForm->XTileCount->setCurrentIndex(0);
+      FWindows.OpenForm->YTileCount->setCurrentIndex(0);
+    }
+    TMapContainer* tileSet = AddTileSet("Pasted", std::move(image), counts);
+    if (!tileSet) return;
+    const TPngImage& map = tileSet->Map();
+    auto shown = std::make_unique<TPngImage>();
+    shown->Assign(map);
+    FSourceView->ExchangeMapState(TMapState{std::move(shown), rtl::Div(map.Width(), tileSet->TileCountX()),
+                                            tileSet->TileCountX(), tileSet->TileCountY(),
+                                            TRect{0, 0, map.Width(), map.Height()}, {}});
+  });
+}
+
+void TForm1::PasteIntoMap1Click() {
+  Guarded([this] { FDocument->Paste(*ClipboardImage()); });
+}
+
+// A map that is gone leaves the list with a word why; one that is there
+// opens as Open does.
+void TForm1::OpenRecentMap(const QString& AFile) {
+  Guarded([&] {
+    if (!QFileInfo::exists(AFile)) {
+      FRecentMaps->Remove(AFile);
+      QMessageBox box(QMessageBox::Warning, "Open Recent",
+                      QString("%1 is no longer there; it is removed from the recent maps.")
+                          .arg(QDir::toNativeSeparators(AFile)),
+                      QMessageBox::Ok, this);
+      box.exec();
+      return;
+    }
+    if (MayDiscard()) OpenMapFile(AFile);
+  });
+}
+
+// Geometry first: the state and the splitters are laid out within it.
+void TForm1::RestoreSettings() {
+  const TUserSettings settings;
+  restoreGeometry(settings.Layout("Form1/Geometry"));
+  restoreState(settings.Layout("Form1/State"));
+  ViewSplitter->restoreState(settings.Layout("Form1/ViewSplitter"));
+  ToolSplitter->restoreState(settings.Layout("Form1/ToolSplitter"));
+  if (FWindows.PaintEditor) FWindows.PaintEditor->RestoreSettings(settings);
+}
+
+void TForm1::SaveSettings() {
+  TUserSettings settings;
+  settings.SetLayout("Form1/Geometry", saveGeometry());
+  settings.SetLayout("Form1/State", saveState());
+  settings.SetLayout("Form1/ViewSplitter", ViewSplitter->saveState());
+  settings.SetLayout("Form1/ToolSplitter", ToolSplitter->saveState());
+  if (FWindows.PaintEditor) FWindows.PaintEditor->SaveSettings(settings);
 }
 
 // ---- The program ------------------------------------------------------------
@@ -602,6 +763,7 @@ int BrixelMain(int argc, char* argv[]) {
   // Recovery copies are written often, so an end during a write is likely to
   // have left its temporary file.
   TReplacementFile::RemoveAbandoned(FilePath(TRecovery::DefaultFolder()));
+  Guarded([&mainForm] { mainForm.RestoreSettings(); });
   Guarded([&mainForm] { mainForm.OfferRecovery(); });
   mainForm.show();
   mainForm.OpenStartFiles(commandLine.MapFile, commandLine.Sheets);

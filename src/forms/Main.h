@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/CommandLine.h"
+#include "forms/UserSettings.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
@@ -18,9 +19,13 @@ class TMapDocument;
 class TNewSettings;
 class TOpenForm;
 class TPaintEditor;
+class TPngImage;
+class TRecentMaps;
+class TMapContainer;
 class TTileGridSettings;
 class TTileSetItem;
 class TTileView;
+class TViewNavigator;
 
 // The main window: the tile map being composed (PreviewView) on the left,
 // the tile set shown (SourceView) in the centre, the list of tile sets and
@@ -57,11 +62,16 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // opened as Open does (asking first when the map is modified), then the
   // sheets loaded as Load does. A file that fails gets the error box.
   void OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets);
+  // What the user's settings keep of this window and the paint editor:
+  // taken at start-up, kept again when this window closes.
+  void RestoreSettings();
+  void SaveSettings();
 
   QTimer* Timer1;
   QFileDialog* FileOpenDialog;  // shared by Load and Open
   QFileDialog* SaveDialog;
   QMenu* TileViewPopup;
+  QLabel* ModeHint;  // in the status bar: how the exchange tool places blocks
 
  private slots:
   void Timer1Timer();
@@ -91,23 +101,27 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void About1Click();
   void Shortcuts1Click();
   void EditActionExecute();
+  void Copy1Click();
+  void Paste1Click();
+  void PasteIntoMap1Click();
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
-  // Ctrl and the wheel over a view zoom it; a press on the Preview notes
-  // the selection it replaces.
+  // A press on the Preview notes the selection it replaces.
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   void FormCreate();
   void FormClose();
-  // One press of a zoom button: AView's scale plus AStep, shown in ALabel.
-  static void Zoom(TTileView& AView, QLabel& ALabel, double AStep);
+  // One press of a zoom button: AView's scale plus AStep.
+  static void Zoom(TTileView& AView, double AStep);
+  // AView's scale in ALabel, as the label under each view shows it.
+  static void ShowScale(const TTileView& AView, QLabel& ALabel);
   // The standard keys of the menu items, the tools and the views' zoom.
   void SetKeys();
-  // Ctrl++ and Ctrl+- while AView has the focus press AIn and AOut; AWhat
-  // names the view in their texts.
-  void AddZoomKeys(TTileView& AView, const QString& AWhat, QAbstractButton& AIn, QAbstractButton& AOut);
+  // The zoom keys of AView, working while it has the focus; AWhat names the
+  // view in their texts.
+  void AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QString& AWhat);
   // Whether the map may be discarded: true when it is not modified, or when
   // the user discards it or saves it. A failing save raises.
   bool MayDiscard();
@@ -122,7 +136,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Caption and modified marker as the document stands.
   void ShowCaption();
   // The file chosen in ADialog, which starts from it next time; none when cancelled.
-  static std::optional<QString> Execute(QFileDialog& ADialog);
+  // AFolder names the command, whose last folder the dialog starts in.
+  static std::optional<QString> Execute(QFileDialog& ADialog, TUserSettings::TFolder AFolder);
   // Whether to write AFile over the file of that name.
   bool ConfirmReplace(const QString& AFile);
   // Open without its question and file dialog: AFile becomes the map.
@@ -132,15 +147,28 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
   // ModeHint as the exchange tool's placing stands.
   void ShowModeHint();
+  // AImage joins the list as AName, cut into ACounts or into the counts the
+  // count dialog asks for when none are given; null when it is cancelled.
+  TMapContainer* AddTileSet(const QString& AName, std::unique_ptr<TPngImage> AImage,
+                            std::optional<TTileCounts> ACounts);
+  // Drops, the clipboard's keys and Open Recent.
+  void SetDesktopCommands();
+  void OpenRecentMap(const QString& AFile);
+  // The view Copy acts on: the one with the keyboard focus, or that had it last.
+  TTileView& FocusedView() const;
   // The highlighted item of NameList, if any.
   TTileSetItem* SelectedTileSet() const;
 
   TTileView* FPreviewView = nullptr;  // owned through Qt, from FormCreate to FormClose
   TTileView* FSourceView = nullptr;   // likewise
+  TViewNavigator* FPreviewNavigator = nullptr;  // owned by FPreviewView
+  TViewNavigator* FSourceNavigator = nullptr;   // owned by FSourceView
   TWindows FWindows;
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
   std::unique_ptr<TTileGridSettings> FTileGridSettings;
+  TTileView* FLastFocusedView = nullptr;  // one of the two views, once either had the focus
+  TRecentMaps* FRecentMaps = nullptr;     // owned by its menu
 };
 
 // The whole run of the program: start-up, message loop and shutdown.

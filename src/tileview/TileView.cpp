@@ -88,6 +88,7 @@ void TTileView::ShowMap(TPngImage& ABitmap, const TTileGrid& AGrid) {
   FSelectedTile = TRect{0, 0, FTileSize, FTileSize};
   FScale = 1.0f;
   UpdateBackground();
+  emit ScaleChanged();
 }
 
 void TTileView::SaveTileMap(const QString& AFile) {
@@ -104,6 +105,7 @@ void TTileView::SetScale(float Value) {
   const int32_t newWidth = rtl::Trunc(static_cast<long double>(FTileMap->Width()) * Value);
   resize(newWidth, height());
   resize(newWidth, rtl::Trunc(static_cast<long double>(FTileMap->Height()) * Value));
+  emit ScaleChanged();
 }
 
 void TTileView::SetTileSize(int32_t Value) {

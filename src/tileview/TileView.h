@@ -128,6 +128,8 @@ class TTileView : public QWidget, public TPatchTarget {
   void OnDrag(TPoint AMapPoint);
   // The end of that press, after OnClick when it clicked.
   void OnRelease(bool AOverView);
+  // Scale() changed: by SetScale, or back to 1 by SetTileMap.
+  void ScaleChanged();
 
  protected:
   // For derived views: AClassName (static text) names them in the trace

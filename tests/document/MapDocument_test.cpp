@@ -156,6 +156,41 @@ TEST_F(MapDocument, AnExchangeUndoesToTheSelectionBeforeItsClick) {
   EXPECT_EQ(TMapSnapshot::Of(Preview), after);
 }
 
+// Pixel for pixel from the selected tile on, cut to the map; a paste whose
+// place lies past the map writes nothing and is no step.
+TEST_F(MapDocument, APasteWritesTheBlockAtTheSelectedTileAsOneStep) {
+  Select(Preview, TRect{48, 16, 64, 32});
+  const TMapSnapshot before = TMapSnapshot::Of(Preview);
+  const std::unique_ptr<TPngImage> block = PatternImage(20, 8);
+  Document.Paste(*block);
+  EXPECT_EQ(Preview.SelectedTile(), (TRect{48, 16, 64, 24}));
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      ASSERT_EQ(Preview.TileMap().Pixel(48 + x, 16 + y), block->Pixel(x, y)) << x << "," << y;
+      ASSERT_EQ(AlphaAt(Preview.TileMap(), 48 + x, 16 + y), AlphaAt(*block, x, y)) << x << "," << y;
+    }
+  EXPECT_EQ(AlphaAt(Preview.TileMap(), 48, 24), 0);
+  EXPECT_EQ(Document.History().UndoText(), "Paste");
+  Document.History().Undo();
+  EXPECT_EQ(TMapSnapshot::Of(Preview), before);
+
+  Select(Preview, TRect{64, 0, 80, 16});
+  Document.Paste(*block);
+  EXPECT_TRUE(Document.History().CanRedo());
+}
+
+TEST_F(MapDocument, TellsEachFileOpenedAndSaved) {
+  QSignalSpy opened(&Document, &TMapDocument::Opened), saved(&Document, &TMapDocument::Saved);
+  const QString file = Write("map.png", *PatternImage(48, 32));
+  Document.Open(file);
+  Document.Save(Files.filePath("saved.png"));
+  Document.Save(Files.filePath("saved.png"));
+  EXPECT_THROW(Document.Open(Files.filePath("missing.png")), std::exception);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0][0].toString(), file);
+  EXPECT_EQ(saved.size(), 2);
+}
+
 TEST_F(MapDocument, SaveWritesTheMapAndOpenReadsIt) {
   Exchange();
   Document.Save(Files.filePath("saved.png"));

@@ -132,19 +132,21 @@ class Editor:
     cache folders and its working folder are fresh and empty, so nothing
     from the user's folders plays a part. Ends the program on leaving."""
 
-    def __init__(self, program):
+    def __init__(self, program, arguments=(), environment=None):
         self.program = program
+        self.arguments = list(arguments)
+        self.environment = environment or {}
         self.home = tempfile.mkdtemp(prefix="brixel-e2e-")
         self.process = None
 
     def __enter__(self):
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", **self.environment)
         for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
             env[name] = os.path.join(self.home, name.lower())
             os.makedirs(env[name], 0o700)
         self.work = os.path.join(self.home, "work")
         os.makedirs(self.work)
-        self.process = subprocess.Popen([self.program], cwd=self.work, env=env, stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen([self.program, *self.arguments], cwd=self.work, env=env, stderr=subprocess.DEVNULL)
         return self
 
     def __exit__(self, *exc):

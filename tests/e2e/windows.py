@@ -7,9 +7,13 @@ import desktop
 
 TILE = 16  # the pixels of a tile, in the start-up map and in the sample sheet
 
+STATUS_BAR_HEIGHT = 22  # under the client area of each window
+
 # In the main window's client area.
 CLIENT_HEIGHT = 442
-PREVIEW_ORIGIN, SOURCE_ORIGIN = (3 + 1, 3 + 1), (380 + 3 + 1, 3 + 1)  # past a scroll box's margin and frame
+CAPTION_HEIGHT = 18  # "Map" and "Tile set" above the views
+PREVIEW_ORIGIN = (3 + 1, 3 + CAPTION_HEIGHT + 1)  # past a scroll box's margin and frame
+SOURCE_ORIGIN = (380 + 3 + 1, 3 + CAPTION_HEIGHT + 1)
 PREVIEW_ZOOM_IN, SOURCE_ZOOM_IN = (125 + 12, 401 + 23), (380 + 128 + 12, 401 + 23)
 LOAD, TILE_SET_ITEM = (734 + 3 + 37, 298 + 12), (734 + 3 + 30, 3 + 8)
 SELECT_TOOL, EXCHANGE_TOOL = (737 + 27, 334 + 58), (737 + 66, 334 + 58)
@@ -33,10 +37,10 @@ FILE_MENU, VIEW_MENU = (19, 8), (93, 8)  # in a menu bar: the paint editor's rea
 class MainWindow:
     """The main window, with its views zoomed in by clicks on "+"."""
 
-    def __init__(self, editor):
+    def __init__(self, editor, title="Brixel"):
         self.editor = editor
-        self.window = editor.window("Brixel")
-        self.menu = self.window.height - CLIENT_HEIGHT
+        self.window = editor.window(title)
+        self.menu = self.window.height - CLIENT_HEIGHT - STATUS_BAR_HEIGHT
         self.preview_scale = self.source_scale = 1.0
 
     def at(self, point):
@@ -105,7 +109,7 @@ class PaintEditor:
     def __init__(self, editor):
         self.editor = editor
         self.window = editor.window("PaintEditor")
-        self.menu = self.window.height - EDITOR_CLIENT_HEIGHT
+        self.menu = self.window.height - EDITOR_CLIENT_HEIGHT - STATUS_BAR_HEIGHT
         self.scale = 1
 
     def at(self, point):

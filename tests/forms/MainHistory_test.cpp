@@ -529,15 +529,15 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"KeepSizeTool", Qt::Key_K, "PreviewView", false, nullptr, nullptr,
                  [] {
                    return Form1->KeepSizeTool->isChecked() &&
-                          Form1->ModeHint->text() == "Keep pixel size: blocks keep their pixels (K)";
+                          Form1->ModeHint->text() == "Keep pixel size: on (K)";
                  }},
         TKeyCase{"PreviewZoomIn", Qt::CTRL | Qt::Key_Plus, "PreviewView", false, nullptr, nullptr,
-                 [] { return Form1->PrevScale->text() == "1.1" && PreviewView->Scale() == 1.1f; }},
+                 [] { return Form1->PrevScale->text() == "1.5" && PreviewView->Scale() == 1.5f; }},
         TKeyCase{"SourceZoomOut", Qt::CTRL | Qt::Key_Minus, "SourceView", false, nullptr, nullptr,
-                 [] { return Form1->SourceScale->text() == "0.9" && PreviewView->Scale() == 1.0f; }}),
+                 [] { return SourceView->Scale() == 2.0f / 3 && PreviewView->Scale() == 1.0f; }}),
     [](const testing::TestParamInfo<TKeyCase>& AInfo) { return std::string(AInfo.param.Name); });
 
-TEST_F(History, ControlWheelOverAViewStepsItsZoom) {
+TEST_F(History, ControlWheelOverAViewStepsThroughTheZoomLevels) {
   const auto wheel = [](QWidget& AView, int ADelta, Qt::KeyboardModifiers AModifiers) {
     QWheelEvent event(QPointF(5, 5), AView.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, ADelta), Qt::NoButton,
                       AModifiers, Qt::NoScrollPhase, false);
@@ -546,17 +546,21 @@ TEST_F(History, ControlWheelOverAViewStepsItsZoom) {
   wheel(*PreviewView, 120, Qt::ControlModifier);
   wheel(*SourceView, -120, Qt::ControlModifier);
   wheel(*SourceView, -120, Qt::NoModifier);
-  EXPECT_EQ(Form1->PrevScale->text(), "1.1");
-  EXPECT_EQ(PreviewView->Scale(), 1.1f);
-  EXPECT_EQ(Form1->SourceScale->text(), "0.9");
+  EXPECT_EQ(Form1->PrevScale->text(), "1.5");
+  EXPECT_EQ(PreviewView->Scale(), 1.5f);
+  EXPECT_EQ(SourceView->Scale(), 2.0f / 3);
 }
 
 TEST_F(History, MenusShowTheirItemsWithTheirKeys) {
   QStringList file;
   for (QAction* item : Child<QMenu>(*Form1, "File1").actions())
     file << (item->isSeparator() ? "-" : item->text() + " " + item->shortcut().toString());
-  EXPECT_EQ(file, (QStringList{"New Ctrl+N", "Open Ctrl+O", "Save Ctrl+S", "Save As Ctrl+Shift+S", "-",
-                               "Quit Ctrl+Q"}));
+  EXPECT_EQ(file, (QStringList{"New Ctrl+N", "Open Ctrl+O", "Open Recent ", "Save Ctrl+S", "Save As Ctrl+Shift+S",
+                               "-", "Quit Ctrl+Q"}));
+  QStringList edit;
+  for (QAction* item : Child<QMenu>(*Form1, "Edit2").actions())
+    edit << (item->isSeparator() ? "-" : item->text() + " " + item->shortcut().toString());
+  EXPECT_EQ(edit.mid(2), (QStringList{"-", "Copy Ctrl+C", "Paste Ctrl+V", "Paste into Map Ctrl+Shift+V"}));
   QStringList bar;
   for (QAction* menu : Form1->menuBar()->actions()) bar << menu->text();
   EXPECT_EQ(bar, (QStringList{"File", "Edit", "Map", "Help"}));

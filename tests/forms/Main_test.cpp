@@ -190,13 +190,13 @@ TEST_F(MainWindow, ZoomLabelUsesTheLocalesDecimalSeparator) {
   EXPECT_EQ(Form1->PrevScale->text(), "0,1");
 }
 
-TEST_F(MainWindow, NewMapsResetTheScaleButKeepTheLabel) {
+TEST_F(MainWindow, NewMapsResetTheScaleAndItsLabel) {
   Form1->Button1->click();
   TModalAnswers answers;
   answers.Then([](QWidget&) { NewSettings->Button1->click(); });
   Form1->New1->trigger();
   EXPECT_EQ(PreviewView->Scale(), 1.0f);
-  EXPECT_EQ(Form1->PrevScale->text(), "1.1");
+  EXPECT_EQ(Form1->PrevScale->text(), "1");
   Form1->Button1->click();
   EXPECT_EQ(Form1->PrevScale->text(), "1.1");
 }
@@ -373,7 +373,7 @@ TEST_F(MainWindow, DoubleClickShowsTheTileSetAndRemoveLeavesItShown) {
   EXPECT_EQ(SourceView->TileSize(), 25);
   EXPECT_EQ(SourceView->TileCountY(), 3);
   EXPECT_EQ(SourceView->Scale(), 1.0f);
-  EXPECT_EQ(Form1->SourceScale->text(), "1.1");
+  EXPECT_EQ(Form1->SourceScale->text(), "1");
   EXPECT_TRUE(SamePixels(SourceView->TileMap(), *PatternImage(256, 256)));
   Form1->btnRemove->click();
   EXPECT_EQ(list.count(), 0);
@@ -544,12 +544,12 @@ INSTANTIATE_TEST_SUITE_P(Tiles, KeepPixelSize,
 
 // Kept, a drag steps by the block's own size: 8-pixel tiles every 8 pixels.
 TEST_F(Exchange, KeptBlocksStepByTheirOwnSizeAndTheHintSaysSo) {
-  EXPECT_EQ(Form1->ModeHint->text(), "Blocks are resampled to the map's tiles (K keeps pixel size)");
+  EXPECT_EQ(Form1->ModeHint->text(), "Keep pixel size: off (K)");
   const std::unique_ptr<TPngImage> sheet = PatternImage(64, 64);
   SourceView->SetTileMap(*sheet, 8, 8);
   TMouse(*SourceView).Click(QPoint(9, 9));
   Form1->KeepSizeTool->trigger();
-  EXPECT_EQ(Form1->ModeHint->text(), "Keep pixel size: blocks keep their pixels (K)");
+  EXPECT_EQ(Form1->ModeHint->text(), "Keep pixel size: on (K)");
   Capture.Clear();
   TMouse mouse(*PreviewView);
   mouse.Press(QPoint(20, 20));

@@ -86,7 +86,7 @@ TEST_F(MainWindow, ShortcutsListEveryKeyOfBothWindowsAndNoOther) {
 TEST_F(MainWindow, ShortcutRowsNameTheCommandsAsPeopleRead) {
   const std::map<std::string, std::vector<std::string>> listed = Listed(ShowShortcuts());
   for (const char* row : {"New: Ctrl+N", "Save As: Ctrl+Shift+S", "Save: Ctrl+S", "Select tool: S",
-                          "Exchange tool: X", "Zoom the map in: Ctrl++", "Zoom the tile set out: Ctrl+-"})
+                          "Exchange tool: X", "Zoom the map in: Ctrl++, Ctrl+=", "Zoom the tile set out: Ctrl+-"})
     EXPECT_THAT(listed.at("Main window"), testing::Contains(row));
   for (const char* row : {"Save&Close: Ctrl+Return", "Pen tool: B", "Color picker: I", "Alpha picker: Shift+A"})
     EXPECT_THAT(listed.at("Paint editor"), testing::Contains(row));

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "image/Types.h"
+
+// What the program keeps of a user's choices from one run to the next, in
+// the settings file that QSettings keeps for a user (on Linux under
+// $XDG_CONFIG_HOME, else ~/.config: ZezaRurod/Brixel.conf). Each value is
+// read and written when it is needed, so instances running side by side see
+// each other's latest. A value missing or unreadable (an edited file) reads
+// as none, and the program keeps its own default.
+class TUserSettings {
+ public:
+  enum class TFolder { Load, Open, Save };
+
+  TUserSettings();
+
+  QString FileName() const { return FSettings.fileName(); }
+
+  // A window's geometry, state or splitter positions, as the widget saved
+  // them, under AName ("Form1/Geometry"); empty for none.
+  QByteArray Layout(const QString& AName) const;
+  void SetLayout(const QString& AName, const QByteArray& ALayout);
+
+  // The folder the file dialog of the command was last accepted in.
+  QString LastFolder(TFolder AFolder) const;
+  void SetLastFolder(TFolder AFolder, const QString& AFolderPath);
+
+  // The paint editor's colour of AName ("Foreground", "Background") and pen size.
+  std::optional<TColor> PaintColor(const QString& AName) const;
+  void SetPaintColor(const QString& AName, TColor AColor);
+  std::optional<int32_t> PenSize() const;
+  void SetPenSize(int32_t ASize);
+
+  // The maps last opened or saved, newest first (TRecentMaps keeps the rules).
+  QStringList RecentMaps() const;
+  void SetRecentMaps(const QStringList& AFiles);
+
+ private:
+  QSettings FSettings;
+};

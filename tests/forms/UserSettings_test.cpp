@@ -1,0 +1,215 @@
+// What the program keeps from one run to the next, in a settings folder of
+// the test's own: the windows' layout, the file dialogs' folders, the paint
+// editor's colours and pen, and Open Recent.
+#include "forms/UserSettings.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "document/MapDocument.h"
+#include "forms/ColorPanel.h"
+#include "forms/MainWindow.h"
+#include "forms/RecentMaps.h"
+#include "image/PngImage.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+// The user's settings live in a fresh folder while it lives.
+class TSettingsFolder {
+ public:
+  TSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir.path()); }
+  ~TSettingsFolder() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  }
+  TSettingsFolder(const TSettingsFolder&) = delete;
+  TSettingsFolder& operator=(const TSettingsFolder&) = delete;
+
+  QString Path() const { return FDir.path(); }
+
+ private:
+  QTemporaryDir FDir;
+};
+
+TEST(UserSettings, LiveInTheUsersConfigFolderWhichXdgConfigHomeMoves) {
+  // The test main points XDG_CONFIG_HOME at a folder of the run's own.
+  const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+  ASSERT_FALSE(folder.isEmpty());
+  EXPECT_EQ(TUserSettings().FileName(), folder + "/ZezaRurod/Brixel.conf");
+}
+
+class KeptSettings : public testing::Test {
+ protected:
+  KeptSettings() { Start(); }
+
+  // The main window closed, as a person closes it, and the program started
+  // again with the settings it left.
+  void Restart() {
+    ASSERT_TRUE(Form1->close());
+    Forms.reset();
+    Start();
+  }
+
+  QString Folder(const QString& AName) const {
+    QDir(Files.path()).mkpath(AName);
+    return Files.filePath(AName);
+  }
+  QString Write(const QString& AName, int32_t ASize = 32) const {
+    const QString file = Files.filePath(AName);
+    PatternImage(ASize, ASize)->SaveToFile(file.toStdString());
+    return file;
+  }
+  void Open(const QString& AFile) {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(AFile));
+    Form1->Open1->trigger();
+  }
+  static QStringList RecentItems() {
+    QStringList items;
+    for (const QAction* item : Child<QMenu>(*Form1, "OpenRecent1").actions())
+      items << (item->isSeparator() ? QString("-") : item->text());
+    return items;
+  }
+  static QAction& RecentItem(const QString& AText) {
+    for (QAction* item : Child<QMenu>(*Form1, "OpenRecent1").actions())
+      if (item->text() == AText) return *item;
+    throw std::runtime_error("no recent item " + AText.toStdString());
+  }
+
+  TSettingsFolder Settings;
+  QTemporaryDir Files;
+  TErrorBoxes Errors;
+  std::unique_ptr<TApplicationForms> Forms;
+
+ private:
+  void Start() {
+    Forms = std::make_unique<TApplicationForms>();
+    Form1->RestoreSettings();
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+  }
+};
+
+TEST_F(KeptSettings, TheWindowsLayoutAndThePaintEditorsColoursAndPenComeBack) {
+  const QRect geometry(30, 40, 700, 520);
+  Form1->setGeometry(geometry);
+  Form1->ViewSplitter->setSizes({150, 300});
+  Form1->ToolSplitter->setSizes({400, 290});
+  const QList<int> views = Form1->ViewSplitter->sizes(), tools = Form1->ToolSplitter->sizes();
+  Child<TColorPanel>(*PaintEditor, "FG").SetColor(RGB(1, 2, 3));
+  Child<TColorPanel>(*PaintEditor, "BG").SetColor(RGB(250, 128, 0));
+  Child<QLineEdit>(*PaintEditor, "PenSize").setText("7");
+  Restart();
+  EXPECT_EQ(Form1->geometry(), geometry);
+  EXPECT_EQ(Form1->ViewSplitter->sizes(), views);
+  EXPECT_EQ(Form1->ToolSplitter->sizes(), tools);
+  EXPECT_EQ(PaintEditor->Editor->ForeGroundColor(), RGB(1, 2, 3));
+  EXPECT_EQ(Child<TColorPanel>(*PaintEditor, "FG").Color(), RGB(1, 2, 3));
+  EXPECT_EQ(PaintEditor->Editor->BackGroundColor(), RGB(250, 128, 0));
+  EXPECT_EQ(PaintEditor->Editor->PenSize(), 7);
+  EXPECT_EQ(Child<QLineEdit>(*PaintEditor, "PenSize").text(), "7");
+  EXPECT_TRUE(TUserSettings().FileName().startsWith(Settings.Path() + "/"));
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(KeptSettings, AFirstStartKeepsTheDesignedLayout) {
+  EXPECT_EQ(Form1->centralWidget()->size(), QSize(959, 442));
+  EXPECT_EQ(PaintEditor->Editor->PenSize(), 1);
+  EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
+  EXPECT_FALSE(RecentItem("Clear").isEnabled());
+}
+
+// Each file dialog answer checks the folder it opens in, then cancels.
+TEST_F(KeptSettings, LoadOpenAndSaveEachStartInTheirOwnLastFolder) {
+  for (const char* folder : {"sheets", "maps", "out"}) Folder(folder);
+  const QString sheet = Write("sheets/tiles.png");
+  const QString map = Write("maps/map.png");
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(sheet)).Then(ChooseCounts(1, 1));
+    Form1->btnLoad->click();
+  }
+  Open(map);
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(Files.filePath("out/saved")));
+    Form1->SaveAs1->trigger();
+  }
+  EXPECT_EQ(TUserSettings().LastFolder(TUserSettings::TFolder::Load), Folder("sheets"));
+  Restart();
+  const auto startsIn = [](const QString& AFolder) {
+    return [AFolder](QWidget& ADialog) {
+      auto* dialog = qobject_cast<QFileDialog*>(&ADialog);
+      ASSERT_TRUE(dialog);
+      EXPECT_EQ(dialog->directory().absolutePath(), AFolder);
+      dialog->reject();
+    };
+  };
+  TModalAnswers answers;
+  answers.Then(startsIn(Folder("sheets"))).Then(startsIn(Folder("maps"))).Then(startsIn(Folder("out")));
+  Form1->btnLoad->click();
+  Form1->Open1->trigger();
+  Form1->SaveAs1->trigger();
+}
+
+TEST_F(KeptSettings, OpenRecentListsMapsOpenedAndSavedNewestFirstAndDropsAMissingOneWithAMessage) {
+  const QString a = Write("a.png"), b = Write("b.png", 48);
+  Open(a);
+  {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(Files.filePath("c")));
+    Form1->SaveAs1->trigger();
+  }
+  const QString c = Files.filePath("c.png");
+  Open(b);
+  Open(a);
+  EXPECT_EQ(RecentItems(), (QStringList{a, b, c, "-", "Clear"}));
+  Restart();
+  EXPECT_EQ(RecentItems(), (QStringList{a, b, c, "-", "Clear"}));
+
+  ASSERT_TRUE(QFile::remove(b));
+  std::string message;
+  {
+    TModalAnswers answers;
+    answers.Then(Press(QMessageBox::Ok, &message));
+    RecentItem(b).trigger();
+  }
+  EXPECT_THAT(message, HasSubstr(b.toStdString() + " is no longer there"));
+  EXPECT_EQ(RecentItems(), (QStringList{a, c, "-", "Clear"}));
+  EXPECT_TRUE(Form1->Document().FileName().isEmpty());
+
+  RecentItem(c).trigger();
+  EXPECT_EQ(Form1->Document().FileName(), c);
+  EXPECT_EQ(PreviewView->TileMap().Width(), 32);
+  EXPECT_EQ(RecentItems(), (QStringList{c, a, "-", "Clear"}));
+
+  RecentItem("Clear").trigger();
+  EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
+  Restart();
+  EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST(RecentMaps, KeepTheTenNewestOnceEachByAbsolutePath) {
+  const TSettingsFolder settings;
+  QMenu menu;
+  auto* recent = new TRecentMaps(menu);
+  for (int file = 1; file <= 12; ++file) recent->Add(QString("/maps/%1.png").arg(file));
+  recent->Add("/maps/5.png");
+  recent->Add(QDir::current().relativeFilePath("/maps/7.png"));
+  EXPECT_THAT(recent->Files(), ElementsAre("/maps/7.png", "/maps/5.png", "/maps/12.png", "/maps/11.png", "/maps/10.png",
+                                           "/maps/9.png", "/maps/8.png", "/maps/6.png", "/maps/4.png", "/maps/3.png"));
+  EXPECT_EQ(menu.actions().size(), 12);
+}
+
+}  // namespace
