@@ -42,8 +42,8 @@ TMapState TMapDocument::CopyMapState() const {
   return state;
 }
 
-void TMapDocument::Exchange(TTileView& ASource, const TRect& ASelectionBefore) {
-  CopyInto(ASource, "Exchange", ASelectionBefore);
+void TMapDocument::Exchange(TTileView& ASource, const TRect& ASelectionBefore, bool AKeepPixelSize) {
+  CopyInto(ASource, "Exchange", ASelectionBefore, {AKeepPixelSize});
 }
 
 void TMapDocument::WriteBack(TTileView& AEditor) { CopyInto(AEditor, "Edit", FView.SelectedTile()); }
@@ -96,13 +96,13 @@ void TMapDocument::StrokeTo(TPoint AMapPoint) {
   }
 }
 
-// A click stamps the pressed tile just as Exchange does, raising as it does;
+// A click is an Exchange at the pressed tile, raising as it does;
 // the stroke ends whatever happens.
 void TMapDocument::EndStroke(bool AOverView) {
   if (!FStroke) return;
   const rtl::TScopeExit ended([this] { FStroke.reset(); });
   if (FStroke->Mode == TStampStroke::TMode::Path && !FStroke->Places) {
-    if (AOverView) CopyInto(*FStroke->Source, "Exchange", FStroke->SelectionBefore, {FStroke->KeepPixelSize}, FStroke->Number);
+    if (AOverView) Exchange(*FStroke->Source, FStroke->SelectionBefore, FStroke->KeepPixelSize);
     return;
   }
   const TRect rectangle = Places().Rectangle();

@@ -51,9 +51,10 @@ class TMapDocument : public QObject, private TMapHolder {
   TMapState CopyMapState() const;
 
   // ASource's selected block into the map's selected tile, resampled
-  // (TTileView::CopySelectedTile); the step "Exchange" brings back
-  // ASelectionBefore, the selection before the click that made it.
-  void Exchange(TTileView& ASource, const TRect& ASelectionBefore);
+  // (TTileView::CopySelectedTile) or with its pixels kept (AKeepPixelSize);
+  // the step "Exchange" brings back ASelectionBefore, the selection before
+  // the click that made it.
+  void Exchange(TTileView& ASource, const TRect& ASelectionBefore, bool AKeepPixelSize = false);
   // A drag of the exchange tool (TStampStroke says where it stamps), from a
   // press that selected the map's tile: each stamp is ASource's selected
   // block placed there as an exchange is, or with its pixels kept
