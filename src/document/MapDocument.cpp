@@ -1,16 +1,30 @@
 #include "document/MapDocument.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
+#include "history/GridStep.h"
 #include "history/MapStep.h"
 #include "history/PatchStep.h"
 #include "image/BlockCopy.h"
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
+#include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
+#include "rtl/Errors.h"
+#include "rtl/ScopeExit.h"
+#include "tileview/GridChunk.h"
 #include "tileview/TileView.h"
+
+namespace {
+
+// Bounds that cut a stamp nowhere but at the map.
+constexpr TRect Unbounded = TBlockPlacement{}.Bounds;
+
+}  // namespace
 
 TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QObject* AOwner)
     : QObject(AOwner),
@@ -28,8 +42,8 @@ TMapState TMapDocument::CopyMapState() const {
   return state;
 }
 
-void TMapDocument::Exchange(TTileView& ASource, const TRect& ASelectionBefore) {
-  CopyInto(ASource, "Exchange", ASelectionBefore);
+void TMapDocument::Exchange(TTileView& ASource, const TRect& ASelectionBefore, bool AKeepPixelSize) {
+  CopyInto(ASource, "Exchange", ASelectionBefore, {AKeepPixelSize});
 }
 
 void TMapDocument::WriteBack(TTileView& AEditor) { CopyInto(AEditor, "Edit", FView.SelectedTile()); }
@@ -47,15 +61,71 @@ void TMapDocument::Paste(const TPngImage& ABlock) {
   FHistory.Push(std::make_unique<TPatchStep>(FView, "Paste", std::move(before), selection));
 }
 
-void TMapDocument::CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore) {
-  TImagePatch before(FView.TileMap(), FView.CopyTarget(ASource));
-  FView.CopySelectedTile(ASource);
+void TMapDocument::CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore,
+                            const TBlockPlacement& APlacement, uint64_t AStroke) {
+  TImagePatch before(FView.TileMap(), FView.CopyTarget(ASource, APlacement));
+  FView.CopySelectedTile(ASource, APlacement);
   if (IsEmpty(before.Rect())) return;
-  FHistory.Push(std::make_unique<TPatchStep>(FView, AText, std::move(before), ASelectionBefore));
+  FHistory.Push(std::make_unique<TPatchStep>(FView, AText, std::move(before), ASelectionBefore, AStroke));
 }
 
-void TMapDocument::New(int32_t ATileSize) {
-  Replace("New", QString(), [this, ATileSize] { FView.NewTileMap(ATileSize, 16, 16); });
+void TMapDocument::BeginStroke(TTileView& ASource, TStampStroke::TMode AMode, bool AKeepPixelSize,
+                               const TRect& ASelectionBefore) {
+  FStroke = TStroke{&ASource, AMode, AKeepPixelSize, FView.SelectedTile(), ASelectionBefore, ++FStrokes, {}};
+}
+
+TStampStroke& TMapDocument::Places() {
+  if (!FStroke->Places) {
+    const TPoint map{FView.TileMap().Width(), FView.TileMap().Height()};
+    FStroke->Places.emplace(FStroke->Mode, FStroke->PressedTile,
+                            FView.BlockSize(*FStroke->Source, FStroke->KeepPixelSize), map);
+  }
+  return *FStroke->Places;
+}
+
+// A failure ends the stroke, so that it is told once and not at each move.
+void TMapDocument::StrokeTo(TPoint AMapPoint) {
+  if (!FStroke) return;
+  try {
+    const std::vector<TPoint> places = Places().DragTo(AMapPoint);
+    Stamp(places, Unbounded);
+    if (FStroke->Mode == TStampStroke::TMode::Fill) Select(Places().Rectangle());
+  } catch (...) {
+    FStroke.reset();
+    throw;
+  }
+}
+
+// A click is an Exchange at the pressed tile, raising as it does;
+// the stroke ends whatever happens.
+void TMapDocument::EndStroke(bool AOverView) {
+  if (!FStroke) return;
+  const rtl::TScopeExit ended([this] { FStroke.reset(); });
+  if (FStroke->Mode == TStampStroke::TMode::Path && !FStroke->Places) {
+    if (AOverView) Exchange(*FStroke->Source, FStroke->SelectionBefore, FStroke->KeepPixelSize);
+    return;
+  }
+  const TRect rectangle = Places().Rectangle();
+  const bool fill = FStroke->Mode == TStampStroke::TMode::Fill;
+  Stamp(Places().Release(AOverView), fill ? rectangle : Unbounded);
+  if (fill) Select(rectangle);
+}
+
+void TMapDocument::Select(const TRect& ASelection) { static_cast<TPatchTarget&>(FView).SetSelectedTile(ASelection); }
+
+// Each stamp is an exchange at its place: the tile there is selected first,
+// as a click selects it.
+void TMapDocument::Stamp(const std::vector<TPoint>& APlaces, const TRect& ABounds) {
+  const int32_t tile = FView.TileSize();
+  for (const TPoint& place : APlaces) {
+    Select(TRect{place.X, place.Y, rtl::Add(place.X, tile), rtl::Add(place.Y, tile)});
+    CopyInto(*FStroke->Source, "Exchange", FStroke->SelectionBefore, {FStroke->KeepPixelSize, ABounds},
+             FStroke->Number);
+  }
+}
+
+void TMapDocument::New(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
+  Replace("New", QString(), [&] { FView.NewTileMap(ATileSize, ATileCountX, ATileCountY, 8); });
 }
 
 // The stamp is taken first: a change made while the file is read counts.
@@ -63,17 +133,34 @@ void TMapDocument::Open(const QString& AFile) {
   TFileStamps::TStamp stamp = TFileStamps::Take(AFile);
   TPngImage image;
   image.LoadFromFile(std::filesystem::path(AFile.toStdU16String()));
-  Replace("Open", AFile, [this, &image] { FView.SetTileMap(image, 16, 16); });
+  const std::optional<TTileGrid> grid = TakeGridChunk(image);
+  Replace("Open", AFile, [&] { grid ? FView.SetTileMap(image, *grid) : FView.SetTileMap(image, 16, 16); });
   FFileStamps.Note(AFile, std::move(stamp));
   emit Opened(AFile);
 }
 
 void TMapDocument::Replace(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace) {
+  FStroke.reset();
   TMapState replaced = CopyMapState();
   AReplace();
   SetFileName(AFileName);
   TMapHolder& holder = *this;
   FHistory.PushClean(std::make_unique<TMapStep>(holder, AText, std::move(replaced)));
+}
+
+void TMapDocument::SetTileSize(int32_t ATileSize) {
+  const int32_t width = FView.TileMap().Width(), height = FView.TileMap().Height();
+  const int32_t largest = std::min(width, height);
+  if (ATileSize < 1 || ATileSize > largest)
+    throw Exception(QString("The tile size must be a whole number from 1 to %1").arg(largest).toStdString());
+  const TTileGrid grid{ATileSize, width / ATileSize, height / ATileSize};
+  const TTileGrid before = FView.Grid();
+  if (grid.TileSize == before.TileSize && grid.CountX == before.CountX && grid.CountY == before.CountY) return;
+  FStroke.reset();
+  const TRect selectionBefore = FView.SelectedTile();
+  FView.SetGrid(grid);
+  Select(TRect{0, 0, ATileSize, ATileSize});
+  FHistory.Push(std::make_unique<TGridStep>(FView, "Tile Grid", before, selectionBefore));
 }
 
 void TMapDocument::Save(const QString& AFile) {
@@ -85,6 +172,7 @@ void TMapDocument::Save(const QString& AFile) {
 }
 
 void TMapDocument::Restore(TMapState AState) {
+  FStroke.reset();
   const QString file = AState.FileName;
   FView.ExchangeMapState(std::move(AState));
   SetFileName(file);

@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "document/FileStamps.h"
 #include "document/Recovery.h"
+#include "document/StampStroke.h"
 #include "history/MapHolder.h"
 #include "history/MapState.h"
 #include "history/UndoHistory.h"
 #include "image/Types.h"
+#include "tileview/TileView.h"
 
-class TTileView;
 
 // The tile map being composed, as a document: its pixels, tile size, counts
 // and selection live in the view that shows them; the document owns the
@@ -48,9 +51,20 @@ class TMapDocument : public QObject, private TMapHolder {
   TMapState CopyMapState() const;
 
   // ASource's selected block into the map's selected tile, resampled
-  // (TTileView::CopySelectedTile); the step "Exchange" brings back
-  // ASelectionBefore, the selection before the click that made it.
-  void Exchange(TTileView& ASource, const TRect& ASelectionBefore);
+  // (TTileView::CopySelectedTile) or with its pixels kept (AKeepPixelSize);
+  // the step "Exchange" brings back ASelectionBefore, the selection before
+  // the click that made it.
+  void Exchange(TTileView& ASource, const TRect& ASelectionBefore, bool AKeepPixelSize = false);
+  // A drag of the exchange tool (TStampStroke says where it stamps), from a
+  // press that selected the map's tile: each stamp is ASource's selected
+  // block placed there as an exchange is, or with its pixels kept
+  // (AKeepPixelSize); the stroke is one step "Exchange", which brings back
+  // ASelectionBefore, the selection before the press. While a Fill stroke
+  // is dragged, the map's selection shows its rectangle. A stroke ends at
+  // its release, or when one of its stamps fails; a new one ends the last.
+  void BeginStroke(TTileView& ASource, TStampStroke::TMode AMode, bool AKeepPixelSize, const TRect& ASelectionBefore);
+  void StrokeTo(TPoint AMapPoint);
+  void EndStroke(bool AOverView);
   // The edited block (AEditor's whole map, selected) back into the map's
   // selected block, as the step "Edit".
   void WriteBack(TTileView& AEditor);
@@ -58,11 +72,17 @@ class TMapDocument : public QObject, private TMapHolder {
   // at the selected tile's and cut to the map, as the step "Paste"; the
   // selection becomes the pixels written.
   void Paste(const TPngImage& ABlock);
-  // A blank map of 16 x 16 tiles of ATileSize pixels, without a file.
-  void New(int32_t ATileSize);
-  // The map read from AFile, as 16 x 16 tiles; raises, naming the file,
-  // before anything changes.
+  // A blank map of ATileCountX x ATileCountY tiles of ATileSize pixels, of
+  // 8 bits per sample (16 would only add low bytes of 0), without a file.
+  void New(int32_t ATileSize, int32_t ATileCountX = 16, int32_t ATileCountY = 16);
+  // The map read from AFile, with the grid its file carries (GridChunk.h),
+  // else as 16 x 16 tiles; raises, naming the file, before anything changes.
   void Open(const QString& AFile);
+  // The map's tiles become ATileSize pixels, as many across and down as
+  // fit, the first one selected, without touching a pixel, as the step
+  // "Tile Grid". A size outside 1 to the map's smaller side raises before
+  // anything changes; the grid the map has already is no step.
+  void SetTileSize(int32_t ATileSize);
   // Writes the map to AFile, which becomes its file; the map is unmodified.
   void Save(const QString& AFile);
   // Shows AState as a modified map of its file, with an empty history that
@@ -83,7 +103,15 @@ class TMapDocument : public QObject, private TMapHolder {
   // ASource's selected block into the map, kept as the step AText, which
   // brings back ASelectionBefore. A copy that writes nothing moves the
   // selection only, which is no step.
-  void CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore);
+  void CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore,
+                const TBlockPlacement& APlacement = {}, uint64_t AStroke = 0);
+  // The stroke's stamps at APlaces, cut at ABounds.
+  void Stamp(const std::vector<TPoint>& APlaces, const TRect& ABounds);
+  // The stroke's places, made at its first use: the block's size is asked
+  // for only once the stroke needs it.
+  TStampStroke& Places();
+  // The map's selection := ASelection, as a click sets it.
+  void Select(const TRect& ASelection);
   // AReplace gives the view a new map, of the file AFileName; the step
   // AText keeps the one it replaced, and the new map counts as unmodified.
   void Replace(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace);
@@ -92,7 +120,19 @@ class TMapDocument : public QObject, private TMapHolder {
   // Modified state and recovery as the history stands.
   void HistoryChanged();
 
+  // A drag of the exchange tool, from its press to its release.
+  struct TStroke {
+    TTileView* Source;
+    TStampStroke::TMode Mode;
+    bool KeepPixelSize;
+    TRect PressedTile, SelectionBefore;
+    uint64_t Number;
+    std::optional<TStampStroke> Places;
+  };
+
   TTileView& FView;
+  std::optional<TStroke> FStroke;
+  uint64_t FStrokes = 0;  // strokes begun
   TUndoHistory FHistory{this};
   QString FFileName;
   bool FModified = false;

@@ -26,6 +26,7 @@
 #include "forms/Application.h"
 #include "forms/ApplicationForms.h"
 #include "forms/EditForm.h"
+#include "forms/GridSettings.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/PngDropTarget.h"
@@ -126,7 +127,7 @@ TForm1::TForm1() {
   ToolSplitter->setSizes({731, 225});
   SetScrollSteps(*PreviewScrollBox);
   SetScrollSteps(*SourceScrollBox);
-  for (QAction* tool : {SelectTool, ExchangeTool}) ToolBar1->widgetForAction(tool)->setFixedSize(39, 38);
+  for (QAction* tool : {SelectTool, ExchangeTool, KeepSizeTool}) ToolBar1->widgetForAction(tool)->setFixedSize(39, 38);
   move(screen()->availableGeometry().center() - rect().center());
 
   Timer1 = new QTimer(this);
@@ -142,10 +143,14 @@ TForm1::TForm1() {
   TileViewPopup->setObjectName("TileViewPopup");
   TileViewPopup->addAction(Edit1);
 
+  FTileGridSettings = std::make_unique<TTileGridSettings>();
+  FTileGridSettings->SetMainForm(this);
+
   FormCreate();
   SetKeys();
   SetDesktopCommands();
   ShowCaption();
+  ShowModeHint();
 }
 
 void TForm1::SetKeys() {
@@ -156,6 +161,7 @@ void TForm1::SetKeys() {
   Quit1->setShortcuts(Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
+  KeepSizeTool->setShortcut(Qt::Key_K);
   AddZoomKeys(*FPreviewView, *FPreviewNavigator, "map");
   AddZoomKeys(*FSourceView, *FSourceNavigator, "tile set");
 }
@@ -214,9 +220,14 @@ void TForm1::FormCreate() {
   SourceScrollBox->setWidget(FSourceView);
   FSourceView->NewTileMap(16, 16, 16);
   FSourceView->SetAllowMultiSelect(true);
-  connect(FPreviewView, &TTileView::OnClick, this, &TForm1::PreviewClick);
+  connect(FPreviewView, &TTileView::OnPress, this, &TForm1::PreviewMouseDown);
+  connect(FPreviewView, &TTileView::OnDrag, this, &TForm1::PreviewMouseMove);
+  connect(FPreviewView, &TTileView::OnRelease, this, &TForm1::PreviewMouseUp);
   FPreviewView->installEventFilter(this);
   auto* status = new TViewStatus(*statusBar());
+  ModeHint = new QLabel(statusBar());
+  ModeHint->setObjectName("ModeHint");
+  statusBar()->addPermanentWidget(ModeHint);
   for (auto [view, scrollBox, navigator, label] :
        {std::tuple{FPreviewView, PreviewScrollBox, &FPreviewNavigator, PrevScale},
         std::tuple{FSourceView, SourceScrollBox, &FSourceNavigator, SourceScale}}) {
@@ -384,10 +395,30 @@ void TForm1::NameListDblClick() {
   });
 }
 
-void TForm1::PreviewClick() {
-  Guarded([this] {
-    if (ExchangeTool->isChecked()) FDocument->Exchange(*FSourceView, FSelectionBeforeClick);
+// With the exchange tool, a press begins a stroke: a click exchanges once,
+// a drag stamps along its path, a drag with Shift fills its rectangle.
+void TForm1::PreviewMouseDown(Qt::KeyboardModifiers AModifiers) {
+  Guarded([&] {
+    if (!ExchangeTool->isChecked()) return;
+    const auto mode = AModifiers & Qt::ShiftModifier ? TStampStroke::TMode::Fill : TStampStroke::TMode::Path;
+    FDocument->BeginStroke(*FSourceView, mode, KeepSizeTool->isChecked(), FSelectionBeforeClick);
   });
+}
+
+void TForm1::PreviewMouseMove(TPoint AMapPoint) {
+  Guarded([&] { FDocument->StrokeTo(AMapPoint); });
+}
+
+void TForm1::PreviewMouseUp(bool AOverView) {
+  Guarded([&] { FDocument->EndStroke(AOverView); });
+}
+
+void TForm1::KeepSizeToolClick() {
+  Guarded([this] { ShowModeHint(); });
+}
+
+void TForm1::ShowModeHint() {
+  ModeHint->setText(KeepSizeTool->isChecked() ? "Keep pixel size: on (K)" : "Keep pixel size: off (K)");
 }
 
 // ---- The edit command ------------------------------------------------------
@@ -452,10 +483,7 @@ void TForm1::New1Click() {
   Guarded([this] {
     TNewSettings& settings = *FWindows.NewSettings;
     if (!MayDiscard() || settings.exec() != QDialog::Accepted) return;
-    const QComboBox& sizes = *settings.ComboBox1;
-    const int index = sizes.currentIndex();
-    if (index < 0 || index >= sizes.count()) return;
-    FDocument->New(rtl::StrToIntDef(sizes.itemText(index).toStdString(), 16));
+    FDocument->New(settings.TileSize(), settings.Columns(), settings.Rows());
   });
 }
 
@@ -551,6 +579,16 @@ bool TForm1::ConfirmReplace(const QString& AFile) {
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
+}
+
+// The Preview's tile size and counts change; its pixels stay.
+void TForm1::TileGrid1Click() {
+  Guarded([this] {
+    TTileGridSettings& settings = *FTileGridSettings;
+    const TPngImage& map = FPreviewView->TileMap();
+    settings.SetMap(FPreviewView->TileSize(), map.Width(), map.Height());
+    if (settings.exec() == QDialog::Accepted) FDocument->SetTileSize(settings.TileSize());
+  });
 }
 
 void TForm1::About1Click() {

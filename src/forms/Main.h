@@ -24,6 +24,7 @@ class TPaintEditor;
 class TPngImage;
 class TRecentMaps;
 class TMapContainer;
+class TTileGridSettings;
 class TTileSetItem;
 class TTileView;
 class TViewNavigator;
@@ -72,6 +73,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   QFileDialog* FileOpenDialog;  // shared by Load and Open
   QFileDialog* SaveDialog;
   QMenu* TileViewPopup;
+  QLabel* ModeHint;  // in the status bar: how the exchange tool places blocks
 
  private slots:
   void Timer1Timer();
@@ -86,7 +88,12 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void NameListDblClick();
   void btnLoadClick();
   void btnRemoveClick();
-  void PreviewClick();
+  // The Preview's press, drag and release: a stroke of the exchange tool.
+  void PreviewMouseDown(Qt::KeyboardModifiers AModifiers);
+  void PreviewMouseMove(TPoint AMapPoint);
+  void PreviewMouseUp(bool AOverView);
+  void KeepSizeToolClick();
+  void TileGrid1Click();
   void New1Click();
   void Open1Click();
   void Save1Click();
@@ -140,6 +147,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Load without its file dialog: the sheet AFile joins the list, cut into
   // ACounts, or into the grid the count dialog asks for when none are given.
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
+  // ModeHint as the exchange tool's placing stands.
+  void ShowModeHint();
   // AImage joins the list as AName and is selected there, cut by ACounts
   // (raising when they do not fit) or by the grid the count dialog accepts,
   // offered as AOffered when given; null when the dialog is cancelled.
@@ -167,6 +176,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
   TSheetGridMemory FSheetGrids;  // the grid each size of sheet was last loaded with
+  std::unique_ptr<TTileGridSettings> FTileGridSettings;
   TTileView* FLastFocusedView = nullptr;  // one of the two views, once either had the focus
   TRecentMaps* FRecentMaps = nullptr;     // owned by its menu
 };

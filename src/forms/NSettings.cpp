@@ -1,5 +1,44 @@
 #include "forms/NSettings.h"
 
+#include <QLocale>
+
+#include "image/ImageLimits.h"
+#include "rtl/ErrorHandler.h"
+#include "rtl/StrToInt.h"
+
 TNewSettings* NewSettings = nullptr;
 
-TNewSettings::TNewSettings() : TFormDialog(poMainFormCenter) { setupUi(this); }
+namespace {
+
+QString RangeMessage(const QString& AField) {
+  return QString("%1: a whole number from 1 to %2").arg(AField).arg(TNewSettings::MaxSide);
+}
+
+}  // namespace
+
+TNewSettings::TNewSettings() : TCheckedDialog(poMainFormCenter) {
+  setupUi(this);
+  connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { Guarded([this] { ShowRefusal(); }); });
+  Watch(*ColumnsEdit);
+  Watch(*RowsEdit);
+  ShowRefusalIn(*ErrorLabel, *Button1);
+}
+
+// A text that is no whole number reads as 0, which is out of range.
+int32_t TNewSettings::TileSize() const {
+  return rtl::StrToIntDef(ComboBox1->currentText().trimmed().toStdString(), 0);
+}
+
+// The limit is tested on the sizes alone, before anything is allocated.
+QString TNewSettings::Refusal() const {
+  const int32_t tileSize = TileSize();
+  if (tileSize < 1 || tileSize > MaxSide) return RangeMessage("Resolution");
+  if (!ColumnsEdit->hasAcceptableInput()) return RangeMessage("Columns");
+  if (!RowsEdit->hasAcceptableInput()) return RangeMessage("Rows");
+  const int64_t width = int64_t{tileSize} * Columns(), height = int64_t{tileSize} * Rows();
+  if (ImageSizeAllowed(width, height)) return QString();
+  const QLocale locale;
+  return QString("Columns, Rows and Resolution make a map of %1 × %2 pixels: at most %3 pixels across and %4 in all")
+      .arg(locale.toString(width), locale.toString(height), locale.toString(MaxImageWidth),
+           locale.toString(MaxImagePixels));
+}

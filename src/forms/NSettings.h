@@ -1,15 +1,27 @@
 #pragma once
 
-#include "forms/FormDialog.h"
+#include <QString>
+#include <cstdint>
+
+#include "forms/CheckedDialog.h"
 #include "ui_NSettings.h"
 
-// The new-map dialog: the tile size of a blank map of 16 x 16 tiles. Made once
-// and reused, so it shows the choice made last.
-class TNewSettings : public TFormDialog, public Ui::TNewSettings {
+// The new-map dialog: the tile size (one of the five offered, or any typed
+// from 1 to MaxSide) and the map's columns and rows. Made once and reused,
+// so it shows the choice made last.
+class TNewSettings : public TCheckedDialog, public Ui::TNewSettings {
   Q_OBJECT
 
  public:
+  static constexpr int32_t MaxSide = 1024;  // of a tile, and tiles across or down
+
   TNewSettings();
+
+  QString Refusal() const override;
+  // The fields' numbers; valid while Refusal() is empty.
+  int32_t TileSize() const;
+  int32_t Columns() const { return ColumnsEdit->value(); }
+  int32_t Rows() const { return RowsEdit->value(); }
 };
 
 extern TNewSettings* NewSettings;

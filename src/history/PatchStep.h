@@ -1,35 +1,48 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <vector>
 
 #include "history/PatchTarget.h"
 #include "history/UndoStep.h"
 #include "image/ImagePatch.h"
 #include "image/Types.h"
 
-// A change of pixels in one rectangle of a map (an exchange, the edited
-// block written back) and of its selection. The step keeps one patch, the
-// rectangle's pixels that the map does not show now, and the other
-// selection, and swaps both with the map's on undo and on redo. It keeps
-// nothing else of the map.
+// A change of pixels in rectangles of a map (an exchange, the stamps of one
+// drag, the edited block written back) and of its selection. The step keeps
+// a patch a rectangle, the pixels that the map does not show now, and the
+// other selection, and swaps them with the map's on undo and on redo. It
+// keeps nothing else of the map.
+//
+// The steps of one stroke (a drag that changes the map as it goes) share its
+// number: pushed one after the other, each merges into the one before, so
+// that the stroke is one step.
 class TPatchStep : public TUndoStep {
  public:
   // ABefore was taken from ATarget's map just before the change, which wrote
   // nothing outside ABefore.Rect(); ASelectionBefore is the selection undo
-  // brings back. ATarget outlives the step.
-  TPatchStep(TPatchTarget& ATarget, const QString& AText, TImagePatch ABefore, const TRect& ASelectionBefore);
+  // brings back. AStroke numbers the stroke the change belongs to; 0 for
+  // none. ATarget outlives the step.
+  TPatchStep(TPatchTarget& ATarget, const QString& AText, TImagePatch ABefore, const TRect& ASelectionBefore,
+             uint64_t AStroke = 0);
 
   size_t Bytes() const override;
+  int id() const override;
+  // Takes AOther's patches, when it is the next change of this one's stroke.
+  bool mergeWith(const QUndoCommand* AOther) override;
 
  protected:
-  void Undo() override { Swap(); }
-  void Redo() override { Swap(); }
-  void Free() override { FOther.reset(); }
+  // The patches may overlap: undo swaps them back last first.
+  void Undo() override;
+  void Redo() override;
+  void Free() override { FPatches.clear(); }
 
  private:
-  void Swap();
+  void Swap(TImagePatch& APatch);
+  void SwapSelection();
 
   TPatchTarget& FTarget;
-  std::optional<TImagePatch> FOther;
+  std::vector<TImagePatch> FPatches;  // in the order of their changes
   TRect FOtherSelection;
+  uint64_t FStroke;
 };

@@ -12,8 +12,10 @@
 namespace {
 
 // Trunc((ALength / AFromTile) * AToTile): divide first, then multiply, in
-// extended precision; a tile size of 0 fails the division.
+// extended precision; a tile size of 0 fails the division. Equal tile sizes
+// give ALength itself, which the quotient's rounding could make one less.
 int32_t ResampledLength(int32_t ALength, int32_t AFromTile, int32_t AToTile) {
+  if (AFromTile == AToTile && AFromTile != 0) return ALength;
   return rtl::Trunc(rtl::Quot(static_cast<long double>(ALength), static_cast<long double>(AFromTile)) * AToTile);
 }
 
@@ -33,12 +35,17 @@ void CheckSpan(int32_t AFirst, int32_t ALast, int32_t ALength) {
 
 }  // namespace
 
-TRect BlockCopyTarget(const TPngImage& ASource, const TRect& ABlock, int32_t ASourceTile, const TPngImage& ATarget,
-                      TPoint AAt, int32_t ATargetTile) {
+TPoint BlockCopySize(const TPngImage& ASource, const TRect& ABlock, int32_t ASourceTile, int32_t ATargetTile) {
   const int32_t right = std::min(ABlock.Right, ASource.Width());
   const int32_t bottom = std::min(ABlock.Bottom, ASource.Height());
-  int32_t width = ResampledLength(rtl::Sub(right, ABlock.Left), ASourceTile, ATargetTile);
-  int32_t height = ResampledLength(rtl::Sub(bottom, ABlock.Top), ASourceTile, ATargetTile);
+  return TPoint{ResampledLength(rtl::Sub(right, ABlock.Left), ASourceTile, ATargetTile),
+                ResampledLength(rtl::Sub(bottom, ABlock.Top), ASourceTile, ATargetTile)};
+}
+
+TRect BlockCopyTarget(const TPngImage& ASource, const TRect& ABlock, int32_t ASourceTile, const TPngImage& ATarget,
+                      TPoint AAt, int32_t ATargetTile) {
+  const TPoint size = BlockCopySize(ASource, ABlock, ASourceTile, ATargetTile);
+  int32_t width = size.X, height = size.Y;
   if (rtl::Add(AAt.Y, height) > ATarget.Height()) height = rtl::Sub(ATarget.Height(), AAt.Y);
   if (rtl::Add(AAt.X, width) > ATarget.Width()) width = rtl::Sub(ATarget.Width(), AAt.X);
   return TRect{AAt.X, AAt.Y, rtl::Add(AAt.X, width), rtl::Add(AAt.Y, height)};

@@ -14,6 +14,13 @@ class TPngImage;
 // copied alpha replaces the target's. Rectangles have exclusive Right and
 // Bottom.
 
+// The width and height that ABlock of ASource takes in tiles of ATargetTile
+// pixels, before any cut to a target: ABlock cut to ASource's right and
+// bottom, then Trunc((side / ASourceTile) * ATargetTile) on each axis,
+// dividing first; equal tile sizes keep the sides exactly. A source tile
+// size of 0 fails the division.
+TPoint BlockCopySize(const TPngImage& ASource, const TRect& ABlock, int32_t ASourceTile, int32_t ATargetTile);
+
 // The rectangle of ATarget that ABlock of ASource takes, scaled from tiles
 // of ASourceTile pixels to tiles of ATargetTile, with its top-left at AAt:
 // Trunc((side / ASourceTile) * ATargetTile) on each axis, dividing first.

@@ -11,6 +11,7 @@
 #include "image/BlockCopy.h"
 #include "image/Canvas.h"
 #include "image/PixelRows.h"
+#include "tileview/GridChunk.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -56,8 +57,12 @@ TColor TTileView::GridColorFor(const QPalette& APalette) {
 TTileView::~TTileView() { TTraceMethod trace("TTileView.Destroy"); }
 
 void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
+  NewTileMap(ATileSize, ATileCountX, ATileCountY, 16);
+}
+
+void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY, int ABitDepth) {
   TTraceMethod trace(*this, "NewTileMap");
-  TPngImage map(COLOR_RGBALPHA, 16, rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
+  TPngImage map(COLOR_RGBALPHA, ABitDepth, rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
   SetAlpha(map, 0);
   TCanvas& canvas = map.Canvas();  // its first brush is solid white
   canvas.FillRect(canvas.ClipRect());
@@ -68,7 +73,15 @@ void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATile
 void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATileCountY) {
   TTraceMethod trace(*this, "SetTileMap");
   // A count of 0 fails here, before anything has changed.
-  const int32_t tileSize = rtl::Div(ABitmap.Width(), ATileCountX);
+  ShowMap(ABitmap, TTileGrid{rtl::Div(ABitmap.Width(), ATileCountX), ATileCountX, ATileCountY});
+}
+
+void TTileView::SetTileMap(TPngImage& ABitmap, const TTileGrid& AGrid) {
+  TTraceMethod trace(*this, "SetTileMap");
+  ShowMap(ABitmap, AGrid);
+}
+
+void TTileView::ShowMap(TPngImage& ABitmap, const TTileGrid& AGrid) {
   if (!ABitmap.Transparent()) {
     ABitmap.CreateAlpha();
     SetAlpha(ABitmap, 255);
@@ -76,9 +89,9 @@ void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATil
   auto map = CopyOf(ABitmap);  // shares the planes until either image is written
   FRenderer.NewMap(ABitmap);
   FTileMap = std::move(map);
-  FTileCountX = ATileCountX;
-  FTileCountY = ATileCountY;
-  FTileSize = tileSize;
+  FTileCountX = AGrid.CountX;
+  FTileCountY = AGrid.CountY;
+  FTileSize = AGrid.TileSize;
   resize(FTileMap->Width(), FTileMap->Height());
   FSelectedTile = TRect{0, 0, FTileSize, FTileSize};
   FScale = 1.0f;
@@ -88,6 +101,7 @@ void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATil
 
 void TTileView::SaveTileMap(const QString& AFile) {
   TTraceMethod trace(*this, "SaveTileMap");
+  PutGridChunk(*FTileMap, Grid());
   FTileMap->SaveToFile(std::filesystem::path(AFile.toStdU16String()));
 }
 
@@ -106,6 +120,14 @@ void TTileView::SetTileSize(int32_t Value) {
   TTraceMethod trace(*this, "SetTileSize");
   FTileSize = Value;
   Changed();
+}
+
+void TTileView::SetGrid(const TTileGrid& AGrid) {
+  FTileSize = AGrid.TileSize;
+  FTileCountX = AGrid.CountX;
+  FTileCountY = AGrid.CountY;
+  Changed();
+  UpdateBackground();
 }
 
 void TTileView::SetUseGrid(bool Value) {
@@ -208,7 +230,7 @@ bool TTileView::event(QEvent* AEvent) {
 // does not click either.
 void TTileView::mousePressEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return QWidget::mousePressEvent(AEvent);
-  Guarded([&] {
+  const bool pressed = Guarded([&] {
     TTraceMethod trace(*this, "WMClick");
     if (FAllowSelecting) {
       const TPoint point = MapPoint(FCursorPos);
@@ -217,13 +239,16 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
     }
     FPressed = true;
   });
+  if (pressed) emit OnPress(AEvent->modifiers());
 }
 
 // While the left button is held, the selection's right and bottom follow the
 // end of the tile under the cursor, cut to the map, never left of or above
 // the anchor.
 void TTileView::mouseMoveEvent(QMouseEvent*) {
-  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !FAllowSelecting || !FAllowMultiSelect) return;
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+  if (FPressed) Guarded([&] { emit OnDrag(MapPoint(FCursorPos)); });
+  if (!FAllowSelecting || !FAllowMultiSelect) return;
   Guarded([&] {
     const TPoint point = MapPoint(FCursorPos);
     const int32_t right = std::min(rtl::Add(TileStart(point.X), FTileSize), FTileMap->Width());
@@ -237,7 +262,9 @@ void TTileView::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(AEvent);
   if (!FPressed) return;
   FPressed = false;
-  if (rect().contains(FCursorPos.X, FCursorPos.Y)) emit OnClick();
+  const bool over = rect().contains(FCursorPos.X, FCursorPos.Y);
+  if (over) emit OnClick();
+  emit OnRelease(over);
 }
 
 // The second press of a double click selects nothing and cannot click.
@@ -249,15 +276,25 @@ void TTileView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 
 // A press on the last, partial tile selects past the map: only the map's
 // part of the block is taken, so nothing is read outside it.
-TRect TTileView::CopyTarget(const TTileView& AView) const {
-  return BlockCopyTarget(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, *FTileMap,
-                         TPoint{FSelectedTile.Left, FSelectedTile.Top}, FTileSize);
+TRect TTileView::CopyTarget(const TTileView& AView, const TBlockPlacement& APlacement) const {
+  TRect target = BlockCopyTarget(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, *FTileMap,
+                                 TPoint{FSelectedTile.Left, FSelectedTile.Top},
+                                 PlacedTileSize(AView, APlacement.KeepPixelSize));
+  target.Right = std::min(target.Right, APlacement.Bounds.Right);
+  target.Bottom = std::min(target.Bottom, APlacement.Bounds.Bottom);
+  return target;
 }
 
-void TTileView::CopySelectedTile(TTileView& AView) {
+TPoint TTileView::BlockSize(const TTileView& AView, bool AKeepPixelSize) const {
+  return BlockCopySize(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, PlacedTileSize(AView, AKeepPixelSize));
+}
+
+void TTileView::CopySelectedTile(TTileView& AView) { CopySelectedTile(AView, TBlockPlacement{}); }
+
+void TTileView::CopySelectedTile(TTileView& AView, const TBlockPlacement& APlacement) {
   TTraceMethod trace(*this, "CopySelectedTile");
-  const TRect target = CopyTarget(AView);
-  const double ratio = BlockCopyRatio(AView.FTileSize, FTileSize);
+  const TRect target = CopyTarget(AView, APlacement);
+  const double ratio = BlockCopyRatio(AView.FTileSize, PlacedTileSize(AView, APlacement.KeepPixelSize));
   SetSelectedTile(target);
   CopyBlock(*AView.FTileMap, TPoint{AView.FSelectedTile.Left, AView.FSelectedTile.Top}, ratio, *FTileMap, target);
 }

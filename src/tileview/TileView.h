@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +14,15 @@
 #include "render/MapRenderer.h"
 #include "render/ScreenCopy.h"
 #include "tileview/MapContainer.h"
+
+// How CopySelectedTile places a block: resampled from the source's tile
+// size to the view's, or with its pixels as they are (KeepPixelSize: 32-pixel
+// tiles cover 2 x 2 tiles of 16); cut to the map and to the right and bottom
+// of Bounds (map pixels), which the block never starts before.
+struct TBlockPlacement {
+  bool KeepPixelSize = false;
+  TRect Bounds{0, 0, INT32_MAX, INT32_MAX};
+};
 
 // The tile view: one RGBA tile map divided into square tiles, shown scaled
 // over a grey and white checkerboard with a black tile grid and a red frame
@@ -36,9 +46,11 @@ class TTileView : public QWidget, public TPatchTarget {
   ~TTileView() override;
 
   // A map of ATileCountX x ATileCountY tiles of ATileSize pixels, white and
-  // fully transparent, through SetTileMap. A size that overflows, or a column
-  // count of 0, raises before the view changes.
+  // fully transparent, of 16 bits per sample, through SetTileMap. A size
+  // that overflows, or a column count of 0, raises before the view changes.
   void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY);
+  // As above, of ABitDepth (8 or 16) bits per sample.
+  void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY, int ABitDepth);
   // Makes the map a copy of ABitmap (the view keeps no reference): tile size
   // = width div ATileCountX, first tile selected, Scale 1, control as large
   // as the map, checkerboard rebuilt. An ABitmap without alpha first gains
@@ -46,6 +58,10 @@ class TTileView : public QWidget, public TPatchTarget {
   // raises "Division by zero" before anything changes, the caller's image
   // included: the view keeps its previous map.
   void SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATileCountY);
+  // As above, with AGrid's tile size and counts, which are not checked
+  // against the map.
+  void SetTileMap(TPngImage& ABitmap, const TTileGrid& AGrid);
+  // Writes the map with its grid chunk (GridChunk.h), when the grid fits it.
   void SaveTileMap(const QString& AFile);
   // Rebuilds the checkerboard for the current map size, tile size and
   // counts. Failures are logged and swallowed; the old checkerboard stays.
@@ -56,10 +72,14 @@ class TTileView : public QWidget, public TPatchTarget {
   // part of AView's block past AView's map (its last, partial tile) is not
   // taken.
   void CopySelectedTile(TTileView& AView);
-  // The rectangle CopySelectedTile(AView) would write and select, cut to
-  // the map; empty (or inverted) when it writes nothing. Raises as that
-  // copy would, before anything changes.
-  TRect CopyTarget(const TTileView& AView) const;
+  // As CopySelectedTile(AView), placed as APlacement says.
+  void CopySelectedTile(TTileView& AView, const TBlockPlacement& APlacement);
+  // The rectangle CopySelectedTile(AView, APlacement) would write and
+  // select, cut to the map; empty (or inverted) when it writes nothing.
+  // Raises as that copy would, before anything changes.
+  TRect CopyTarget(const TTileView& AView, const TBlockPlacement& APlacement = {}) const;
+  // The width and height of the block that copy writes, before any cut.
+  TPoint BlockSize(const TTileView& AView, bool AKeepPixelSize) const;
   // A copy of the map with its tile size, counts and selection; the view
   // knows no file name.
   TMapState CopyMapState() const;
@@ -92,6 +112,10 @@ class TTileView : public QWidget, public TPatchTarget {
   const TPngImage& TileMap() const { return *FTileMap; }
   int32_t TileCountX() const { return FTileCountX; }
   int32_t TileCountY() const { return FTileCountY; }
+  TTileGrid Grid() const override { return TTileGrid{FTileSize, FTileCountX, FTileCountY}; }
+  // The tile size and counts := AGrid's, not checked against the map; the
+  // pixels and the selection stay, the checkerboard follows.
+  void SetGrid(const TTileGrid& AGrid) override;
 
   // The class name trace records carry: "TTileView", or a derived view's.
   const char* ClassName() const { return FClassName; }
@@ -100,6 +124,14 @@ class TTileView : public QWidget, public TPatchTarget {
   // A left press on the view released over it (the second press of a double
   // click excepted).
   void OnClick();
+  // A left press that selected (the second press of a double click is
+  // none), with the keys held at it.
+  void OnPress(Qt::KeyboardModifiers AModifiers);
+  // Each move while that press is held, with the map point under the
+  // cursor, also outside the view (then maybe outside the map, negative).
+  void OnDrag(TPoint AMapPoint);
+  // The end of that press, after OnClick when it clicked.
+  void OnRelease(bool AOverView);
   // Scale() changed: by SetScale, or back to 1 by SetTileMap.
   void ScaleChanged();
 
@@ -133,12 +165,17 @@ class TTileView : public QWidget, public TPatchTarget {
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
 
  private:
-  TTileGrid Grid() const { return TTileGrid{FTileSize, FTileCountX, FTileCountY}; }
   static TColor GridColorFor(const QPalette& APalette);
+  // SetTileMap once its arguments are checked.
+  void ShowMap(TPngImage& ABitmap, const TTileGrid& AGrid);
   // The first map column (or row) of the tile holding AMapCoordinate.
   int32_t TileStart(int32_t AMapCoordinate) const;
   // The control point under APosition.
   static TPoint ControlPoint(const QPointF& APosition);
+  // The tile size a block is placed at.
+  int32_t PlacedTileSize(const TTileView& AView, bool AKeepPixelSize) const {
+    return AKeepPixelSize ? AView.FTileSize : FTileSize;
+  }
   // A control point divided by Scale, truncated.
   TPoint MapPoint(const TPoint& AControlPoint) const;
 

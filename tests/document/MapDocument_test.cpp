@@ -63,6 +63,41 @@ class MapDocument : public testing::Test {
   QSignalSpy FileNames{&Document, &TMapDocument::FileNameChanged};
 };
 
+// A map this program saved opens with its grid; a file without a grid
+// chunk, or with one that does not fit its image, with 16 x 16 tiles.
+TEST_F(MapDocument, OpenGivesASavedMapItsGridAndAnyOtherSixteenBySixteenTiles) {
+  Document.New(24, 5, 3);
+  Document.Save(Files.filePath("grid.png"));
+  Document.New(16);
+  Document.Open(Files.filePath("grid.png"));
+  EXPECT_EQ(Preview.TileSize(), 24);
+  EXPECT_EQ(Preview.TileCountX(), 5);
+  EXPECT_EQ(Preview.TileCountY(), 3);
+  EXPECT_EQ(Preview.SelectedTile(), (TRect{0, 0, 24, 24}));
+  const std::unique_ptr<TPngImage> resized = PatternImage(64, 72);
+  resized->SetChunks({TPngChunk{"bxGd", {0, 0, 0, 24, 0, 0, 0, 5, 0, 0, 0, 3}, TChunkPlace::BeforeIDAT}});
+  Document.Open(Write("resized.png", *resized));
+  EXPECT_EQ(Preview.TileMap().BitDepth(), 8);
+  EXPECT_EQ(Preview.TileSize(), 4);
+  EXPECT_EQ(Preview.TileCountX(), 16);
+  EXPECT_EQ(Preview.TileCountY(), 16);
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+// New makes 8 bits per sample; a map read from a 16-bit file keeps 16, and
+// is saved so.
+TEST_F(MapDocument, NewMapsHaveEightBitsAndSixteenBitFilesKeepSixteen) {
+  Document.New(16, 2, 3);
+  EXPECT_EQ(Preview.TileMap().BitDepth(), 8);
+  TPngImage deep(COLOR_RGBALPHA, 16, 32, 48);
+  Document.Open(Write("deep.png", deep));
+  EXPECT_EQ(Preview.TileMap().BitDepth(), 16);
+  Document.Save(Files.filePath("deep-saved.png"));
+  TPngImage saved;
+  saved.LoadFromFile(Files.filePath("deep-saved.png").toStdString());
+  EXPECT_EQ(saved.BitDepth(), 16);
+}
+
 struct TSignalCase {
   const char* Name;
   std::vector<std::function<void(MapDocument&)>> Operations;
@@ -165,7 +200,7 @@ TEST_F(MapDocument, SaveWritesTheMapAndOpenReadsIt) {
   Document.New(16);
   Document.Open(Files.filePath("saved.png"));
   EXPECT_TRUE(SamePixels(saved, Preview.TileMap()));
-  EXPECT_EQ(Preview.TileCountX(), 16);
+  EXPECT_EQ(Preview.TileCountX(), 4) << "the grid it was saved with";
   EXPECT_EQ(Document.History().UndoText(), "Open");
 }
 

@@ -8,12 +8,12 @@ Draws the sample tile sheet (by scripts/draw_sample_tiles.py's rules) into
 a fresh working folder with a pixel of spacing between its tiles, loads it
 through the file dialog by typing its tile size and spacing into the count
 dialog (it then shows at once), composes a scene with the exchange tool,
-drags a block of 2 x 2 tiles in the
+stamps a row of trees over it with one drag, drags a block of 2 x 2 tiles in the
 Source view and drops it on the Preview's last column (half of it falls
 off the map), opens what landed in the paint editor from the popup, paints
 a stroke, leaves with "Save&Close" and saves the map through
 "Save As". Every saved pixel must match the map computed here from the
-sheet: the scene's tiles, the block with its alpha, the stroke, and
+sheet: the scene's tiles, the stamped row, the block with its alpha, the stroke, and
 transparency where nothing was placed; the spacing's colour nowhere. The
 window manager's title must then read "map.png - Brixel".
 
@@ -65,6 +65,7 @@ SCENE = [
 TILE_OF = {"g": 0, "p": 3, "c": 5, "W": 2, "b": 4, "s": 7, "T": 8, "r": 9, "w": 10,
            "A": 13, "V": 12, "R": 15, "L": 14}
 MAP_TILES = 16
+STAMP_TILE, STAMP_ROW, STAMP_FROM, STAMP_TO = 8, 8, 6, 12  # a tree on every tile of that stretch of a row
 BLOCK = (8, 25)  # Source tiles at the block's corners: tree and flower on grass above the two alone
 BLOCK_AT = (15, 14)  # the Preview tile the block's top-left lands on
 STROKE_ROW, STROKE_FROM, STROKE_TO = 3, 2, 13  # in the edited tile's pixels; the end stays unpainted
@@ -174,6 +175,7 @@ def compose(main, screenshot=None, dialog_screenshot=None):
     main.load_tile_set(sheet, TILE, SPACING, picture=dialog_screenshot)
     main.zoom_in(4, 3)
     compose_scene(main, expected)
+    stamp_row(main, expected)
     place_block(main, expected)
     paint_stroke(main, expected)
     if screenshot:
@@ -198,6 +200,16 @@ def compose_scene(main, expected):
         desktop.clicks([main.source(*source_tile(tile))] + [main.preview(col, row) for col, row in places])
         for col, row in places:
             expected.place(tile, col, row)
+
+
+def stamp_row(main, expected):
+    """One drag of the exchange tool along a row stamps the Source tile on
+    every tile the pointer passes, the ones between its points as well."""
+    desktop.click(*main.source(*source_tile(STAMP_TILE)))
+    middle = (STAMP_FROM + STAMP_TO) // 2
+    desktop.drag([main.preview(col, STAMP_ROW) for col in (STAMP_FROM, middle, STAMP_TO)])
+    for col in range(STAMP_FROM, STAMP_TO + 1):
+        expected.place(STAMP_TILE, col, STAMP_ROW)
 
 
 def place_block(main, expected):
@@ -249,7 +261,7 @@ def main():
     if differences:
         print(f"{len(differences)} pixels of the saved map differ from the composed one")
         return 1
-    print("the saved map holds the composed tiles, the block and the stroke")
+    print("the saved map holds the composed tiles, the stamped row, the block and the stroke")
     return 0
 
 

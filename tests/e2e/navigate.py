@@ -57,8 +57,9 @@ class Status:
         self.bar = bar
 
     def read(self):
+        # The labels after these say how the exchange tool places blocks.
         pixel, tile, colour, selection, zoom = (tuple(int(n) for n in re.findall(r"\d+", text))
-                                                for text in self.bar.texts())
+                                                for text in self.bar.texts()[:5])
         return {"pixel": pixel, "tile": tile, "colour": colour, "selection": selection, "zoom": zoom}
 
     def at(self, point):

@@ -21,7 +21,7 @@ SELECT_TOOL, EXCHANGE_TOOL = (737 + 27, 334 + 58), (737 + 66, 334 + 58)
 SAVE_AS_POSITION = 4  # "Save As" is the File menu's fourth item
 
 # In "NewSettings".
-RESOLUTION, NEW_SETTINGS_OK = (112 + 30, 10), (96 + 37, 40 + 12)
+RESOLUTION, NEW_SETTINGS_OK = (112 + 30, 10), (92 + 37, 120 + 12)
 
 # In "TileMap Settings".
 TILE_SIZE_EDIT, SPACING_EDIT = (104 + 30, 68 + 10), (104 + 30, 122 + 10)

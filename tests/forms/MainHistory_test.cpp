@@ -20,6 +20,7 @@
 
 #include "document/MapDocument.h"
 #include "forms/EditForm.h"
+#include "forms/GridSettings.h"
 #include "forms/MainWindow.h"
 #include "forms/NSettings.h"
 #include "support/MapSnapshot.h"
@@ -149,6 +150,52 @@ INSTANTIATE_TEST_SUITE_P(
                     TChange{"Open", nullptr,
                             [](History& H) { H.Open(H.Write("other.png", *PatternImage(96, 48))); }}),
     [](const testing::TestParamInfo<TChange>& AInfo) { return std::string(AInfo.param.Name); });
+
+// Map › Tile Grid… divides the map anew, 128 x 128 pixels into 10 x 10
+// tiles of 12, without touching a pixel, as one step that undo takes back
+// with the selection. Refused sizes keep the dialog open and change nothing.
+TEST_F(History, TileGridChangesTheTilesNotThePixelsAsOneStep) {
+  TMouse(*PreviewView).Click(QPoint(20, 20));
+  const TMapSnapshot before = Shot();
+  int shownSize = 0, largest = 0;
+  TModalAnswers answers;
+  answers.Then([&](QWidget& ADialog) {
+    auto& settings = static_cast<TTileGridSettings&>(ADialog);
+    EXPECT_EQ(settings.objectName(), "TileGridSettings");
+    shownSize = settings.TileSizeEdit->value();
+    largest = settings.TileSizeEdit->maximum();
+    settings.TileSizeEdit->findChild<QLineEdit*>()->setText("");
+    EXPECT_EQ(settings.ErrorLabel->text(), "Tile size: a whole number from 1 to 128");
+    EXPECT_FALSE(settings.Button1->isEnabled());
+    settings.accept();
+    EXPECT_TRUE(settings.isVisible());
+    settings.CancelButton->click();
+  });
+  answers.Then([](QWidget& ADialog) {
+    auto& settings = static_cast<TTileGridSettings&>(ADialog);
+    settings.TileSizeEdit->setValue(12);
+    EXPECT_EQ(settings.ErrorLabel->text(), "");
+    settings.Button1->click();
+  });
+  Form1->TileGrid1->trigger();
+  EXPECT_EQ(Shot(), before) << "cancelled";
+  Form1->TileGrid1->trigger();
+  EXPECT_EQ(shownSize, 8);
+  EXPECT_EQ(largest, 128);
+  EXPECT_EQ(PreviewView->TileSize(), 12);
+  EXPECT_EQ(PreviewView->TileCountX(), 10);
+  EXPECT_EQ(PreviewView->TileCountY(), 10);
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{0, 0, 12, 12}));
+  EXPECT_EQ(TMapSnapshot::Of(PreviewView->TileMap(), before.TileSize, before.CountX, before.CountY, before.Selection),
+            before)
+      << "every pixel as it was";
+  EXPECT_EQ(Form1->Undo1->text(), "Undo Tile Grid");
+  EXPECT_TRUE(Modified());
+  Form1->Undo1->trigger();
+  EXPECT_EQ(Shot(), before);
+  Form1->Redo1->trigger();
+  EXPECT_EQ(PreviewView->TileSize(), 12);
+}
 
 // The view composes only what was marked changed since its last paint.
 TEST_F(History, UndoAndRedoShowTheirPixels) {
@@ -481,6 +528,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Form1->SelectTool->isChecked() && PreviewView->AllowMultiSelect(); }},
         TKeyCase{"ExchangeTool", Qt::Key_X, "PreviewView", false, "SelectTool", nullptr,
                  [] { return Form1->ExchangeTool->isChecked() && !PreviewView->AllowMultiSelect(); }},
+        TKeyCase{"KeepSizeTool", Qt::Key_K, "PreviewView", false, nullptr, nullptr,
+                 [] {
+                   return Form1->KeepSizeTool->isChecked() &&
+                          Form1->ModeHint->text() == "Keep pixel size: on (K)";
+                 }},
         TKeyCase{"PreviewZoomIn", Qt::CTRL | Qt::Key_Plus, "PreviewView", false, nullptr, nullptr,
                  [] { return Form1->PrevScale->text() == "1.5" && PreviewView->Scale() == 1.5f; }},
         TKeyCase{"SourceZoomOut", Qt::CTRL | Qt::Key_Minus, "SourceView", false, nullptr, nullptr,
@@ -513,7 +565,9 @@ TEST_F(History, MenusShowTheirItemsWithTheirKeys) {
   EXPECT_EQ(edit.mid(2), (QStringList{"-", "Copy Ctrl+C", "Paste Ctrl+V", "Paste into Map Ctrl+Shift+V"}));
   QStringList bar;
   for (QAction* menu : Form1->menuBar()->actions()) bar << menu->text();
-  EXPECT_EQ(bar, (QStringList{"File", "Edit", "Help"}));
+  EXPECT_EQ(bar, (QStringList{"File", "Edit", "Map", "Help"}));
+  EXPECT_EQ(Child<QMenu>(*Form1, "Map1").actions(), QList<QAction*>{Form1->TileGrid1});
+  EXPECT_EQ(Form1->TileGrid1->text(), "Tile Grid…");
   EXPECT_EQ(Form1->Undo1->shortcut().toString(), "Ctrl+Z");
   EXPECT_THAT(Form1->Redo1->shortcuts(), testing::IsSupersetOf({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
 }

@@ -29,6 +29,7 @@
 #include "forms/MainWindow.h"
 #include "forms/TileSetItem.h"
 #include "image/PngImage.h"
+#include "image/Rects.h"
 #include "rtl/ErrorHandler.h"
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
@@ -439,20 +440,151 @@ TEST_F(Exchange, ClickCopiesTheBlockResampledToThePreviewsTilesAtTheClickedTile)
     }
 }
 
-TEST_F(Exchange, DragCopiesOnceAtThePressedTileAndAReleaseOutsideCopiesNothing) {
+// The map's pixel (X, Y) as blocks of the Source's 2 x 2 tiles (32 pixels
+// each, at (32, 32)) repeated from AOrigin over AArea leave it, resampled to
+// tiles of 16: a block covers 32 x 32 map pixels, each taking source pixel
+// (2j, 2i) of the block. White and clear elsewhere.
+struct TRepeated {
+  TRect Area;
+  TPoint Origin;
+  TColor Colour(int32_t X, int32_t Y) const { return Inside(X, Y) ? PatternColour(SX(X), SY(Y)) : clWhite; }
+  uint8_t Alpha(int32_t X, int32_t Y) const { return Inside(X, Y) ? PatternAlpha(SX(X), SY(Y)) : 0; }
+  bool Inside(int32_t X, int32_t Y) const { return Contains(Area, TPoint{X, Y}); }
+  int32_t SX(int32_t X) const { return 32 + ((X - Origin.X) % 32) * 2; }
+  int32_t SY(int32_t Y) const { return 32 + ((Y - Origin.Y) % 32) * 2; }
+};
+
+// The first map pixel that differs from AExpected, or "".
+std::string FirstWrongPixel(const TPngImage& AMap, const TRepeated& AExpected) {
+  for (int32_t y = 0; y < AMap.Height(); ++y)
+    for (int32_t x = 0; x < AMap.Width(); ++x)
+      if (AMap.Pixel(x, y) != AExpected.Colour(x, y) || AlphaAt(AMap, x, y) != AExpected.Alpha(x, y))
+        return std::to_string(x) + ", " + std::to_string(y);
+  return "";
+}
+
+// A drag stamps the block at each place of its lattice (32 pixels, from the
+// pressed tile at 16) that the pointer passes, the places skipped by a fast
+// move too, each once: back over them stamps nothing. One undo takes the
+// whole stroke back, with the selection from before the press.
+TEST_F(Exchange, DragStampsEveryPlaceOnItsPathOnceAsOneStep) {
+  const TRect selectionBefore = PreviewView->SelectedTile();
+  const int steps = Form1->Document().History().Stack().count();
   Capture.Clear();
   TMouse mouse(*PreviewView);
   mouse.Press(QPoint(20, 20));
-  mouse.Move(QPoint(70, 70));
-  mouse.Release(QPoint(70, 70));
-  EXPECT_EQ(Copies(), 1);
-  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{16, 16, 48, 48}));
+  for (const int x : {60, 100, 150, 30}) mouse.Move(QPoint(x, 20 + x % 7));
+  mouse.Release(QPoint(30, 20));
+  std::vector<std::string> clickAndStamps{"EnterMethod TTileView.WMClick", "LeaveMethod TTileView.WMClick"};
+  for (int stamp = 0; stamp < 5; ++stamp)
+    for (const char* line : {"EnterMethod TTileView.CopySelectedTile", "LeaveMethod TTileView.CopySelectedTile"})
+      clickAndStamps.push_back(line);
+  EXPECT_EQ(Capture.Lines(), clickAndStamps) << "each stamp traced as a click's exchange";
+  EXPECT_EQ(FirstWrongPixel(PreviewView->TileMap(), TRepeated{TRect{16, 16, 176, 48}, TPoint{16, 16}}), "");
+  EXPECT_EQ(Form1->Document().History().Stack().count(), steps + 1);
+  Form1->Undo1->trigger();
+  EXPECT_EQ(FirstWrongPixel(PreviewView->TileMap(), TRepeated{}), "");
+  EXPECT_EQ(PreviewView->SelectedTile(), selectionBefore);
+  Form1->Redo1->trigger();
+  EXPECT_EQ(FirstWrongPixel(PreviewView->TileMap(), TRepeated{TRect{16, 16, 176, 48}, TPoint{16, 16}}), "");
+}
+
+// Stamps made stay when the drag ends outside the view; the last place is
+// cut at the map's edge. Places that start outside the map are not stamped.
+TEST_F(Exchange, ADragReleasedOutsideKeepsItsStampsInTheMap) {
   Capture.Clear();
-  mouse.Press(QPoint(100, 20));
+  TMouse mouse(*PreviewView);
+  mouse.Press(QPoint(20, 20));
   mouse.Move(QPoint(300, 20));
   mouse.Release(QPoint(300, 20));
-  EXPECT_EQ(Copies(), 0);
-  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{96, 16, 112, 32}));
+  EXPECT_EQ(Copies(), 8);
+  EXPECT_EQ(FirstWrongPixel(PreviewView->TileMap(), TRepeated{TRect{16, 16, 256, 48}, TPoint{16, 16}}), "");
+  Form1->Undo1->trigger();
+  Capture.Clear();
+  mouse.Press(QPoint(100, 20));
+  mouse.Release(QPoint(100, -40));
+  EXPECT_EQ(Copies(), 1) << "the pressed place only: those above it lie outside the map";
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{96, 16, 128, 48}));
+}
+
+// Shift+drag fills the rectangle of tiles from the pressed one to the one
+// under the pointer, whichever way it was dragged, with the block repeated
+// from its top-left corner and cut at its right and bottom: one step.
+TEST_F(Exchange, ShiftDragFillsTheDraggedRectangleAsOneStep) {
+  const int steps = Form1->Document().History().Stack().count();
+  TMouse mouse(*PreviewView);
+  mouse.Hold(Qt::ShiftModifier);
+  mouse.Press(QPoint(90, 60));
+  mouse.Move(QPoint(50, 40));
+  mouse.Move(QPoint(20, 20));
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{16, 16, 96, 64})) << "the rectangle shows while dragged";
+  EXPECT_EQ(FirstWrongPixel(PreviewView->TileMap(), TRepeated{}), "") << "nothing is written before the release";
+  mouse.Release(QPoint(20, 20));
+  EXPECT_EQ(FirstWrongPixel(PreviewView->TileMap(), TRepeated{TRect{16, 16, 96, 64}, TPoint{16, 16}}), "");
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{16, 16, 96, 64}));
+  EXPECT_EQ(Form1->Document().History().Stack().count(), steps + 1);
+  Form1->Undo1->trigger();
+  EXPECT_EQ(FirstWrongPixel(PreviewView->TileMap(), TRepeated{}), "");
+}
+
+struct TKeepCase {
+  const char* Name;
+  int32_t SourceTile;  // of a 256 x 256 pattern in the Source, its tile (1, 1) selected
+  bool Keep;           // KeepSizeTool down
+  int32_t Side;        // of the block written at the pressed tile (16, 16) of the 16-pixel map
+};
+void PrintTo(const TKeepCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class KeepPixelSize : public Exchange, public testing::WithParamInterface<TKeepCase> {};
+
+// Kept, a block's pixels land one for one: a 32-pixel tile covers 2 x 2
+// cells, an 8-pixel tile a quarter cell. Off, it is resampled to 16.
+TEST_P(KeepPixelSize, PlacesTheBlocksPixelsOneForOneOrResampled) {
+  const TKeepCase& c = GetParam();
+  const std::unique_ptr<TPngImage> sheet = PatternImage(256, 256);
+  SourceView->SetTileMap(*sheet, 256 / c.SourceTile, 256 / c.SourceTile);
+  TMouse(*SourceView).Click(QPoint(c.SourceTile + 1, c.SourceTile + 1));
+  if (c.Keep != Form1->KeepSizeTool->isChecked()) Form1->KeepSizeTool->trigger();
+  TMouse(*PreviewView).Click(QPoint(20, 20));
+  const double ratio = c.Keep ? 1.0 : c.SourceTile / 16.0;
+  const TPngImage& map = PreviewView->TileMap();
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      const bool inBlock = x >= 16 && x < 16 + c.Side && y >= 16 && y < 16 + c.Side;
+      const int32_t sx = c.SourceTile + static_cast<int32_t>((x - 16) * ratio);
+      const int32_t sy = c.SourceTile + static_cast<int32_t>((y - 16) * ratio);
+      ASSERT_EQ(map.Pixel(x, y), inBlock ? PatternColour(sx, sy) : clWhite) << x << ", " << y;
+      ASSERT_EQ(AlphaAt(map, x, y), inBlock ? PatternAlpha(sx, sy) : 0) << x << ", " << y;
+    }
+  EXPECT_EQ(PreviewView->SelectedTile(), (TRect{16, 16, 16 + c.Side, 16 + c.Side}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, KeepPixelSize,
+                         testing::Values(TKeepCase{"LargerKept", 32, true, 32}, TKeepCase{"LargerResampled", 32, false, 16},
+                                         TKeepCase{"SmallerKept", 8, true, 8},
+                                         TKeepCase{"SmallerResampled", 8, false, 16}),
+                         [](const testing::TestParamInfo<TKeepCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+// Kept, a drag steps by the block's own size: 8-pixel tiles every 8 pixels.
+TEST_F(Exchange, KeptBlocksStepByTheirOwnSizeAndTheHintSaysSo) {
+  EXPECT_EQ(Form1->ModeHint->text(), "Keep pixel size: off (K)");
+  const std::unique_ptr<TPngImage> sheet = PatternImage(64, 64);
+  SourceView->SetTileMap(*sheet, 8, 8);
+  TMouse(*SourceView).Click(QPoint(9, 9));
+  Form1->KeepSizeTool->trigger();
+  EXPECT_EQ(Form1->ModeHint->text(), "Keep pixel size: on (K)");
+  Capture.Clear();
+  TMouse mouse(*PreviewView);
+  mouse.Press(QPoint(20, 20));
+  mouse.Move(QPoint(44, 20));
+  mouse.Release(QPoint(44, 20));
+  EXPECT_EQ(Copies(), 4);
+  const TPngImage& map = PreviewView->TileMap();
+  for (int32_t x = 0; x < 64; ++x) {
+    const bool inRow = x >= 16 && x < 48;
+    EXPECT_EQ(map.Pixel(x, 20), inRow ? PatternColour(8 + (x - 16) % 8, 12) : clWhite) << x;
+    EXPECT_EQ(map.Pixel(x, 24), clWhite) << x;
+  }
 }
 
 TEST_F(Exchange, DoubleClickCopiesOnce) {
@@ -501,7 +633,38 @@ TEST_P(NewMap, HasSixteenBySixteenTilesOfTheChosenSize) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NewMap, testing::Range(0, 5));
 
-TEST_F(MainWindow, NewClosedOrWithoutAnItemChangesNothingAndKeepsTheLastChoice) {
+// A typed size and counts make the map; it has 8 bits per sample, saved and
+// read back so, and its file gives back its grid.
+TEST_F(MainWindow, NewMakesTheTypedSizeAndCountsWithEightBitsASaveKeeps) {
+  TModalAnswers answers;
+  answers.Then([](QWidget&) {
+    NewSettings->ComboBox1->setEditText("24");
+    NewSettings->ColumnsEdit->setValue(5);
+    NewSettings->RowsEdit->setValue(3);
+    NewSettings->Button1->click();
+  });
+  answers.Then(ChooseFile(Path("new.png")));
+  Form1->New1->trigger();
+  EXPECT_EQ(PreviewView->TileSize(), 24);
+  EXPECT_EQ(PreviewView->TileCountX(), 5);
+  EXPECT_EQ(PreviewView->TileCountY(), 3);
+  EXPECT_EQ(PreviewView->TileMap().Width(), 120);
+  EXPECT_EQ(PreviewView->TileMap().Height(), 72);
+  EXPECT_EQ(PreviewView->TileMap().BitDepth(), 8);
+  Form1->SaveAs1->trigger();
+  TPngImage saved;
+  saved.LoadFromFile(Path("new.png").toStdString());
+  EXPECT_EQ(saved.BitDepth(), 8);
+  EXPECT_TRUE(SamePixels(saved, PreviewView->TileMap()));
+  PreviewView->NewTileMap(16, 16, 16);
+  Form1->Document().Open(Path("new.png"));
+  EXPECT_EQ(PreviewView->TileSize(), 24);
+  EXPECT_EQ(PreviewView->TileCountX(), 5);
+  EXPECT_EQ(PreviewView->TileCountY(), 3);
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(MainWindow, NewClosedCancelledOrRefusedChangesNothingAndKeepsTheLastChoice) {
   {
     TModalAnswers answers;
     answers.Then([](QWidget&) {
@@ -519,9 +682,13 @@ TEST_F(MainWindow, NewClosedOrWithoutAnItemChangesNothingAndKeepsTheLastChoice) 
       shown = NewSettings->ComboBox1->currentIndex();
       ADialog.close();
     });
-    answers.Then([](QWidget&) {
+    answers.Then([](QWidget& ADialog) {
       NewSettings->ComboBox1->setCurrentIndex(-1);
       NewSettings->Button1->click();
+      EXPECT_FALSE(NewSettings->Button1->isEnabled());
+      QMetaObject::invokeMethod(NewSettings, "accept");
+      EXPECT_TRUE(ADialog.isVisible()) << "refused fields keep the dialog open";
+      NewSettings->CancelButton->click();
     });
     Form1->New1->trigger();
     Form1->New1->trigger();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QUndoStack>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,35 @@ TEST(PatchStep, UndoAndRedoStayExactThroughManyRoundsBackAndForth) {
       ASSERT_EQ(map.Shot(), shots[at]) << "redone to " << at;
     }
   }
+}
+
+// The overlapping changes of one stroke, pushed one by one, merge into one
+// step that undoes and redoes them all exactly; another stroke's change, or
+// one of no stroke, stays a step of its own.
+TEST(PatchStep, TheChangesOfOneStrokeMergeIntoOneExactStep) {
+  TTestMap map(MakeImage(64, 48, Pattern, MixedAlpha));
+  QUndoStack stack;
+  const TMapSnapshot start = map.Shot();
+  const auto stamp = [&](const TRect& ARect, uint64_t AStroke, TColor AColour) {
+    const TRect selection = map.SelectedTile();
+    TImagePatch before = map.Write(ARect, AColour, 99);
+    stack.push(new TPatchStep(map, "Exchange", std::move(before), selection, AStroke));
+  };
+  for (int32_t i = 0; i < 5; ++i) stamp(TRect{i * 6, i * 4, i * 6 + 16, i * 4 + 16}, 7, RGB(i * 40, 10, 200));
+  const TMapSnapshot stroked = map.Shot();
+  EXPECT_EQ(stack.count(), 1);
+  stamp(TRect{30, 30, 40, 40}, 8, clRed);
+  stamp(TRect{0, 0, 8, 8}, 0, clBlack);
+  stamp(TRect{4, 4, 12, 12}, 0, clWhite);
+  EXPECT_EQ(stack.count(), 4);
+  stack.undo();
+  stack.undo();
+  stack.undo();
+  EXPECT_EQ(map.Shot(), stroked);
+  stack.undo();
+  EXPECT_EQ(map.Shot(), start);
+  stack.redo();
+  EXPECT_EQ(map.Shot(), stroked);
 }
 
 struct TBytesCase {

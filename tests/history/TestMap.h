@@ -27,6 +27,12 @@ class TTestMap : public TPatchTarget, public TMapHolder {
   void Changed(const TRect& AArea) override { ChangedAreas.push_back(AArea); }
   TRect SelectedTile() const override { return State.Selection; }
   void SetSelectedTile(const TRect& ASelection) override { State.Selection = ASelection; }
+  TTileGrid Grid() const override { return TTileGrid{State.TileSize, State.TileCountX, State.TileCountY}; }
+  void SetGrid(const TTileGrid& AGrid) override {
+    State.TileSize = AGrid.TileSize;
+    State.TileCountX = AGrid.CountX;
+    State.TileCountY = AGrid.CountY;
+  }
   TMapState ExchangeMapState(TMapState AState) override { return std::exchange(State, std::move(AState)); }
 
   TMapSnapshot Shot() const {

@@ -19,6 +19,8 @@ class TMouse {
     if (FButtons) Release(QPoint(0, 0));
   }
 
+  // The keys held from now on, as every event reports them.
+  void Hold(Qt::KeyboardModifiers AModifiers) { FModifiers = AModifiers; }
   void Press(QPoint AAt) { Send(AAt, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }
   void Move(QPoint AAt) { Send(AAt, QEvent::MouseMove, Qt::NoButton, FButtons); }
   // A later press is a new click, not the second of a double click.
@@ -45,11 +47,12 @@ class TMouse {
     QWindow* window = FWidget.window()->windowHandle();
     const QPointF local = window->mapFromGlobal(FWidget.mapToGlobal(QPointF(AAt)));
     Time += 10;
-    qt_handleMouseEvent(window, local, window->mapToGlobal(local), AButtons, AButton, AType, Qt::NoModifier, Time);
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local), AButtons, AButton, AType, FModifiers, Time);
     QApplication::processEvents();
   }
 
   static inline int Time = 1'000'000;
   QWidget& FWidget;
   Qt::MouseButtons FButtons;
+  Qt::KeyboardModifiers FModifiers = Qt::NoModifier;
 };
