@@ -484,6 +484,7 @@ void TForm1::New1Click() {
     TNewSettings& settings = *FWindows.NewSettings;
     if (!MayDiscard() || settings.exec() != QDialog::Accepted) return;
     FDocument->New(settings.TileSize(), settings.Columns(), settings.Rows());
+    TUserSettings().SetNewMapSize(settings.Size());
   });
 }
 
@@ -714,6 +715,7 @@ void TForm1::RestoreSettings() {
   ViewSplitter->restoreState(settings.Layout("Form1/ViewSplitter"));
   ToolSplitter->restoreState(settings.Layout("Form1/ToolSplitter"));
   if (FWindows.PaintEditor) FWindows.PaintEditor->RestoreSettings(settings);
+  if (const auto size = settings.NewMapSize(); size && FWindows.NewSettings) FWindows.NewSettings->SetSize(*size);
 }
 
 void TForm1::SaveSettings() {

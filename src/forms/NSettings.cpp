@@ -24,6 +24,12 @@ TNewSettings::TNewSettings() : TCheckedDialog(poMainFormCenter) {
   ShowRefusalIn(*ErrorLabel, *Button1);
 }
 
+void TNewSettings::SetSize(const TUserSettings::TNewMapSize& ASize) {
+  ComboBox1->setCurrentText(QString::number(ASize.TileSize));
+  ColumnsEdit->setValue(ASize.Columns);
+  RowsEdit->setValue(ASize.Rows);
+}
+
 // A text that is no whole number reads as 0, which is out of range.
 int32_t TNewSettings::TileSize() const {
   return rtl::StrToIntDef(ComboBox1->currentText().trimmed().toStdString(), 0);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "forms/CheckedDialog.h"
+#include "forms/UserSettings.h"
 #include "ui_NSettings.h"
 
 // The new-map dialog: the tile size (one of the five offered, or any typed
@@ -22,6 +23,9 @@ class TNewSettings : public TCheckedDialog, public Ui::TNewSettings {
   int32_t TileSize() const;
   int32_t Columns() const { return ColumnsEdit->value(); }
   int32_t Rows() const { return RowsEdit->value(); }
+  TUserSettings::TNewMapSize Size() const { return {TileSize(), Columns(), Rows()}; }
+  // The fields := ASize, as the next showing offers it.
+  void SetSize(const TUserSettings::TNewMapSize& ASize);
 };
 
 extern TNewSettings* NewSettings;

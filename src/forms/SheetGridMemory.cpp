@@ -1,11 +1,16 @@
 #include "forms/SheetGridMemory.h"
 
+#include "forms/UserSettings.h"
+
 TSheetGrid TSheetGridMemory::GridFor(int32_t AWidth, int32_t AHeight) const {
-  TSheetGrid grid(AWidth, AHeight);
-  if (const auto found = FGrids.find({AWidth, AHeight}); found != FGrids.end()) grid.SetNumbers(found->second);
-  return grid;
+  const TSheetGrid fresh(AWidth, AHeight);
+  const std::optional<TSheetGrid::TNumbers> numbers = TUserSettings().SheetGrid(AWidth, AHeight);
+  if (!numbers) return fresh;
+  TSheetGrid remembered = fresh;
+  remembered.SetNumbers(*numbers);
+  return remembered.Refusal().empty() ? remembered : fresh;
 }
 
 void TSheetGridMemory::Remember(const TSheetGrid& AGrid) {
-  FGrids[{AGrid.SheetWidth(), AGrid.SheetHeight()}] = AGrid.Numbers();
+  TUserSettings().SetSheetGrid(AGrid.SheetWidth(), AGrid.SheetHeight(), AGrid.Numbers());
 }

@@ -18,6 +18,8 @@ QString FolderKey(TUserSettings::TFolder AFolder) {
 
 QString PaintColorKey(const QString& AName) { return "PaintEditor/" + AName; }
 
+QString SheetGridKey(int32_t AWidth, int32_t AHeight) { return QString("SheetGrids/%1x%2").arg(AWidth).arg(AHeight); }
+
 }  // namespace
 
 TUserSettings::TUserSettings() : FSettings(QSettings::NativeFormat, QSettings::UserScope, "ZezaRurod", "Brixel") {}
@@ -55,3 +57,44 @@ void TUserSettings::SetPenSize(int32_t ASize) { FSettings.setValue("PaintEditor/
 QStringList TUserSettings::RecentMaps() const { return FSettings.value("RecentMaps").toStringList(); }
 
 void TUserSettings::SetRecentMaps(const QStringList& AFiles) { FSettings.setValue("RecentMaps", AFiles); }
+
+std::optional<TSheetGrid::TNumbers> TUserSettings::SheetGrid(int32_t AWidth, int32_t AHeight) const {
+  const auto numbers = Numbers(SheetGridKey(AWidth, AHeight), 5, 0);
+  if (!numbers) return std::nullopt;
+  const std::vector<int32_t>& n = *numbers;
+  return TSheetGrid::TNumbers{n[0], n[1], n[2], n[3], n[4]};
+}
+
+void TUserSettings::SetSheetGrid(int32_t AWidth, int32_t AHeight, const TSheetGrid::TNumbers& ANumbers) {
+  SetNumbers(SheetGridKey(AWidth, AHeight),
+             {ANumbers.CountX, ANumbers.CountY, ANumbers.TileSize, ANumbers.Margin, ANumbers.Spacing});
+}
+
+std::optional<TUserSettings::TNewMapSize> TUserSettings::NewMapSize() const {
+  const auto numbers = Numbers("New/Size", 3, 1);
+  if (!numbers) return std::nullopt;
+  return TNewMapSize{(*numbers)[0], (*numbers)[1], (*numbers)[2]};
+}
+
+void TUserSettings::SetNewMapSize(const TNewMapSize& ASize) {
+  SetNumbers("New/Size", {ASize.TileSize, ASize.Columns, ASize.Rows});
+}
+
+std::optional<std::vector<int32_t>> TUserSettings::Numbers(const QString& AKey, int ACount, int32_t AMinimum) const {
+  const QStringList texts = FSettings.value(AKey).toString().split(' ', Qt::SkipEmptyParts);
+  if (texts.size() != ACount) return std::nullopt;
+  std::vector<int32_t> numbers;
+  for (const QString& text : texts) {
+    bool valid = false;
+    const int number = text.toInt(&valid);
+    if (!valid || number < AMinimum) return std::nullopt;
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+void TUserSettings::SetNumbers(const QString& AKey, const std::vector<int32_t>& ANumbers) {
+  QStringList texts;
+  for (int32_t number : ANumbers) texts << QString::number(number);
+  FSettings.setValue(AKey, texts.join(' '));
+}

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "image/SheetGrid.h"
 #include "image/Types.h"
 
 // What the program keeps of a user's choices from one run to the next, in
@@ -18,10 +20,17 @@
 class TUserSettings {
  public:
   enum class TFolder { Load, Open, Save };
+  // The size of the last map made by New.
+  struct TNewMapSize {
+    int32_t TileSize, Columns, Rows;
+    friend bool operator==(const TNewMapSize&, const TNewMapSize&) = default;
+  };
 
   TUserSettings();
 
   QString FileName() const { return FSettings.fileName(); }
+  // Every value forgotten, as before a first start.
+  void Clear() { FSettings.clear(); }
 
   // A window's geometry, state or splitter positions, as the widget saved
   // them, under AName ("Form1/Geometry"); empty for none.
@@ -38,10 +47,22 @@ class TUserSettings {
   std::optional<int32_t> PenSize() const;
   void SetPenSize(int32_t ASize);
 
+  // The grid a sheet of AWidth x AHeight pixels was last loaded with.
+  std::optional<TSheetGrid::TNumbers> SheetGrid(int32_t AWidth, int32_t AHeight) const;
+  void SetSheetGrid(int32_t AWidth, int32_t AHeight, const TSheetGrid::TNumbers& ANumbers);
+
+  std::optional<TNewMapSize> NewMapSize() const;
+  void SetNewMapSize(const TNewMapSize& ASize);
+
   // The maps last opened or saved, newest first (TRecentMaps keeps the rules).
   QStringList RecentMaps() const;
   void SetRecentMaps(const QStringList& AFiles);
 
  private:
+  // The ACount whole numbers of at least AMinimum stored under AKey as a
+  // text of numbers between spaces; none unless all are there and valid.
+  std::optional<std::vector<int32_t>> Numbers(const QString& AKey, int ACount, int32_t AMinimum) const;
+  void SetNumbers(const QString& AKey, const std::vector<int32_t>& ANumbers);
+
   QSettings FSettings;
 };

@@ -23,6 +23,7 @@
 #include "forms/Main.h"
 #include "forms/OpenSettings.h"
 #include "forms/TileSetItem.h"
+#include "forms/UserSettings.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
 
@@ -61,7 +62,9 @@ struct TState {
 // The application's windows made as at start-up, the main window shown.
 class MainWindow : public testing::Test {
  protected:
+  // Each test starts as a first start does, whatever tests before it kept.
   MainWindow() {
+    TUserSettings().Clear();
     Form1->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Form1));
   }

@@ -10,12 +10,15 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "document/MapDocument.h"
 #include "forms/ColorPanel.h"
 #include "forms/MainWindow.h"
+#include "forms/NSettings.h"
+#include "forms/OpenSettings.h"
 #include "forms/RecentMaps.h"
 #include "image/PngImage.h"
 
@@ -127,6 +130,46 @@ TEST_F(KeptSettings, AFirstStartKeepsTheDesignedLayout) {
   EXPECT_EQ(PaintEditor->Editor->PenSize(), 1);
   EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
   EXPECT_FALSE(RecentItem("Clear").isEnabled());
+}
+
+// A sheet of the same size is offered the grid it was last loaded with; New
+// offers the size it last made.
+TEST_F(KeptSettings, TheLastNewSizeAndTheGridOfEachSheetSizeComeBack) {
+  {
+    TModalAnswers answers;
+    answers.Then([](QWidget&) {
+      NewSettings->ComboBox1->setCurrentText("24");
+      NewSettings->ColumnsEdit->setValue(10);
+      NewSettings->RowsEdit->setValue(5);
+      NewSettings->Button1->click();
+    });
+    Form1->New1->trigger();
+  }
+  const QString sheet = Write("sheet.png", 100), other = Write("other.png", 100);
+  const auto load = [](const QString& AFile, const std::function<void()>& AInDialog) {
+    TModalAnswers answers;
+    answers.Then(ChooseFile(AFile)).Then([&](QWidget&) {
+      AInDialog();
+      OpenForm->Button1->click();
+    });
+    Form1->btnLoad->click();
+  };
+  load(sheet, [] {
+    OpenForm->TileSizeEdit->setValue(24);
+    OpenForm->MarginEdit->setValue(1);
+    OpenForm->SpacingEdit->setValue(1);
+  });
+  Restart();
+  EXPECT_EQ(NewSettings->ComboBox1->currentText(), "24");
+  EXPECT_EQ(NewSettings->ColumnsEdit->value(), 10);
+  EXPECT_EQ(NewSettings->RowsEdit->value(), 5);
+  std::vector<int> offered;
+  load(other, [&] {
+    offered = {OpenForm->XTileCount->currentText().toInt(), OpenForm->YTileCount->currentText().toInt(),
+               OpenForm->TileSizeEdit->value(), OpenForm->MarginEdit->value(), OpenForm->SpacingEdit->value()};
+  });
+  EXPECT_THAT(offered, ElementsAre(4, 4, 24, 1, 1));
+  EXPECT_TRUE(Errors.Messages.empty());
 }
 
 // Each file dialog answer checks the folder it opens in, then cancels.
