@@ -23,10 +23,7 @@ be started. --screenshot grabs the main window with the composed map,
 """
 import argparse
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -38,9 +35,6 @@ from draw_sample_tiles import COLUMNS, ROWS, TILE, TILES  # noqa: E402
 from pictures import write_png  # noqa: E402
 from windows import EXCHANGE_TOOL, ZOOM_800, MainWindow  # noqa: E402
 
-SKIPPED = 77
-STARTED = "BRIXEL_E2E_STARTED"  # names the file that tells, inside xvfb-run, that the X server answered
-SCREEN = "1280x900x24"
 
 # The map: one letter a tile, each letter a tile of the sample set; "." is
 # left as it is, transparent.
@@ -243,12 +237,9 @@ def main():
     parser.add_argument("--screenshot", help="where to write a picture of the main window with the composed map")
     parser.add_argument("--dialog-screenshot", help="where to write a picture of the count dialog")
     args = parser.parse_args()
-    if STARTED not in os.environ:
-        return in_x_server()
-    if not desktop.display_answers():
-        print(f"skipped: no X server answers on the display {os.environ.get('DISPLAY')!r}")
-        return SKIPPED
-    open(os.environ[STARTED], "w").close()
+    entered = desktop.enter_x_server()
+    if entered is not None:
+        return entered
     try:
         with desktop.Editor(os.path.abspath(args.editor)) as editor:
             differences = compose(MainWindow(editor), args.screenshot and os.path.abspath(args.screenshot),
@@ -263,26 +254,6 @@ def main():
         return 1
     print("the saved map holds the composed tiles, the stamped row, the block and the stroke")
     return 0
-
-
-def in_x_server():
-    """Runs this script again under xvfb-run; skipped when the X server does
-    not start."""
-    if not shutil.which("xvfb-run"):
-        print("skipped: xvfb-run is not installed, no X server to run the editor in")
-        return SKIPPED
-    if not shutil.which("xdotool"):
-        print("xdotool is not installed: scripts/setup.sh installs it")
-        return 1
-    with tempfile.TemporaryDirectory() as folder:
-        started = os.path.join(folder, "started")
-        env = dict(os.environ, **{STARTED: started})
-        result = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable, *sys.argv],
-                                env=env)
-        if not os.path.exists(started):
-            print("skipped: the X server (Xvfb) did not start, the editor was not run")
-            return SKIPPED
-        return result.returncode
 
 
 if __name__ == "__main__":

@@ -10,15 +10,49 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 
 DEADLINE = 30  # seconds for any one window or file to appear on a loaded machine
 POLL = 0.05
+SKIPPED = 77  # the exit code that tells ctest the test was skipped
+STARTED = "BRIXEL_E2E_STARTED"  # names the file that tells, inside xvfb-run, that the X server answered
+SCREEN = "1280x900x24"
 
 
 class DriveError(Exception):
     """What the editor did not do in time, in words."""
+
+
+def enter_x_server(session_bus=False):
+    """Where an end-to-end script begins. Outside an X server it runs the
+    script again under xvfb-run (and dbus-run-session, for a session bus,
+    when session_bus) and returns its exit code, SKIPPED when the X server
+    did not start. Inside, it returns None once the X server answers, for
+    the script to go on, else SKIPPED."""
+    if STARTED in os.environ:
+        if not display_answers():
+            print(f"skipped: no X server answers on the display {os.environ.get('DISPLAY')!r}")
+            return SKIPPED
+        open(os.environ[STARTED], "w").close()
+        return None
+    needed = ["xvfb-run", "xdotool"] + (["dbus-run-session"] if session_bus else [])
+    for program in needed:
+        if not shutil.which(program):
+            print(f"skipped: {program} is not installed (scripts/setup.sh installs it)")
+            return SKIPPED
+    # The distribution's Python has the distribution's D-Bus module.
+    python = "/usr/bin/python3" if session_bus and os.path.exists("/usr/bin/python3") else sys.executable
+    bus = ["dbus-run-session", "--"] if session_bus else []
+    with tempfile.TemporaryDirectory() as folder:
+        started = os.path.join(folder, "started")
+        result = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", *bus, python, *sys.argv],
+                                env=dict(os.environ, **{STARTED: started}))
+        if not os.path.exists(started):
+            print("skipped: the X server (Xvfb) did not start, the editor was not run")
+            return SKIPPED
+        return result.returncode
 
 
 def xdotool(*args, timeout=DEADLINE):

@@ -17,8 +17,6 @@ when no X server can be started.
 import argparse
 import os
 import re
-import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -33,9 +31,6 @@ from draw_sample_tiles import COLUMNS, ROWS  # noqa: E402
 from pictures import write_png  # noqa: E402
 from windows import PREVIEW_ORIGIN, SOURCE_ORIGIN, TILE_SET_ITEM, MainWindow  # noqa: E402
 
-SKIPPED = 77
-STARTED = "BRIXEL_E2E_STARTED"
-SCREEN = "1280x900x24"
 SIDE = 512  # the map's pixels across and down; a PNG of no grid of ours opens with 16 x 16 tiles
 TILE = SIDE // 16
 TARGET = (5, 3)  # the tile to find
@@ -128,12 +123,9 @@ def main():
     parser.add_argument("--editor", default=os.path.join(ROOT, os.environ.get("BRIXEL_BUILD_DIR", "build"),
                                                         "src", "brixel"))
     args = parser.parse_args()
-    if STARTED not in os.environ:
-        return in_x_server()
-    if not desktop.display_answers():
-        print(f"skipped: no X server answers on the display {os.environ.get('DISPLAY')!r}")
-        return SKIPPED
-    open(os.environ[STARTED], "w").close()
+    entered = desktop.enter_x_server(session_bus=True)
+    if entered is not None:
+        return entered
     import accessible  # only here: it needs the session's bus
     problems = []
     with tempfile.TemporaryDirectory() as files:
@@ -154,30 +146,6 @@ def main():
         return 1
     print("the status bar told the pixel, tile and colour under the pointer; zoom and pan kept their places")
     return 0
-
-
-def in_x_server():
-    """Runs this script again under xvfb-run and dbus-run-session (the
-    accessibility bus lives in a D-Bus session); skipped when the X server
-    does not start."""
-    for program in ("xvfb-run", "dbus-run-session"):
-        if not shutil.which(program):
-            print(f"skipped: {program} is not installed: scripts/setup.sh installs it")
-            return SKIPPED
-    with tempfile.TemporaryDirectory() as folder:
-        started = os.path.join(folder, "started")
-        env = dict(os.environ, **{STARTED: started})
-        # The distribution's Python has the distribution's D-Bus module.
-        python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
-        result = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", "dbus-run-session", "--", python,
-                                 *sys.argv], env=env, stderr=subprocess.PIPE, text=True)
-        if not os.path.exists(started):
-            print("skipped: the X server (Xvfb) did not start, the editor was not run")
-            print(result.stderr[-2000:])
-            return SKIPPED
-        if result.returncode:
-            print(result.stderr[-2000:])
-        return result.returncode
 
 
 if __name__ == "__main__":
