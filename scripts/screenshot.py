@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Takes docs/screenshot.png, docs/count-dialog.png and docs/paint-editor.png:
-the editor as a person drives it, under Xvfb.
+"""Takes docs/screenshot.png, docs/screenshot-dark.png, docs/count-dialog.png
+and docs/paint-editor.png: the editor as a person drives it, under Xvfb.
 
     xvfb-run -a -s "-screen 0 1280x900x24" python3 scripts/screenshot.py
 
@@ -11,7 +11,8 @@ that test loads the sheet, its tile size and spacing typed. Then it selects the 
 edits it in the paint editor at 400 % (a red pen stroke, a transparent
 alpha-pen stroke) and grabs that window. Positions follow the windows'
 layouts at their design sizes; the screen has no window manager, so the
-windows have no frames and their menu bars start the pictures.
+windows have no frames and their menu bars start the pictures. The dark
+picture is the same session again under a dark palette (BRIXEL_PALETTE=dark).
 """
 import os
 import sys
@@ -26,6 +27,7 @@ from windows import SELECT_TOOL, ZOOM_400, MainWindow  # noqa: E402
 
 EDITOR = os.path.join(ROOT, os.environ.get("BRIXEL_BUILD_DIR", "build"), "src", "brixel")
 OUT = os.path.join(ROOT, "docs", "screenshot.png")
+DARK_OUT = os.path.join(ROOT, "docs", "screenshot-dark.png")
 DIALOG_OUT = os.path.join(ROOT, "docs", "count-dialog.png")
 PAINT_OUT = os.path.join(ROOT, "docs", "paint-editor.png")
 
@@ -43,6 +45,11 @@ def main():
             print("\n".join(differences[:20]))
             return 1
         edit_pond(editor, main)
+    with desktop.Editor(EDITOR, environment={"BRIXEL_PALETTE": "dark"}) as editor:
+        differences = compose.compose(MainWindow(editor), screenshot=DARK_OUT)
+        if differences:
+            print("\n".join(differences[:20]))
+            return 1
     return 0
 
 

@@ -179,7 +179,7 @@ void TForm1::AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QSt
     auto* action = new QAction(text.arg(AWhat), &AView);
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, &ANavigator, [&ANavigator, zoom] { Guarded([&] { (ANavigator.*zoom)(); }); });
+    connect(action, &QAction::triggered, &ANavigator, [&ANavigator, zoom = zoom] { Guarded([&] { (ANavigator.*zoom)(); }); });
     AView.addAction(action);
   }
 }
@@ -233,7 +233,7 @@ void TForm1::FormCreate() {
         std::tuple{FSourceView, SourceScrollBox, &FSourceNavigator, SourceScale}}) {
     *navigator = new TViewNavigator(*view, *scrollBox);
     status->Watch(*view, **navigator);
-    connect(view, &TTileView::ScaleChanged, label, [view, label] { ShowScale(*view, *label); });
+    connect(view, &TTileView::ScaleChanged, label, [view = view, label = label] { ShowScale(*view, *label); });
   }
   FDocument = std::make_unique<TMapDocument>(*FPreviewView);
   BindHistoryActions(FDocument->History(), *Undo1, *Redo1);

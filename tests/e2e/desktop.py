@@ -180,7 +180,8 @@ class Editor:
             os.makedirs(env[name], 0o700)
         self.work = os.path.join(self.home, "work")
         os.makedirs(self.work)
-        self.process = subprocess.Popen([self.program, *self.arguments], cwd=self.work, env=env, stderr=subprocess.DEVNULL)
+        self.errors = open(os.path.join(self.home, "stderr"), "w+")
+        self.process = subprocess.Popen([self.program, *self.arguments], cwd=self.work, env=env, stderr=self.errors)
         return self
 
     def __exit__(self, *exc):
@@ -190,11 +191,15 @@ class Editor:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.errors.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
     def running(self):
         if self.process.poll() is not None:
-            raise DriveError(f"the editor ended with exit code {self.process.returncode}")
+            self.errors.seek(0)
+            said = self.errors.read()[-2000:].strip()
+            raise DriveError(f"the editor ended with exit code {self.process.returncode}"
+                             + (f", saying:\n{said}" if said else ""))
 
     def windows(self):
         """The ids of the program's visible windows (menus and popups too)."""
