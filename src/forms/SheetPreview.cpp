@@ -69,7 +69,8 @@ void TSheetPreview::paintEvent(QPaintEvent*) {
 // spacing between its columns and rows. Frames are left out where they would
 // lie too close together.
 void TSheetPreview::PaintFrames(QPainter& APainter, const QTransform& ASheetToWidget) const {
-  const auto& [countX, countY, size, margin, spacing] = FGrid;
+  const int32_t countX = FGrid.CountX, countY = FGrid.CountY, size = FGrid.TileSize, margin = FGrid.Margin,
+                spacing = FGrid.Spacing;
   if (countX < 1 || countY < 1 || size < 1) return;
   const int64_t step = int64_t{size} + spacing;
   const QRect sheet = FSheet.rect();
