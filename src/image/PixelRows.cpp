@@ -121,8 +121,9 @@ void ToScreenWords(uint32_t* ADst, const uint8_t* ASrc, int32_t ACount) {
 #if defined(SCREEN_SHUFFLE)
 // Sixteen bytes loaded, twelve of them spread over four pixels by one
 // shuffle; the load stays within the row while six pixels are left. The
-// last eight pixels of a row of eight or more are then taken from loads
-// that end at the row's end, rewriting a few pixels with the same values.
+// last eight pixels of a row of ten or more are then taken from loads that
+// end at the row's end (and begin past its start: hence ten), rewriting a
+// few pixels with the same values.
 __attribute__((target("ssse3"))) inline void FourToScreen(uint32_t* ADst, const uint8_t* ABytes, __m128i AShuffle) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(ADst),
@@ -134,7 +135,7 @@ __attribute__((target("ssse3"))) void ToScreenShuffled(uint32_t* ADst, const uin
   const __m128i spreadEnd = _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
   int32_t x = 0;
   for (; x + 6 <= ACount; x += 4) FourToScreen(ADst + x, ASrc + x * 3, spread);
-  if (ACount < 8) return ToScreenWords(ADst + x, ASrc + x * 3, ACount - x);
+  if (ACount < 10) return ToScreenWords(ADst + x, ASrc + x * 3, ACount - x);
   FourToScreen(ADst + ACount - 8, ASrc + (ACount - 8) * 3 - 4, spreadEnd);
   FourToScreen(ADst + ACount - 4, ASrc + (ACount - 4) * 3 - 4, spreadEnd);
 }

@@ -66,7 +66,7 @@ TEST(PixelRowsBlend, RowBlendsEachPixelByItsOwnAlpha) {
 }
 
 TEST(PixelRowsToScreen, MakesEachPixelOpaque) {
-  for (int32_t count : {0, 1, 5, 6, 7, 8, 9, 16, 37}) {
+  for (int32_t count : {0, 1, 5, 6, 7, 8, 9, 10, 11, 16, 37}) {
     std::vector<uint8_t> src(count * 3);
     for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 11 + 3);
     std::vector<uint32_t> screen(count + 1, 0x12345678u);
