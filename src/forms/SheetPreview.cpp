@@ -11,14 +11,21 @@ namespace {
 // Frames closer together than this many widget pixels would hide the sheet.
 constexpr double DensestFrames = 3.0;
 
-QImage ToQImage(const TPngImage& ASheet) {
-  QImage image(ASheet.Width(), ASheet.Height(), QImage::Format_ARGB32);
-  for (int32_t y = 0; y < ASheet.Height(); ++y) {
-    const uint8_t* colour = ASheet.Scanline(y);
-    const uint8_t* alpha = ASheet.AlphaScanline(y);
+// The picture is drawn scaled down to the widget: a sheet larger than this
+// is sampled every few pixels first, so that a large sheet costs the dialog
+// no more than a small one.
+constexpr int32_t LargestPicture = 1024;
+
+// Every AStep-th pixel of every AStep-th row of ASheet, at least one of each.
+QImage SampledImage(const TPngImage& ASheet, int32_t AStep) {
+  if (ASheet.Width() < 1 || ASheet.Height() < 1) return QImage();
+  QImage image(std::max(1, ASheet.Width() / AStep), std::max(1, ASheet.Height() / AStep), QImage::Format_ARGB32);
+  for (int32_t y = 0; y < image.height(); ++y) {
+    const uint8_t* colour = ASheet.Scanline(y * AStep);
+    const uint8_t* alpha = ASheet.Transparent() ? ASheet.AlphaScanline(y * AStep) : nullptr;
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int32_t x = 0; x < ASheet.Width(); ++x)
-      row[x] = qRgba(colour[3 * x + 2], colour[3 * x + 1], colour[3 * x], alpha ? alpha[x] : 255);
+    for (int32_t x = 0, from = 0; x < image.width(); ++x, from += AStep)
+      row[x] = qRgba(colour[3 * from + 2], colour[3 * from + 1], colour[3 * from], alpha ? alpha[from] : 255);
   }
   return image;
 }
@@ -37,7 +44,9 @@ QBrush Checkerboard() {
 TSheetPreview::TSheetPreview(QWidget* AParent) : QWidget(AParent) {}
 
 void TSheetPreview::SetSheet(const TPngImage& ASheet) {
-  FSheet = ToQImage(ASheet);
+  FSheetSize = QSize(ASheet.Width(), ASheet.Height());
+  FStep = std::max(1, std::max(ASheet.Width(), ASheet.Height()) / LargestPicture);
+  FPicture = SampledImage(ASheet, FStep);
   update();
 }
 
@@ -48,20 +57,22 @@ void TSheetPreview::SetGrid(const TSheetGrid::TNumbers& ANumbers, bool AFits) {
 }
 
 QTransform TSheetPreview::SheetToWidget() const {
-  if (FSheet.isNull()) return {};
-  const double scale = std::min(double(width()) / FSheet.width(), double(height()) / FSheet.height());
-  return QTransform::fromTranslate((width() - FSheet.width() * scale) / 2, (height() - FSheet.height() * scale) / 2)
+  if (FSheetSize.isEmpty()) return {};
+  const double scale = std::min(double(width()) / FSheetSize.width(), double(height()) / FSheetSize.height());
+  return QTransform::fromTranslate((width() - FSheetSize.width() * scale) / 2,
+                                   (height() - FSheetSize.height() * scale) / 2)
       .scale(scale, scale);
 }
 
 void TSheetPreview::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
-  if (FSheet.isNull()) return;
+  if (FSheetSize.isEmpty()) return;
   const QTransform toWidget = SheetToWidget();
-  const QRectF sheet = toWidget.mapRect(QRectF(FSheet.rect()));
-  painter.fillRect(sheet, Checkerboard());
-  painter.drawImage(sheet, FSheet);
+  painter.fillRect(toWidget.mapRect(QRectF(QPointF(), FSheetSize)), Checkerboard());
+  // The sampled pixels cover the sheet but for its last few columns and
+  // rows, which are thinner than a widget pixel.
+  painter.drawImage(toWidget.mapRect(QRectF(0, 0, FPicture.width() * FStep, FPicture.height() * FStep)), FPicture);
   PaintFrames(painter, toWidget);
 }
 
@@ -73,7 +84,7 @@ void TSheetPreview::PaintFrames(QPainter& APainter, const QTransform& ASheetToWi
                 spacing = FGrid.Spacing;
   if (countX < 1 || countY < 1 || size < 1) return;
   const int64_t step = int64_t{size} + spacing;
-  const QRect sheet = FSheet.rect();
+  const QRect sheet(QPoint(), FSheetSize);
   const auto span = [&](int32_t ACount) { return int(std::min<int64_t>(ACount * step - spacing, sheet.width() + sheet.height())); };
   const QRect grid = QRect(margin, margin, span(countX), span(countY)) & sheet;
   QRegion dimmed = QRegion(sheet) - grid;

@@ -11,7 +11,7 @@ class TPngImage;
 // sheet scaled to fit the widget over a checkerboard, each tile framed, what
 // the cut leaves out (margin, spacing, remainder) dimmed; the frames turn red
 // while the grid does not fit. A plain picture, not a tile view: it keeps its
-// own copy of the sheet and writes no trace.
+// own copy of the sheet (sampled down when large) and writes no trace.
 class TSheetPreview : public QWidget {
   Q_OBJECT
 
@@ -29,7 +29,9 @@ class TSheetPreview : public QWidget {
   QTransform SheetToWidget() const;
   void PaintFrames(QPainter& APainter, const QTransform& ASheetToWidget) const;
 
-  QImage FSheet;
+  QSize FSheetSize;  // sheet pixels
+  int32_t FStep = 1;  // sheet pixels a picture pixel stands for, across and down
+  QImage FPicture;
   TSheetGrid::TNumbers FGrid;
   bool FFits = true;
 };

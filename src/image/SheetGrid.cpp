@@ -115,6 +115,14 @@ std::unique_ptr<TPngImage> TSheetGrid::Cut(const TPngImage& ASheet) const {
   if (const std::string refusal = Refusal(); !refusal.empty()) throw Exception(refusal);
   if (ASheet.Width() != FSheetWidth || ASheet.Height() != FSheetHeight) throw ERangeError();
   const int32_t size = FNumbers.TileSize;
+  // A grid that is the whole sheet leaves nothing out: the tiles share the
+  // sheet's planes until either is written, and loading costs no copy.
+  if (FNumbers.Margin == 0 && FNumbers.Spacing == 0 && int64_t{FNumbers.CountX} * size == FSheetWidth &&
+      int64_t{FNumbers.CountY} * size == FSheetHeight) {
+    auto whole = std::make_unique<TPngImage>();
+    whole->Assign(ASheet);
+    return whole;
+  }
   auto tiles = std::make_unique<TPngImage>(ASheet.ColorType(), ASheet.BitDepth(), FNumbers.CountX * size,
                                            FNumbers.CountY * size);
   for (int32_t row = 0; row < FNumbers.CountY; ++row)

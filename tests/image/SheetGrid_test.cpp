@@ -141,6 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"NegativeSpacing", 100, 100, {2, 2, 24, 0, -1}, "Spacing must be 0 pixels or more"}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
+// Nothing to leave out: the tiles are the sheet, and share its planes.
+TEST(SheetGrid, CutOfAWholeSheetCopiesNoPixels) {
+  const auto sheet = DrawnSheet(64, 48);
+  TSheetGrid grid(64, 48);
+  grid.SetTileSize(16);
+  const auto tiles = grid.Cut(*sheet);
+  const TPngImage& read = *tiles;
+  EXPECT_EQ(read.Scanline(47), static_cast<const TPngImage&>(*sheet).Scanline(47));
+  EXPECT_EQ(read.Width(), 64);
+  EXPECT_EQ(read.Height(), 48);
+}
+
 TEST(SheetGrid, CutOfASheetOfAnotherSizeRaises) {
   TSheetGrid grid(64, 64);
   EXPECT_THROW(grid.Cut(*DrawnSheet(64, 63)), ERangeError);
