@@ -190,8 +190,7 @@ void TMapRenderer::ComposeLayers(const TMapScene& AScene, const TRect& AArea) {
   PaintBackground();
   TLayers layers;
   if (AScene.UseGrid) DrawGrid(AScene.Grid, AArea, layers);
-  layers.GridPixel = 0xFF000000u | uint32_t{RedOf(AScene.GridColor)} << 16 | uint32_t{GreenOf(AScene.GridColor)} << 8 |
-                     BlueOf(AScene.GridColor);
+  layers.GridPixel = qRgb(RedOf(AScene.GridColor), GreenOf(AScene.GridColor), BlueOf(AScene.GridColor));
   if (AScene.Frame) layers.Frame = TShownFrame(*AScene.Frame, FColumns);
   for (int32_t y = AArea.Top; y < AArea.Bottom; ++y) ComposeRow(AScene, layers, y, AArea.Left, AArea.Right);
 }

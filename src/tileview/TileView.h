@@ -102,6 +102,8 @@ class TTileView : public QWidget, public TPatchTarget {
   TColor GridColor() const { return FGridColor; }
   void SetUseGrid(bool Value);
   float Scale() const { return FScale; }
+  // The map point a control point shows: divided by Scale, truncated.
+  TPoint MapPoint(const TPoint& AControlPoint) const;
   // Values of 0 and below are ignored. The control becomes the map's size
   // times Value, truncated.
   void SetScale(float Value);
@@ -176,8 +178,6 @@ class TTileView : public QWidget, public TPatchTarget {
   int32_t PlacedTileSize(const TTileView& AView, bool AKeepPixelSize) const {
     return AKeepPixelSize ? AView.FTileSize : FTileSize;
   }
-  // A control point divided by Scale, truncated.
-  TPoint MapPoint(const TPoint& AControlPoint) const;
 
   const char* FClassName;
   TMapRenderer FRenderer;

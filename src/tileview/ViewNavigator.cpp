@@ -8,7 +8,6 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "tileview/TileView.h"
 #include "tileview/ZoomSteps.h"
@@ -144,10 +143,9 @@ bool TViewNavigator::Pan(QEvent* AEvent) {
 
 void TViewNavigator::ReportCursor(const QPoint& AViewPoint) {
   const TPngImage& map = FView.TileMap();
-  const int32_t x = rtl::Trunc(rtl::Quot(AViewPoint.x(), FView.Scale()));
-  const int32_t y = rtl::Trunc(rtl::Quot(AViewPoint.y(), FView.Scale()));
-  if (AViewPoint.x() < 0 || AViewPoint.y() < 0 || x >= map.Width() || y >= map.Height())
+  const TPoint point = FView.MapPoint(TPoint{AViewPoint.x(), AViewPoint.y()});
+  if (AViewPoint.x() < 0 || AViewPoint.y() < 0 || point.X >= map.Width() || point.Y >= map.Height())
     emit CursorLeft();
   else
-    emit CursorMoved(x, y);
+    emit CursorMoved(point.X, point.Y);
 }
