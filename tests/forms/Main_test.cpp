@@ -470,6 +470,9 @@ std::string FirstWrongPixel(const TPngImage& AMap, const TRepeated& AExpected) {
 TEST_F(Exchange, DragStampsEveryPlaceOnItsPathOnceAsOneStep) {
   const TRect selectionBefore = PreviewView->SelectedTile();
   const int steps = Form1->Document().History().Stack().count();
+  // No paint among the stamps: the views' refresh timer would trace one on a
+  // slow machine.
+  Form1->Timer1->stop();
   Capture.Clear();
   TMouse mouse(*PreviewView);
   mouse.Press(QPoint(20, 20));
