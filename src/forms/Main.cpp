@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -70,6 +71,12 @@ QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATit
   dialog->setAcceptMode(AMode);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(PngFilter);
+  // A name confirmed with Enter closes the dialog but not the completer's
+  // list, a window of its own, which would stay over the main window.
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+    for (const QCompleter* completer : dialog->findChildren<QCompleter*>())
+      if (completer->popup()) completer->popup()->hide();
+  });
   return dialog;
 }
 

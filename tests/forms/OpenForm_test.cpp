@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCompleter>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "document/MapDocument.h"
 #include "forms/MainWindow.h"
 #include "forms/SheetPreview.h"
 #include "image/SheetCut.h"
@@ -306,6 +308,24 @@ TEST(SheetPicture, ShowsTilesThinnerThanAPixelAsATint) {
   // Three quarters of the sheet are left out, half dark: about 5/8 white,
   // give or take the share of a sheet pixel in a screen pixel.
   for (int x = 100; x < 300; x += 7) EXPECT_NEAR(qGray(test_pictures::At(shown, x, 200)), 159, 4) << x;
+}
+
+// The file name's completion list goes when the name is confirmed.
+TEST_F(MainWindow, FileNameCompletionListClosesWithTheFileDialog) {
+  const QString file = Write("map.png", *PlainSheet(32, 32, clWhite));
+  QWidget* list = nullptr;
+  TModalAnswers answers;
+  answers.Then([&](QWidget& ADialog) {
+    QCompleter* completer = ADialog.findChild<QLineEdit*>("fileNameEdit")->completer();
+    ASSERT_TRUE(completer);
+    list = completer->popup();
+    list->show();
+    ChooseFile(file)(ADialog);
+  });
+  Form1->Open1->trigger();
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(Form1->Document().FileName(), file);
 }
 
 }  // namespace
