@@ -10,14 +10,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$(realpath "${BRIXEL_BUILD_DIR:-build}")
-metainfo=$(echo data/*.metainfo.xml)
-id=$(basename "$metainfo" .metainfo.xml)
+template=$(echo data/*.metainfo.xml.in)
+id=$(basename "$template" .metainfo.xml.in)
+# The metainfo as configured, its release dated from the source.
+metainfo=$build_dir/data/$id.metainfo.xml
 
 fail() {
   echo "package-check: $*" >&2
   exit 1
 }
-[ -f "$metainfo" ] || fail "data/ holds no one metainfo file: $metainfo"
+[ -f "$template" ] || fail "data/ holds no one metainfo template: $template"
+[ -f "$metainfo" ] || fail "the build holds no metainfo: $metainfo"
 
 appstreamcli validate --no-net "$metainfo"
 

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -70,6 +71,12 @@ QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATit
   dialog->setAcceptMode(AMode);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(PngFilter);
+  // A name confirmed with Enter closes the dialog but not the completer's
+  // list, a window of its own, which would stay over the main window.
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+    for (const QCompleter* completer : dialog->findChildren<QCompleter*>())
+      if (completer->popup()) completer->popup()->hide();
+  });
   return dialog;
 }
 
@@ -710,17 +717,18 @@ void TForm1::OpenRecentMap(const QString& AFile) {
 // Geometry first: the state and the splitters are laid out within it.
 void TForm1::RestoreSettings() {
   const TUserSettings settings;
-  restoreGeometry(settings.Layout("Form1/Geometry"));
+  settings.WindowPlacement("Form1").ApplyTo(*this);
   restoreState(settings.Layout("Form1/State"));
   ViewSplitter->restoreState(settings.Layout("Form1/ViewSplitter"));
   ToolSplitter->restoreState(settings.Layout("Form1/ToolSplitter"));
   if (FWindows.PaintEditor) FWindows.PaintEditor->RestoreSettings(settings);
-  if (const auto size = settings.NewMapSize(); size && FWindows.NewSettings) FWindows.NewSettings->SetSize(*size);
+  if (const auto size = settings.NewMapSize(); size && FWindows.NewSettings && TNewSettings::SizeRefusal(*size).isEmpty())
+    FWindows.NewSettings->SetSize(*size);
 }
 
 void TForm1::SaveSettings() {
   TUserSettings settings;
-  settings.SetLayout("Form1/Geometry", saveGeometry());
+  settings.SetWindowPlacement("Form1", TWindowPlacement::Of(*this));
   settings.SetLayout("Form1/State", saveState());
   settings.SetLayout("Form1/ViewSplitter", ViewSplitter->saveState());
   settings.SetLayout("Form1/ToolSplitter", ToolSplitter->saveState());

@@ -35,13 +35,19 @@ int32_t TNewSettings::TileSize() const {
   return rtl::StrToIntDef(ComboBox1->currentText().trimmed().toStdString(), 0);
 }
 
-// The limit is tested on the sizes alone, before anything is allocated.
+// A field that holds no number gives 0, which is out of range.
 QString TNewSettings::Refusal() const {
-  const int32_t tileSize = TileSize();
-  if (tileSize < 1 || tileSize > MaxSide) return RangeMessage("Resolution");
-  if (!ColumnsEdit->hasAcceptableInput()) return RangeMessage("Columns");
-  if (!RowsEdit->hasAcceptableInput()) return RangeMessage("Rows");
-  const int64_t width = int64_t{tileSize} * Columns(), height = int64_t{tileSize} * Rows();
+  return SizeRefusal({TileSize(), ColumnsEdit->hasAcceptableInput() ? Columns() : 0,
+                      RowsEdit->hasAcceptableInput() ? Rows() : 0});
+}
+
+// The limit is tested on the sizes alone, before anything is allocated.
+QString TNewSettings::SizeRefusal(const TUserSettings::TNewMapSize& ASize) {
+  const auto inRange = [](int32_t ANumber) { return ANumber >= 1 && ANumber <= MaxSide; };
+  if (!inRange(ASize.TileSize)) return RangeMessage("Resolution");
+  if (!inRange(ASize.Columns)) return RangeMessage("Columns");
+  if (!inRange(ASize.Rows)) return RangeMessage("Rows");
+  const int64_t width = int64_t{ASize.TileSize} * ASize.Columns, height = int64_t{ASize.TileSize} * ASize.Rows;
   if (ImageSizeAllowed(width, height)) return QString();
   const QLocale locale;
   return QString("Columns, Rows and Resolution make a map of %1 × %2 pixels: at most %3 pixels across and %4 in all")

@@ -19,6 +19,9 @@ class TNewSettings : public TCheckedDialog, public Ui::TNewSettings {
   TNewSettings();
 
   QString Refusal() const override;
+  // Why ASize makes no map, as Refusal words it for the fields; empty when
+  // it makes one. A size kept from an earlier run is offered only then.
+  static QString SizeRefusal(const TUserSettings::TNewMapSize& ASize);
   // The fields' numbers; valid while Refusal() is empty.
   int32_t TileSize() const;
   int32_t Columns() const { return ColumnsEdit->value(); }

@@ -1,5 +1,6 @@
 #include "forms/RecentMaps.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -10,6 +11,13 @@ namespace {
 
 QString Absolute(const QString& AFile) { return QFileInfo(AFile).absoluteFilePath(); }
 
+// What no Add stores (an edited settings file): an empty or relative path,
+// one longer than any path a file system takes.
+bool Listed(const QString& AFile) {
+  constexpr qsizetype LongestPath = 4096;
+  return !AFile.isEmpty() && AFile.size() <= LongestPath && QDir::isAbsolutePath(AFile);
+}
+
 }  // namespace
 
 TRecentMaps::TRecentMaps(QMenu& AMenu) : QObject(&AMenu), FMenu(AMenu) {
@@ -17,7 +25,12 @@ TRecentMaps::TRecentMaps(QMenu& AMenu) : QObject(&AMenu), FMenu(AMenu) {
   Fill();
 }
 
-QStringList TRecentMaps::Files() const { return TUserSettings().RecentMaps().mid(0, MaxCount); }
+QStringList TRecentMaps::Files() const {
+  QStringList files = TUserSettings().RecentMaps();
+  files.removeIf([](const QString& AFile) { return !Listed(AFile); });
+  files.removeDuplicates();
+  return files.mid(0, MaxCount);
+}
 
 void TRecentMaps::Add(const QString& AFile) {
   QStringList files = Files();

@@ -1,8 +1,9 @@
 #include "forms/SheetPreview.h"
 
 #include <QPainter>
-#include <QRegion>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 #include "image/PngImage.h"
 
@@ -28,6 +29,20 @@ QImage SampledImage(const TPngImage& ASheet, int32_t AStep) {
       row[x] = qRgba(colour[3 * from + 2], colour[3 * from + 1], colour[3 * from], alpha ? alpha[from] : 255);
   }
   return image;
+}
+
+// How dark what the cut leaves out is drawn: black at this alpha.
+constexpr int DimmedAlpha = 128;
+
+// The sheet pixels of [0, AX) that ACount tiles of ASize cover along one
+// axis, the first after AMargin, ASpacing apart; in floating point, as AX
+// falls between pixels and the numbers being typed may reach past the sheet.
+double TileLength(double AX, int32_t ACount, int32_t ASize, int32_t AMargin, int32_t ASpacing) {
+  const double step = double(ASize) + ASpacing, from = AX - AMargin;
+  if (ACount < 1 || from <= 0) return 0;
+  const double whole = std::floor(from / step);
+  if (whole >= ACount) return double(ACount) * ASize;
+  return whole * ASize + std::min(from - whole * step, double(ASize));
 }
 
 QBrush Checkerboard() {
@@ -73,33 +88,68 @@ void TSheetPreview::paintEvent(QPaintEvent*) {
   // The sampled pixels cover the sheet but for its last few columns and
   // rows, which are thinner than a widget pixel.
   painter.drawImage(toWidget.mapRect(QRectF(0, 0, FPicture.width() * FStep, FPicture.height() * FStep)), FPicture);
+  // Numbers that cut no tile (a count or size of 0 while typed) show the
+  // sheet alone.
+  if (FGrid.CountX < 1 || FGrid.CountY < 1 || FGrid.TileSize < 1) return;
+  painter.drawImage(QPointF(), Dimming(toWidget));
   PaintFrames(painter, toWidget);
 }
 
-// The dimmed part is the sheet less the tiles: outside the grid, and the
-// spacing between its columns and rows. Frames are left out where they would
-// lie too close together.
+// Each device pixel is dimmed by the share of it that the cut leaves out, so
+// that tiles thinner than a pixel show as an even tint: a cost of one pass
+// over the widget's pixels, whatever the grid.
+QImage TSheetPreview::Dimming(const QTransform& ASheetToWidget) const {
+  const qreal ratio = devicePixelRatioF();
+  QImage dimming(QSize(qCeil(width() * ratio), qCeil(height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+  dimming.setDevicePixelRatio(ratio);
+  const std::vector<TShare> across =
+      AxisShares(dimming.width(), ratio, ASheetToWidget.dx(), ASheetToWidget.m11(), FSheetSize.width(), FGrid.CountX);
+  const std::vector<TShare> down = AxisShares(dimming.height(), ratio, ASheetToWidget.dy(), ASheetToWidget.m22(),
+                                              FSheetSize.height(), FGrid.CountY);
+  for (int y = 0; y < dimming.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(dimming.scanLine(y));
+    for (int x = 0; x < dimming.width(); ++x) {
+      const double left = across[x].Sheet * down[y].Sheet - across[x].Tiles * down[y].Tiles;
+      row[x] = qRgba(0, 0, 0, std::clamp(qRound(DimmedAlpha * left), 0, DimmedAlpha));
+    }
+  }
+  return dimming;
+}
+
+// Device pixel i spans sheet pixels [(i / ARatio - AOffset) / AScale, the
+// same for i + 1); its shares are the parts of that span within the sheet
+// and within its tiles.
+std::vector<TSheetPreview::TShare> TSheetPreview::AxisShares(int ADevicePixels, qreal ARatio, double AOffset,
+                                                            double AScale, int ASide, int32_t ACount) const {
+  const auto sheetAt = [&](int ADevice) { return std::clamp((ADevice / ARatio - AOffset) / AScale, 0.0, double(ASide)); };
+  const auto tilesBefore = [&](double ASheet) {
+    return TileLength(ASheet, ACount, FGrid.TileSize, FGrid.Margin, FGrid.Spacing);
+  };
+  std::vector<TShare> shares(static_cast<size_t>(ADevicePixels));
+  const double span = 1 / (ARatio * AScale);
+  for (int pixel = 0; pixel < ADevicePixels; ++pixel) {
+    const double from = sheetAt(pixel), to = sheetAt(pixel + 1);
+    shares[size_t(pixel)] = {(to - from) / span, (tilesBefore(to) - tilesBefore(from)) / span};
+  }
+  return shares;
+}
+
+// Frames are left out where they would lie too close together; those past
+// the sheet (a grid that does not fit) are not drawn.
 void TSheetPreview::PaintFrames(QPainter& APainter, const QTransform& ASheetToWidget) const {
-  const int32_t countX = FGrid.CountX, countY = FGrid.CountY, size = FGrid.TileSize, margin = FGrid.Margin,
-                spacing = FGrid.Spacing;
-  if (countX < 1 || countY < 1 || size < 1) return;
-  const int64_t step = int64_t{size} + spacing;
-  const QRect sheet(QPoint(), FSheetSize);
-  const auto span = [&](int32_t ACount) { return int(std::min<int64_t>(ACount * step - spacing, sheet.width() + sheet.height())); };
-  const QRect grid = QRect(margin, margin, span(countX), span(countY)) & sheet;
-  QRegion dimmed = QRegion(sheet) - grid;
-  for (int32_t gap = 1; spacing > 0 && gap < countX; ++gap)
-    dimmed += QRect(int(margin + gap * step - spacing), grid.top(), spacing, grid.height());
-  for (int32_t gap = 1; spacing > 0 && gap < countY; ++gap)
-    dimmed += QRect(grid.left(), int(margin + gap * step - spacing), grid.width(), spacing);
-  APainter.setTransform(ASheetToWidget);
-  for (const QRect& part : dimmed) APainter.fillRect(part, QColor(0, 0, 0, 128));
+  const int32_t size = FGrid.TileSize, margin = FGrid.Margin;
+  const int64_t step = int64_t{size} + FGrid.Spacing;
   if (double(step) * ASheetToWidget.m11() < DensestFrames) return;
+  const auto shown = [&](int32_t ACount, int ASide) {
+    return int32_t(std::clamp<int64_t>((int64_t{ASide} - margin) / step + 1, 0, ACount));
+  };
+  const int32_t columns = shown(FGrid.CountX, FSheetSize.width()), rows = shown(FGrid.CountY, FSheetSize.height());
+  APainter.setTransform(ASheetToWidget);
   QPen pen(FFits ? QColor(0, 255, 255) : QColor(255, 0, 0));
   pen.setCosmetic(true);
   APainter.setPen(pen);
   APainter.setBrush(Qt::NoBrush);
-  for (int32_t row = 0; row < countY; ++row)
-    for (int32_t column = 0; column < countX; ++column)
+  for (int32_t row = 0; row < rows; ++row)
+    for (int32_t column = 0; column < columns; ++column)
       APainter.drawRect(QRectF(double(margin + column * step), double(margin + row * step), size, size));
 }

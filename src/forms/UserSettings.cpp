@@ -1,6 +1,7 @@
 #include "forms/UserSettings.h"
 
 #include <QColor>
+#include <QWidget>
 
 namespace {
 
@@ -28,6 +29,28 @@ QByteArray TUserSettings::Layout(const QString& AName) const { return FSettings.
 
 void TUserSettings::SetLayout(const QString& AName, const QByteArray& ALayout) { FSettings.setValue(AName, ALayout); }
 
+// The normal geometry as "left top width height", within the coordinates a
+// widget takes, so that no edge overflows.
+TWindowPlacement TUserSettings::WindowPlacement(const QString& AName) const {
+  TWindowPlacement placement;
+  if (const auto numbers = Numbers(AName + "/Normal", 4, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+    const std::vector<int32_t>& n = *numbers;
+    if (n[2] > 0 && n[3] > 0) placement.Normal = QRect(n[0], n[1], n[2], n[3]);
+  }
+  placement.Maximized = FSettings.value(AName + "/Maximized").toBool();
+  bool valid = false;
+  const double scale = FSettings.value(AName + "/Scale").toDouble(&valid);
+  if (valid && scale > 0) placement.Scale = scale;
+  return placement;
+}
+
+void TUserSettings::SetWindowPlacement(const QString& AName, const TWindowPlacement& APlacement) {
+  const QRect& normal = APlacement.Normal;
+  SetNumbers(AName + "/Normal", {normal.left(), normal.top(), normal.width(), normal.height()});
+  FSettings.setValue(AName + "/Maximized", APlacement.Maximized);
+  FSettings.setValue(AName + "/Scale", APlacement.Scale);
+}
+
 QString TUserSettings::LastFolder(TFolder AFolder) const { return FSettings.value(FolderKey(AFolder)).toString(); }
 
 void TUserSettings::SetLastFolder(TFolder AFolder, const QString& AFolderPath) {
@@ -46,10 +69,9 @@ void TUserSettings::SetPaintColor(const QString& AName, TColor AColor) {
 }
 
 std::optional<int32_t> TUserSettings::PenSize() const {
-  bool valid = false;
-  const int size = FSettings.value("PaintEditor/PenSize").toInt(&valid);
-  if (!valid || size < 1) return std::nullopt;
-  return size;
+  const auto size = Numbers("PaintEditor/PenSize", 1, 1);
+  if (!size) return std::nullopt;
+  return size->front();
 }
 
 void TUserSettings::SetPenSize(int32_t ASize) { FSettings.setValue("PaintEditor/PenSize", ASize); }
@@ -80,14 +102,15 @@ void TUserSettings::SetNewMapSize(const TNewMapSize& ASize) {
   SetNumbers("New/Size", {ASize.TileSize, ASize.Columns, ASize.Rows});
 }
 
-std::optional<std::vector<int32_t>> TUserSettings::Numbers(const QString& AKey, int ACount, int32_t AMinimum) const {
+std::optional<std::vector<int32_t>> TUserSettings::Numbers(const QString& AKey, int ACount, int32_t AMinimum,
+                                                           int32_t AMaximum) const {
   const QStringList texts = FSettings.value(AKey).toString().split(' ', Qt::SkipEmptyParts);
   if (texts.size() != ACount) return std::nullopt;
   std::vector<int32_t> numbers;
   for (const QString& text : texts) {
     bool valid = false;
     const int number = text.toInt(&valid);
-    if (!valid || number < AMinimum) return std::nullopt;
+    if (!valid || number < AMinimum || number > AMaximum) return std::nullopt;
     numbers.push_back(number);
   }
   return numbers;

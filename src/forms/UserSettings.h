@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/WindowPlacement.h"
 #include "image/SheetGrid.h"
 #include "image/Types.h"
 
@@ -32,10 +33,15 @@ class TUserSettings {
   // Every value forgotten, as before a first start.
   void Clear() { FSettings.clear(); }
 
-  // A window's geometry, state or splitter positions, as the widget saved
-  // them, under AName ("Form1/Geometry"); empty for none.
+  // A window's state or splitter positions, as the widget saved them, under
+  // AName ("Form1/State"); empty for none.
   QByteArray Layout(const QString& AName) const;
   void SetLayout(const QString& AName, const QByteArray& ALayout);
+
+  // Where the window AName ("Form1") was; an unreadable part reads as
+  // unknown (an empty Normal, a Scale of 0), which the placement ignores.
+  TWindowPlacement WindowPlacement(const QString& AName) const;
+  void SetWindowPlacement(const QString& AName, const TWindowPlacement& APlacement);
 
   // The folder the file dialog of the command was last accepted in.
   QString LastFolder(TFolder AFolder) const;
@@ -59,9 +65,10 @@ class TUserSettings {
   void SetRecentMaps(const QStringList& AFiles);
 
  private:
-  // The ACount whole numbers of at least AMinimum stored under AKey as a
-  // text of numbers between spaces; none unless all are there and valid.
-  std::optional<std::vector<int32_t>> Numbers(const QString& AKey, int ACount, int32_t AMinimum) const;
+  // The ACount whole numbers from AMinimum to AMaximum stored under AKey as
+  // a text of numbers between spaces; none unless all are there and valid.
+  std::optional<std::vector<int32_t>> Numbers(const QString& AKey, int ACount, int32_t AMinimum,
+                                              int32_t AMaximum = INT32_MAX) const;
   void SetNumbers(const QString& AKey, const std::vector<int32_t>& ANumbers);
 
   QSettings FSettings;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "image/PngImage.h"
+#include "rtl/Checked.h"
 #include "rtl/Errors.h"
 
 namespace {
@@ -76,14 +77,17 @@ int32_t TSheetGrid::TileSizeFor(int32_t ASide, int32_t ACount, int32_t AMargin, 
 }
 
 // The tile size first, then the margin, as the counts' ranges depend on both.
+// Each number is bounded by the sheet before any is multiplied, so that the
+// grid's extent cannot overflow whatever the numbers came from (a typed field,
+// an edited settings file).
 std::string TSheetGrid::Refusal() const {
   const auto& [countX, countY, tileSize, margin, spacing] = FNumbers;
-  const int32_t shorter = std::min(FSheetWidth, FSheetHeight);
+  const int32_t shorter = std::min(FSheetWidth, FSheetHeight), longer = std::max(FSheetWidth, FSheetHeight);
   const std::string sheet = " on a sheet of " + std::to_string(FSheetWidth) + " x " + std::to_string(FSheetHeight) +
                             " pixels";
   if (tileSize < 1 || tileSize > shorter)
     return "Tile size must be from 1 to " + std::to_string(shorter) + sheet + " (the tiles are square)";
-  if (spacing < 0) return "Spacing must be 0 pixels or more";
+  if (spacing < 0 || spacing > longer) return "Spacing must be from 0 to " + std::to_string(longer) + sheet;
   if (margin < 0 || margin > shorter - tileSize)
     return "Margin must be from 0 to " + std::to_string(shorter - tileSize) + " for " + std::to_string(tileSize) +
            "-pixel tiles" + sheet;
@@ -95,19 +99,20 @@ std::string TSheetGrid::AxisRefusal(const char* AField, const char* AWhat, const
                                     int32_t ACount) const {
   const auto& [countX, countY, tileSize, margin, spacing] = FNumbers;
   const int64_t needed = Needed(ACount, tileSize, margin, spacing);
-  if (ACount >= 1 && needed <= ASide) return {};
+  if (ACount >= 1 && ACount <= ASide && needed <= ASide) return {};
   const std::string range = std::string(AField) + " must be from 1 to " +
                             std::to_string(Fitting(ASide, tileSize, margin, spacing));
-  if (ACount < 1) return range;
+  if (ACount < 1 || ACount > ASide) return range;
   return std::string(AField) + ": " + std::to_string(ACount) + " " + AWhat + " of " + std::to_string(tileSize) +
          "-pixel square tiles" + GapWords(margin, spacing) + " need " + std::to_string(needed) +
          " pixels, the sheet is " + std::to_string(ASide) + " " + ADimension + ": " + range;
 }
 
 TRect TSheetGrid::Tile(int32_t AColumn, int32_t ARow) const {
-  const int32_t step = FNumbers.TileSize + FNumbers.Spacing;
-  const int32_t left = FNumbers.Margin + AColumn * step, top = FNumbers.Margin + ARow * step;
-  return TRect{left, top, left + FNumbers.TileSize, top + FNumbers.TileSize};
+  const int32_t step = rtl::Add(FNumbers.TileSize, FNumbers.Spacing);
+  const int32_t left = rtl::Add(FNumbers.Margin, rtl::Mul(AColumn, step));
+  const int32_t top = rtl::Add(FNumbers.Margin, rtl::Mul(ARow, step));
+  return TRect{left, top, rtl::Add(left, FNumbers.TileSize), rtl::Add(top, FNumbers.TileSize)};
 }
 
 // Row by row: each row of tiles is CountX runs of one sheet row.
@@ -125,11 +130,14 @@ std::unique_ptr<TPngImage> TSheetGrid::Cut(const TPngImage& ASheet) const {
   }
   auto tiles = std::make_unique<TPngImage>(ASheet.ColorType(), ASheet.BitDepth(), FNumbers.CountX * size,
                                            FNumbers.CountY * size);
+  // The refusal bounded every tile by the sheet, so a column's place needs no
+  // check of its own.
+  const size_t step = size_t(rtl::Add(size, FNumbers.Spacing));
   for (int32_t row = 0; row < FNumbers.CountY; ++row)
     for (int32_t y = 0; y < size; ++y) {
       const int32_t from = Tile(0, row).Top + y, to = row * size + y;
       for (int32_t column = 0; column < FNumbers.CountX; ++column) {
-        const size_t left = static_cast<size_t>(Tile(column, row).Left), packed = size_t(column) * size_t(size);
+        const size_t left = size_t(FNumbers.Margin) + size_t(column) * step, packed = size_t(column) * size_t(size);
         std::memcpy(tiles->Scanline(to) + packed * 3, ASheet.Scanline(from) + left * 3, size_t(size) * 3);
         if (ASheet.Transparent())
           std::memcpy(tiles->AlphaScanline(to) + packed, ASheet.AlphaScanline(from) + left, size_t(size));

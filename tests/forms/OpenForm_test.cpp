@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCompleter>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "document/MapDocument.h"
 #include "forms/MainWindow.h"
 #include "forms/SheetPreview.h"
 #include "image/SheetCut.h"
@@ -252,6 +254,78 @@ TEST_F(MainWindow, CountDialogPreviewShowsTheGridAsTheNumbersChange) {
   EXPECT_THAT(at24, testing::ElementsAre(cyan, clBlack));
   EXPECT_THAT(at32, testing::ElementsAre(clBlack, cyan, clBlack, red));
   EXPECT_EQ(qobject_cast<TTileView*>(OpenForm->SheetPreview), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The count dialog's picture by itself, of a 384-pixel area.
+QImage SheetPicture(const TPngImage& ASheet, const TSheetGrid::TNumbers& AGrid) {
+  TSheetPreview preview(nullptr);
+  preview.resize(384, 384);
+  preview.SetSheet(ASheet);
+  preview.SetGrid(AGrid, true);
+  return preview.grab().toImage();
+}
+
+std::unique_ptr<TPngImage> PlainSheet(int32_t AWidth, int32_t AHeight, TColor AColor) {
+  return test_pictures::MakeImage(AWidth, AHeight, [=](int32_t, int32_t) { return AColor; }, test_pictures::Opaque);
+}
+
+// Each sheet pixel as the picture shows it at its centre: '.' a tile's,
+// '#' dimmed (margin, spacing, remainder).
+TEST(SheetPicture, DimsWhatTheCutLeavesOutPixelByPixel) {
+  const QImage shown = SheetPicture(*PlainSheet(8, 8, clWhite), {2, 2, 2, 1, 1});
+  std::vector<std::string> pixels;
+  for (int32_t y = 0; y < 8; ++y) {
+    std::string row;
+    for (int32_t x = 0; x < 8; ++x) row += test_pictures::At(shown, x * 48 + 24, y * 48 + 24) == clWhite ? '.' : '#';
+    pixels.push_back(row);
+  }
+  EXPECT_THAT(pixels, testing::ElementsAre("########", "#..#..##", "#..#..##", "########", "#..#..##", "#..#..##",
+                                           "########", "########"));
+}
+
+// A sheet of any aspect fills the area across or down, small ones scaled up.
+TEST(SheetPicture, FitsTheSheetToTheArea) {
+  const TColor red = RGB(200, 0, 0);
+  const QImage wide = SheetPicture(*PlainSheet(271, 33, red), {0, 0, 0, 0, 0});
+  EXPECT_EQ(test_pictures::At(wide, 1, 192), red);
+  EXPECT_EQ(test_pictures::At(wide, 382, 192), red);
+  EXPECT_EQ(test_pictures::At(wide, 192, 172), red);
+  EXPECT_NE(test_pictures::At(wide, 192, 160), red);
+  const QImage small = SheetPicture(*PlainSheet(5, 7, red), {0, 0, 0, 0, 0});
+  EXPECT_EQ(test_pictures::At(small, 192, 1), red);
+  EXPECT_EQ(test_pictures::At(small, 192, 382), red);
+  EXPECT_NE(test_pictures::At(small, 40, 192), red);
+}
+
+// Tiles thinner than a screen pixel show as an even tint, drawn in the time
+// any grid takes: 2048 x 2048 one-pixel tiles a pixel apart.
+TEST(SheetPicture, ShowsTilesThinnerThanAPixelAsATint) {
+  const QImage shown = SheetPicture(*PlainSheet(4096, 4096, clWhite), {2048, 2048, 1, 0, 1});
+  // Three quarters of the sheet are left out, half dark: about 5/8 white,
+  // give or take the share of a sheet pixel in a screen pixel.
+  for (int x = 100; x < 300; x += 7) EXPECT_NEAR(qGray(test_pictures::At(shown, x, 200)), 159, 4) << x;
+}
+
+// The file name's completion list goes when the name is confirmed.
+TEST_F(MainWindow, FileNameCompletionListClosesWithTheFileDialog) {
+  const QString file = Write("map.png", *PlainSheet(32, 32, clWhite));
+  QWidget* list = nullptr;
+  TModalAnswers answers;
+  answers.Then([&](QWidget& ADialog) {
+    QCompleter* completer = ADialog.findChild<QLineEdit*>("fileNameEdit")->completer();
+    ASSERT_TRUE(completer);
+    list = completer->popup();
+    list->show();
+    ChooseFile(file)(ADialog);
+  });
+  Form1->Open1->trigger();
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(Form1->Document().FileName(), file);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/RecentMaps.h"
+#include "forms/SheetGridMemory.h"
 #include "image/PngImage.h"
 
 using testing::ElementsAre;
@@ -56,11 +58,15 @@ class KeptSettings : public testing::Test {
   KeptSettings() { Start(); }
 
   // The main window closed, as a person closes it, and the program started
-  // again with the settings it left.
-  void Restart() {
+  // again with the settings it left, after AWhileClosed.
+  void Restart(const std::function<void()>& AWhileClosed = {}) {
     ASSERT_TRUE(Form1->close());
     Forms.reset();
+    if (AWhileClosed) AWhileClosed();
     Start();
+  }
+  static void Store(const QString& AKey, const QVariant& AValue) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "ZezaRurod", "Brixel").setValue(AKey, AValue);
   }
 
   QString Folder(const QString& AName) const {
@@ -242,6 +248,105 @@ TEST_F(KeptSettings, OpenRecentListsMapsOpenedAndSavedNewestFirstAndDropsAMissin
   EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
   EXPECT_TRUE(Errors.Messages.empty());
 }
+
+// A window geometry kept by another run, perhaps on other screens or at
+// another scale: the window comes back on a screen, at the kept geometry cut
+// into the screen's available area, else where a first start puts it; and
+// maximised when it was, whatever became of its geometry. The run after it
+// finds the same.
+struct TKeptPlacement {
+  enum TExpected { Design, WithinTheScreen, FillingTheScreen };
+  const char* Name;
+  const char* Normal;  // "left top width height"
+  double ScaleFactor;  // of the screen's scale
+  bool Maximized;
+  TExpected Expected;
+};
+void PrintTo(const TKeptPlacement& APlacement, std::ostream* AOut) { *AOut << APlacement.Name; }
+
+class KeptPlacement : public KeptSettings, public testing::WithParamInterface<TKeptPlacement> {};
+
+TEST_P(KeptPlacement, BringsTheWindowBackOnAScreen) {
+  const TKeptPlacement& kept = GetParam();
+  const QRect design = Form1->normalGeometry(), available = Form1->screen()->availableGeometry();
+  const double scale = Form1->devicePixelRatioF() * kept.ScaleFactor;
+  Restart([&] {
+    Store("Form1/Normal", kept.Normal);
+    Store("Form1/Scale", scale);
+    Store("Form1/Maximized", kept.Maximized);
+  });
+  for (int run = 0; run < 2; ++run) {
+    if (run > 0) Restart();
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Form1->isMaximized(), kept.Maximized);
+    // A design wider than the screen, kept by the first run, is cut down in
+    // the next.
+    const TKeptPlacement::TExpected expected =
+        run > 0 && kept.Expected == TKeptPlacement::Design ? TKeptPlacement::WithinTheScreen : kept.Expected;
+    const QRect normal = Form1->normalGeometry(), frame = Form1->frameGeometry();
+    if (expected == TKeptPlacement::Design) EXPECT_EQ(normal, design);
+    if (expected == TKeptPlacement::WithinTheScreen)
+      EXPECT_TRUE(available.contains(frame)) << frame.x() << " " << frame.y() << " " << frame.width() << " x "
+                                             << frame.height();
+    if (expected == TKeptPlacement::FillingTheScreen) EXPECT_EQ(frame, available);
+  }
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, KeptPlacement,
+    testing::Values(
+        TKeptPlacement{"OffEveryScreen", "5000 5000 700 520", 1, false, TKeptPlacement::Design},
+        TKeptPlacement{"LargerThanTheScreen", "0 0 32767 32767", 1, false, TKeptPlacement::WithinTheScreen},
+        TKeptPlacement{"PartlyOffTheScreen", "-300 -100 700 520", 1, false, TKeptPlacement::WithinTheScreen},
+        TKeptPlacement{"PastAnyCoordinate", "2147483647 2147483647 32767 32767", 1, false, TKeptPlacement::Design},
+        TKeptPlacement{"NoNumbers", "a b c d", 1, false, TKeptPlacement::Design},
+        TKeptPlacement{"AtAnotherScale", "30 40 700 520", 2, false, TKeptPlacement::Design},
+        TKeptPlacement{"MaximisedAtAnotherScale", "30 40 700 520", 0.5, true, TKeptPlacement::FillingTheScreen},
+        TKeptPlacement{"Maximised", "30 40 700 520", 1, true, TKeptPlacement::FillingTheScreen}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// A value no run of the program writes (an edited or damaged settings file)
+// is checked as a typed one is, and one that fails is not offered: the
+// program starts as on a first start, and nothing raises later.
+struct THostileValue {
+  const char* Name;
+  const char* Key;
+  QVariant Value;
+};
+void PrintTo(const THostileValue& AValue, std::ostream* AOut) { *AOut << AValue.Name; }
+
+class HostileSettings : public KeptSettings, public testing::WithParamInterface<THostileValue> {};
+
+TEST_P(HostileSettings, AreIgnored) {
+  Restart([] { Store(GetParam().Key, GetParam().Value); });
+  EXPECT_EQ(TSheetGridMemory().GridFor(256, 32).Numbers(), TSheetGrid(256, 32).Numbers());
+  EXPECT_EQ(NewSettings->Size(), (TUserSettings::TNewMapSize{16, 16, 16}));
+  EXPECT_EQ(NewSettings->ErrorLabel->text(), "");
+  EXPECT_EQ(PaintEditor->Editor->ForeGroundColor(), clBlack);
+  EXPECT_EQ(PaintEditor->Editor->PenSize(), 1);
+  EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HostileSettings,
+    testing::Values(
+        THostileValue{"SpacingPastTheSheet", "SheetGrids/256x32", "1 1 16 0 2147483647"},
+        THostileValue{"MoreColumnsThanPixels", "SheetGrids/256x32", "2147483647 1 16 0 0"},
+        THostileValue{"MarginPastTheSheet", "SheetGrids/256x32", "1 1 16 2147483647 0"},
+        THostileValue{"NegativeTileSize", "SheetGrids/256x32", "1 1 -16 0 0"},
+        THostileValue{"NumberPastInt32", "SheetGrids/256x32", "1 1 99999999999 0 0"},
+        THostileValue{"FourNumbers", "SheetGrids/256x32", "1 1 16 0"},
+        THostileValue{"NewLargestNumbers", "New/Size", "2147483647 2147483647 2147483647"},
+        THostileValue{"NewPastThePixelLimit", "New/Size", "1024 1024 1024"},
+        THostileValue{"NewNoColumns", "New/Size", "16 0 16"},
+        THostileValue{"NoColour", "PaintEditor/Foreground", "#12345"},
+        THostileValue{"NegativePen", "PaintEditor/PenSize", "-5"},
+        THostileValue{"PenPastInt32", "PaintEditor/PenSize", "99999999999"},
+        THostileValue{"RecentEmptyAndRelative", "RecentMaps", QStringList{"", "map.png", "../maps/map.png"}},
+        THostileValue{"RecentLongerThanAnyPath", "RecentMaps", QStringList{"/" + QString(5000, 'a')}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST(RecentMaps, KeepTheTenNewestOnceEachByAbsolutePath) {
   const TSettingsFolder settings;

@@ -138,7 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "Tile size must be from 1 to 48 on a sheet of 48 x 80 pixels (the tiles are square)"},
         TRefusalCase{"MarginPastTheSheet", 100, 200, {1, 1, 24, 90, 0},
                      "Margin must be from 0 to 76 for 24-pixel tiles on a sheet of 100 x 200 pixels"},
-        TRefusalCase{"NegativeSpacing", 100, 100, {2, 2, 24, 0, -1}, "Spacing must be 0 pixels or more"}),
+        TRefusalCase{"NegativeSpacing", 100, 100, {2, 2, 24, 0, -1},
+                     "Spacing must be from 0 to 100 on a sheet of 100 x 100 pixels"},
+        // One tile fits whatever lies after it, but a spacing past the sheet
+        // overflows where the next tile would begin.
+        TRefusalCase{"SpacingPastTheSheet", 256, 32, {1, 1, 16, 0, 2147483647},
+                     "Spacing must be from 0 to 256 on a sheet of 256 x 32 pixels"},
+        TRefusalCase{"MoreColumnsThanPixels", 256, 32, {2147483647, 1, 16, 0, 0}, "X must be from 1 to 16"},
+        TRefusalCase{"MoreRowsThanPixels", 256, 32, {1, 2147483647, 1, 31, 256},
+                     "Y must be from 1 to 1"}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 // Nothing to leave out: the tiles are the sheet, and share its planes.
