@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/HeapBytes.h"
+#include "image/HugePages.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
 #include "rtl/Errors.h"
@@ -30,7 +31,7 @@ TImagePatch::TImagePatch(const TPngImage& AImage, const TRect& ARect)
     FRect = TRect{};
     return;
   }
-  FPixels.reset(new uint8_t[PixelBytes()]);  // every byte is copied in below
+  FPixels.reset(WithHugePages(new uint8_t[PixelBytes()], PixelBytes()));  // every byte is copied in below
   ForEachRow(AImage, FPixels.get(),
              [](const uint8_t* AImageRow, uint8_t* APatchRow, size_t ABytes) { std::memcpy(APatchRow, AImageRow, ABytes); });
 }
