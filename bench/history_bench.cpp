@@ -96,6 +96,13 @@ struct TStamping {
 
 TStamping* Stamping = nullptr;
 
+// Both drag benchmarks time as many stamps, and the stamps are made in heap
+// memory that was used before: memory fresh from the system costs a fault
+// per 4 KiB page at the first write, the same at any length of stroke,
+// which a stroke kept in memory pays and strokes dropped every 100 stamps
+// do not.
+constexpr int64_t TimedStamps = 200'000;
+
 // Stamps 2 to 100 of strokes in an empty history: the stroke ends, the
 // history is cleared and the next is pressed (untimed) every 99 stamps.
 void FirstStampsOfADrag(benchmark::State& AState) {
@@ -117,20 +124,28 @@ void FirstStampsOfADrag(benchmark::State& AState) {
   document.EndStroke(true);
   document.History().Clear();
 }
-BENCHMARK(FirstStampsOfADrag)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FirstStampsOfADrag)->Iterations(TimedStamps)->Unit(benchmark::kMicrosecond);
 
-// Each stamp after the stroke holds 100,000.
+// A drag of AStamps stamps from the place of stamp 0, left pressed.
+void DragOf(int64_t AStamps) {
+  Stamping->Press(0, TStampStroke::TMode::Path);
+  for (int64_t stamp = 1; stamp <= AStamps; ++stamp) Stamping->Document.StrokeTo(TStamping::PathPoint(stamp));
+}
+
+// Each stamp after the stroke holds 100,000, in memory a longer stroke used.
 void StampAfter100000OfADrag(benchmark::State& AState) {
   TMapDocument& document = Stamping->Document;
-  Stamping->Press(0, TStampStroke::TMode::Path);
-  int64_t stamp = 0;
-  while (stamp < 100'000) document.StrokeTo(TStamping::PathPoint(++stamp));
+  DragOf(100'000 + TimedStamps);
+  document.EndStroke(true);
+  document.History().Clear();
+  DragOf(100'000);
+  int64_t stamp = 100'000;
   for (auto _ : AState) document.StrokeTo(TStamping::PathPoint(++stamp));
   if (document.History().Stack().count() != 1) AState.SkipWithError("the stamps made more than one step");
   document.EndStroke(true);
   document.History().Clear();
 }
-BENCHMARK(StampAfter100000OfADrag)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StampAfter100000OfADrag)->Iterations(TimedStamps)->Unit(benchmark::kMicrosecond);
 
 double WholeMapFillSeconds = 0;
 
