@@ -19,13 +19,6 @@
 #include "tileview/GridChunk.h"
 #include "tileview/TileView.h"
 
-namespace {
-
-// Bounds that cut a stamp nowhere but at the map.
-constexpr TRect Unbounded = TBlockPlacement{}.Bounds;
-
-}  // namespace
-
 TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QObject* AOwner)
     : QObject(AOwner),
       FView(AView),
@@ -87,8 +80,7 @@ TStampStroke& TMapDocument::Places() {
 void TMapDocument::StrokeTo(TPoint AMapPoint) {
   if (!FStroke) return;
   try {
-    const std::vector<TPoint> places = Places().DragTo(AMapPoint);
-    Stamp(places, Unbounded);
+    Stamp(Places().DragTo(AMapPoint));
     if (FStroke->Mode == TStampStroke::TMode::Fill) Select(Places().Rectangle());
   } catch (...) {
     FStroke.reset();
@@ -105,23 +97,49 @@ void TMapDocument::EndStroke(bool AOverView) {
     if (AOverView) Exchange(*FStroke->Source, FStroke->SelectionBefore, FStroke->KeepPixelSize);
     return;
   }
-  const TRect rectangle = Places().Rectangle();
-  const bool fill = FStroke->Mode == TStampStroke::TMode::Fill;
-  Stamp(Places().Release(AOverView), fill ? rectangle : Unbounded);
-  if (fill) Select(rectangle);
+  if (FStroke->Mode == TStampStroke::TMode::Fill)
+    Fill(Places().Release(AOverView), Places().Rectangle());
+  else
+    Stamp(Places().Release(AOverView));
 }
 
 void TMapDocument::Select(const TRect& ASelection) { static_cast<TPatchTarget&>(FView).SetSelectedTile(ASelection); }
 
+void TMapDocument::SelectTileAt(TPoint APlace) {
+  const int32_t tile = FView.TileSize();
+  Select(TRect{APlace.X, APlace.Y, rtl::Add(APlace.X, tile), rtl::Add(APlace.Y, tile)});
+}
+
 // Each stamp is an exchange at its place: the tile there is selected first,
 // as a click selects it.
-void TMapDocument::Stamp(const std::vector<TPoint>& APlaces, const TRect& ABounds) {
-  const int32_t tile = FView.TileSize();
+void TMapDocument::Stamp(const std::vector<TPoint>& APlaces) {
   for (const TPoint& place : APlaces) {
-    Select(TRect{place.X, place.Y, rtl::Add(place.X, tile), rtl::Add(place.Y, tile)});
-    CopyInto(*FStroke->Source, "Exchange", FStroke->SelectionBefore, {FStroke->KeepPixelSize, ABounds},
-             FStroke->Number);
+    SelectTileAt(place);
+    CopyInto(*FStroke->Source, "Exchange", FStroke->SelectionBefore, {FStroke->KeepPixelSize}, FStroke->Number);
   }
+}
+
+// Every stamp of a fill lies in its rectangle, so the step keeps one patch
+// of the rectangle, taken before the first stamp, instead of one a stamp:
+// a fill of millions of stamps costs the history the rectangle's pixels. A
+// stamp that fails ends the fill with the stamps made kept as its step.
+void TMapDocument::Fill(const std::vector<TPoint>& APlaces, const TRect& ARectangle) {
+  TImagePatch before(FView.TileMap(), APlaces.empty() ? TRect{} : ARectangle);
+  const auto keep = [&] {
+    if (!IsEmpty(before.Rect()))
+      FHistory.Push(std::make_unique<TPatchStep>(FView, "Exchange", std::move(before), FStroke->SelectionBefore));
+  };
+  try {
+    for (const TPoint& place : APlaces) {
+      SelectTileAt(place);
+      FView.CopySelectedTile(*FStroke->Source, {FStroke->KeepPixelSize, ARectangle});
+    }
+  } catch (...) {
+    keep();
+    throw;
+  }
+  Select(ARectangle);
+  keep();
 }
 
 void TMapDocument::New(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
@@ -145,7 +163,7 @@ void TMapDocument::Replace(const QString& AText, const QString& AFileName, const
   AReplace();
   SetFileName(AFileName);
   TMapHolder& holder = *this;
-  FHistory.PushClean(std::make_unique<TMapStep>(holder, AText, std::move(replaced)));
+  FHistory.PushClean(std::make_unique<TMapStep>(holder, AText, std::move(replaced), FView.SelectedTile()));
 }
 
 void TMapDocument::SetTileSize(int32_t ATileSize) {

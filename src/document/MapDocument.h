@@ -105,13 +105,17 @@ class TMapDocument : public QObject, private TMapHolder {
   // selection only, which is no step.
   void CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore,
                 const TBlockPlacement& APlacement = {}, uint64_t AStroke = 0);
-  // The stroke's stamps at APlaces, cut at ABounds.
-  void Stamp(const std::vector<TPoint>& APlaces, const TRect& ABounds);
+  // The stroke's stamps at APlaces, each merged into the stroke's step.
+  void Stamp(const std::vector<TPoint>& APlaces);
+  // The fill stroke's stamps at APlaces, cut at ARectangle, as one step.
+  void Fill(const std::vector<TPoint>& APlaces, const TRect& ARectangle);
   // The stroke's places, made at its first use: the block's size is asked
   // for only once the stroke needs it.
   TStampStroke& Places();
   // The map's selection := ASelection, as a click sets it.
   void Select(const TRect& ASelection);
+  // The map's tile whose top-left is APlace (map pixels) selected.
+  void SelectTileAt(TPoint APlace);
   // AReplace gives the view a new map, of the file AFileName; the step
   // AText keeps the one it replaced, and the new map counts as unmodified.
   void Replace(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace);

@@ -20,7 +20,26 @@ TStampStroke::TStampStroke(TMode AMode, const TRect& APressedTile, TPoint ABlock
       FPressedTile(APressedTile),
       FBlock(ABlock),
       FMapSize(AMapSize),
-      FRectangle(Intersect(APressedTile, TRect{0, 0, AMapSize.X, AMapSize.Y})) {}
+      FRectangle(Intersect(APressedTile, TRect{0, 0, AMapSize.X, AMapSize.Y})) {
+  if (FMode != TMode::Path || !HasLattice() || FMapSize.X < 1 || FMapSize.Y < 1) return;
+  FFirstCell = CellOf(TPoint{0, 0});
+  const TCell last = CellOf(TPoint{FMapSize.X - 1, FMapSize.Y - 1});
+  // The first cell's place may lie before the map's first pixel.
+  if (FPressedTile.Left + FFirstCell.first * FBlock.X < 0) ++FFirstCell.first;
+  if (FPressedTile.Top + FFirstCell.second * FBlock.Y < 0) ++FFirstCell.second;
+  FColumns = std::max<int64_t>(last.first - FFirstCell.first + 1, 0);
+  const int64_t rows = std::max<int64_t>(last.second - FFirstCell.second + 1, 0);
+  FStamped = TPlane::Zeros(static_cast<size_t>((FColumns * rows + 7) / 8));
+}
+
+bool TStampStroke::MarkStamped(TCell ACell) {
+  const auto bit = static_cast<size_t>((ACell.second - FFirstCell.second) * FColumns + ACell.first - FFirstCell.first);
+  uint8_t& byte = FStamped.data()[bit / 8];
+  const auto mask = static_cast<uint8_t>(1u << (bit % 8));
+  if (byte & mask) return false;
+  byte |= mask;
+  return true;
+}
 
 TStampStroke::TCell TStampStroke::CellOf(TPoint AMapPoint) const {
   return TCell{FloorDiv(int64_t{AMapPoint.X} - FPressedTile.Left, FBlock.X),
@@ -72,7 +91,7 @@ std::vector<TPoint> TStampStroke::DragTo(TPoint AMapPoint) {
   std::vector<TPoint> places;
   for (const TCell& passed : CellsBetween(FLastCell, cell)) {
     const int64_t x = FPressedTile.Left + passed.first * FBlock.X, y = FPressedTile.Top + passed.second * FBlock.Y;
-    if (x < 0 || y < 0 || x >= FMapSize.X || y >= FMapSize.Y || !FStamped.insert(passed).second) continue;
+    if (x < 0 || y < 0 || x >= FMapSize.X || y >= FMapSize.Y || !MarkStamped(passed)) continue;
     places.push_back(TPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)});  // in the map, so in range
   }
   FLastCell = cell;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
+#include "image/Plane.h"
 #include "image/Types.h"
 
 // Where one drag of the exchange tool stamps a block, in map pixels: the
@@ -43,6 +43,8 @@ class TStampStroke {
   static std::vector<TCell> CellsBetween(TCell AFrom, TCell ATo);
   bool InMap(TPoint APlace) const;
   bool HasLattice() const { return FBlock.X >= 1 && FBlock.Y >= 1; }
+  // Marks ACell, whose place lies in the map, as stamped; false when it was.
+  bool MarkStamped(TCell ACell);
 
   TMode FMode;
   TRect FPressedTile;
@@ -51,5 +53,11 @@ class TStampStroke {
   TRect FRectangle;
   bool FLeftPressedPlace = false;
   TCell FLastCell{0, 0};
-  std::set<TCell> FStamped;
+  // Path: a bit for each lattice cell whose place lies in the map, row by
+  // row from FFirstCell, set once stamped. Marking one costs the same at any
+  // length of stroke, and the zero pages cost no memory until a stamp
+  // writes them.
+  TPlane FStamped;
+  TCell FFirstCell{0, 0};
+  int64_t FColumns = 0;
 };

@@ -2,13 +2,14 @@
 
 TGridStep::TGridStep(TPatchTarget& ATarget, const QString& AText, const TTileGrid& AGridBefore,
                      const TRect& ASelectionBefore)
-    : TUndoStep(AText), FTarget(ATarget), FOtherGrid(AGridBefore), FOtherSelection(ASelectionBefore) {}
+    : TUndoStep(AText),
+      FTarget(ATarget),
+      FGridBefore(AGridBefore),
+      FGridAfter(ATarget.Grid()),
+      FSelectionBefore(ASelectionBefore),
+      FSelectionAfter(ATarget.SelectedTile()) {}
 
-void TGridStep::Swap() {
-  const TTileGrid grid = FTarget.Grid();
-  const TRect selection = FTarget.SelectedTile();
-  FTarget.SetGrid(FOtherGrid);
-  FTarget.SetSelectedTile(FOtherSelection);
-  FOtherGrid = grid;
-  FOtherSelection = selection;
+void TGridStep::Show(const TTileGrid& AGrid, const TRect& ASelection) {
+  FTarget.SetGrid(AGrid);
+  FTarget.SetSelectedTile(ASelection);
 }

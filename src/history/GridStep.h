@@ -6,25 +6,25 @@
 #include "render/Checkerboard.h"
 
 // A change of a map's tile grid, with its selection, that leaves every
-// pixel: the step keeps the other grid and selection and swaps them with
-// the map's on undo and on redo.
+// pixel: undo brings back the grid and selection from before the change,
+// redo those the change left.
 class TGridStep : public TUndoStep {
  public:
-  // AGridBefore and ASelectionBefore are ATarget's before the change.
-  // ATarget outlives the step.
+  // AGridBefore and ASelectionBefore are ATarget's before the change, its
+  // grid and selection now those it left. ATarget outlives the step.
   TGridStep(TPatchTarget& ATarget, const QString& AText, const TTileGrid& AGridBefore, const TRect& ASelectionBefore);
 
   size_t Bytes() const override { return 0; }
 
  protected:
-  void Undo() override { Swap(); }
-  void Redo() override { Swap(); }
+  void Undo() override { Show(FGridBefore, FSelectionBefore); }
+  void Redo() override { Show(FGridAfter, FSelectionAfter); }
   void Free() override {}
 
  private:
-  void Swap();
+  void Show(const TTileGrid& AGrid, const TRect& ASelection);
 
   TPatchTarget& FTarget;
-  TTileGrid FOtherGrid;
-  TRect FOtherSelection;
+  TTileGrid FGridBefore, FGridAfter;
+  TRect FSelectionBefore, FSelectionAfter;
 };

@@ -2,8 +2,12 @@
 
 #include <utility>
 
-TMapStep::TMapStep(TMapHolder& AHolder, const QString& AText, TMapState AReplaced)
-    : TUndoStep(AText), FHolder(AHolder), FOther(std::move(AReplaced)) {}
+TMapStep::TMapStep(TMapHolder& AHolder, const QString& AText, TMapState AReplaced, const TRect& ASelectionAfter)
+    : TUndoStep(AText),
+      FHolder(AHolder),
+      FOther(std::move(AReplaced)),
+      FSelectionBefore(FOther.Selection),
+      FSelectionAfter(ASelectionAfter) {}
 
 size_t TMapStep::Bytes() const {
   if (!FOther.Map) return 0;
@@ -11,6 +15,9 @@ size_t TMapStep::Bytes() const {
   return pixels * (FOther.Map->Transparent() ? 4 : 3);
 }
 
-void TMapStep::Exchange() { FOther = FHolder.ExchangeMapState(std::move(FOther)); }
+void TMapStep::Exchange(const TRect& ASelection) {
+  FOther.Selection = ASelection;
+  FOther = FHolder.ExchangeMapState(std::move(FOther));
+}
 
 void TMapStep::Free() { FOther.Map.reset(); }

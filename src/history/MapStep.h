@@ -5,23 +5,27 @@
 #include "history/UndoStep.h"
 
 // A replacement of a whole map (New, Open): the step keeps the map not
-// held, with its tile size, counts, selection and file name, and exchanges
-// it with the held one on undo and on redo.
+// held, with its tile size, counts and file name, and exchanges it with the
+// held one on undo and on redo. Undo brings back the selection from before
+// the change, redo the one the change left.
 class TMapStep : public TUndoStep {
  public:
-  // AReplaced is what AHolder held before the change. AHolder outlives the step.
-  TMapStep(TMapHolder& AHolder, const QString& AText, TMapState AReplaced);
+  // AReplaced is what AHolder held before the change; ASelectionAfter the
+  // selection the change left. AHolder outlives the step.
+  TMapStep(TMapHolder& AHolder, const QString& AText, TMapState AReplaced, const TRect& ASelectionAfter);
 
   size_t Bytes() const override;
 
  protected:
-  void Undo() override { Exchange(); }
-  void Redo() override { Exchange(); }
+  void Undo() override { Exchange(FSelectionBefore); }
+  void Redo() override { Exchange(FSelectionAfter); }
   void Free() override;
 
  private:
-  void Exchange();
+  // The map not held comes back with ASelection.
+  void Exchange(const TRect& ASelection);
 
   TMapHolder& FHolder;
   TMapState FOther;
+  TRect FSelectionBefore, FSelectionAfter;
 };

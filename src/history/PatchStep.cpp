@@ -1,25 +1,28 @@
 #include "history/PatchStep.h"
 
-#include <iterator>
 #include <utility>
+
+#include "image/HeapBytes.h"
 
 namespace {
 
 // The id of every step that belongs to a stroke; mergeWith tells the strokes apart.
 constexpr int StrokeStepId = 1;
 
+// A list node: the patch and its two links.
+constexpr size_t NodeBytes = HeapBytes(sizeof(TImagePatch) + 2 * sizeof(void*));
+
 }  // namespace
 
 TPatchStep::TPatchStep(TPatchTarget& ATarget, const QString& AText, TImagePatch ABefore,
                        const TRect& ASelectionBefore, uint64_t AStroke)
-    : TUndoStep(AText), FTarget(ATarget), FOtherSelection(ASelectionBefore), FStroke(AStroke) {
+    : TUndoStep(AText),
+      FTarget(ATarget),
+      FSelectionBefore(ASelectionBefore),
+      FSelectionAfter(ATarget.SelectedTile()),
+      FStroke(AStroke),
+      FBytes(NodeBytes + ABefore.Bytes()) {
   FPatches.push_back(std::move(ABefore));
-}
-
-size_t TPatchStep::Bytes() const {
-  size_t bytes = 0;
-  for (const TImagePatch& patch : FPatches) bytes += patch.Bytes();
-  return bytes;
 }
 
 int TPatchStep::id() const { return FStroke ? StrokeStepId : -1; }
@@ -29,9 +32,10 @@ int TPatchStep::id() const { return FStroke ? StrokeStepId : -1; }
 bool TPatchStep::mergeWith(const QUndoCommand* AOther) {
   const auto* other = dynamic_cast<const TPatchStep*>(AOther);
   if (!other || other->FStroke != FStroke || Released() || other->Released()) return false;
-  auto& patches = const_cast<TPatchStep*>(other)->FPatches;
-  FPatches.insert(FPatches.end(), std::make_move_iterator(patches.begin()), std::make_move_iterator(patches.end()));
-  patches.clear();
+  auto& taken = const_cast<TPatchStep&>(*other);
+  FPatches.splice(FPatches.end(), taken.FPatches);
+  FBytes += std::exchange(taken.FBytes, 0);
+  FSelectionAfter = other->FSelectionAfter;
   return true;
 }
 
@@ -39,21 +43,20 @@ bool TPatchStep::mergeWith(const QUndoCommand* AOther) {
 // fails the first does, before anything changes: a failed step is as it was.
 void TPatchStep::Undo() {
   for (auto patch = FPatches.rbegin(); patch != FPatches.rend(); ++patch) Swap(*patch);
-  SwapSelection();
+  FTarget.SetSelectedTile(FSelectionBefore);
 }
 
 void TPatchStep::Redo() {
   for (TImagePatch& patch : FPatches) Swap(patch);
-  SwapSelection();
+  FTarget.SetSelectedTile(FSelectionAfter);
+}
+
+void TPatchStep::Free() {
+  FPatches.clear();
+  FBytes = 0;
 }
 
 void TPatchStep::Swap(TImagePatch& APatch) {
   APatch.SwapWith(FTarget.MutableTileMap());
   FTarget.Changed(APatch.Rect());
-}
-
-void TPatchStep::SwapSelection() {
-  const TRect shown = FTarget.SelectedTile();
-  FTarget.SetSelectedTile(FOtherSelection);
-  FOtherSelection = shown;
 }

@@ -21,31 +21,38 @@ void TUndoHistory::SetByteLimit(size_t AValue) {
   KeepBound();
 }
 
-size_t TUndoHistory::Bytes() const {
+size_t TUndoHistory::BytesFrom(int AIndex) const {
   size_t bytes = 0;
-  for (int index = 0; index < FStack.count(); ++index) bytes += Step(index)->Bytes();
+  for (int index = AIndex; index < FStack.count(); ++index) bytes += Step(index)->Bytes();
   return bytes;
 }
 
+// The push drops the steps that could be redone, then either merges AStep
+// into the top step, which grows by what AStep kept, or puts it on top.
 // KeepBound reports the push: the stack's own signals would report the
 // state between the push and the clean mark.
 void TUndoHistory::Push(std::unique_ptr<TUndoStep> AStep, bool AClean) {
+  const int index = FStack.index();
+  const size_t dropped = BytesFrom(index), top = index > 0 ? Step(index - 1)->Bytes() : 0;
   {
     const QSignalBlocker quiet(FStack);
     FStack.push(AStep.release());
     if (AClean) FStack.setClean();
   }
+  FBytes -= dropped;
+  if (FStack.count() > index)
+    FBytes += Step(index)->Bytes();
+  else
+    FBytes = FBytes - top + Step(index - 1)->Bytes();
   KeepBound();
 }
 
 // Releases only below the index, so the released steps stay the bottom of
 // the stack even when the limit is lowered with steps to redo.
 void TUndoHistory::KeepBound() {
-  size_t bytes = Bytes();
-  for (int index = 0; index < FStack.index() && bytes > FByteLimit; ++index) {
-    TUndoStep* step = Step(index);
-    if (step->Released()) continue;
-    bytes -= step->Bytes();
+  for (; FReleased < FStack.index() && FBytes > FByteLimit; ++FReleased) {
+    TUndoStep* step = Step(FReleased);
+    FBytes -= step->Bytes();
     step->Release();
   }
   emit Changed();
@@ -54,11 +61,19 @@ void TUndoHistory::KeepBound() {
 bool TUndoHistory::CanUndo() const { return FStack.canUndo() && !Step(FStack.index() - 1)->Released(); }
 
 void TUndoHistory::Undo() {
-  if (CanUndo()) FStack.undo();
+  if (CanUndo()) Move(FStack.index() - 1, &QUndoStack::undo);
 }
 
 void TUndoHistory::Redo() {
-  if (CanRedo()) FStack.redo();
+  if (CanRedo()) Move(FStack.index(), &QUndoStack::redo);
+}
+
+// The step may keep another number of bytes once undone or redone.
+void TUndoHistory::Move(int AIndex, void (QUndoStack::*AMove)()) {
+  const TUndoStep* step = Step(AIndex);
+  const size_t before = step->Bytes();
+  (FStack.*AMove)();
+  FBytes = FBytes - before + step->Bytes();
 }
 
 QString TUndoHistory::UndoText() const { return CanUndo() ? FStack.undoText() : QString(); }
@@ -72,6 +87,8 @@ void TUndoHistory::Clear(bool AClean) {
     FStack.clear();
     if (!AClean) FStack.resetClean();
   }
+  FBytes = 0;
+  FReleased = 0;
   emit Changed();
 }
 

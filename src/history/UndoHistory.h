@@ -20,6 +20,10 @@
 // and it leaves every step below the index, so the released ones are always
 // the bottom of the stack and Undo stops above them. The steps above undo
 // and redo exactly as before.
+//
+// The byte total is kept as steps are pushed, merged, released and dropped,
+// never summed again, so a push costs the same after a million steps or
+// stamps as after none.
 class TUndoHistory : public QObject {
   Q_OBJECT
 
@@ -36,7 +40,7 @@ class TUndoHistory : public QObject {
   // Releases the oldest steps at once when they keep more than AValue.
   void SetByteLimit(size_t AValue);
   // Bytes the steps keep.
-  size_t Bytes() const;
+  size_t Bytes() const { return FBytes; }
 
   // Adds AStep, whose change has been made, dropping the steps that could
   // be redone, then keeps the bound. One Changed follows.
@@ -67,8 +71,14 @@ class TUndoHistory : public QObject {
   void Push(std::unique_ptr<TUndoStep> AStep, bool AClean);
   // The step at AIndex, which this history pushed.
   TUndoStep* Step(int AIndex) const;
+  // Undoes or redoes (AMove) the step at AIndex.
+  void Move(int AIndex, void (QUndoStack::*AMove)());
+  // Bytes of the steps from AIndex to the top.
+  size_t BytesFrom(int AIndex) const;
   void KeepBound();
 
   QUndoStack FStack;
   size_t FByteLimit = DefaultByteLimit;
+  size_t FBytes = 0;  // the sum of the steps' Bytes()
+  int FReleased = 0;  // the steps at the bottom that are released
 };

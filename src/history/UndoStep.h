@@ -10,7 +10,11 @@ class TUndoStep : public QUndoCommand {
  public:
   explicit TUndoStep(const QString& AText);
 
-  // Bytes of pixels the step keeps: what the history's bound counts.
+  // Bytes the step keeps and Release frees, as the heap takes them (with
+  // each block's header and rounding): what the history's bound counts.
+  // They change only when the step takes another's changes (mergeWith),
+  // is undone or redone (a map step then keeps the other map), and when it
+  // is released, so the history keeps their sum as it goes.
   virtual size_t Bytes() const = 0;
   // Frees what the step keeps; it can neither undo nor redo any more. The
   // history releases its oldest steps so and never goes below them.

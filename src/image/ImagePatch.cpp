@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "image/HeapBytes.h"
+#include "image/HugePages.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
 #include "rtl/Errors.h"
@@ -29,27 +31,27 @@ TImagePatch::TImagePatch(const TPngImage& AImage, const TRect& ARect)
     FRect = TRect{};
     return;
   }
-  const size_t pixels = size_t(FRect.Right - FRect.Left) * size_t(FRect.Bottom - FRect.Top);
-  FColor = TPlane::Uncleared(pixels * 3);
-  if (FHasAlpha) FAlpha = TPlane::Uncleared(pixels);
-  ForEachRow(AImage, FColor.data(), FAlpha.data(),
+  FPixels.reset(WithHugePages(new uint8_t[PixelBytes()], PixelBytes()));  // every byte is copied in below
+  ForEachRow(AImage, FPixels.get(),
              [](const uint8_t* AImageRow, uint8_t* APatchRow, size_t ABytes) { std::memcpy(APatchRow, AImageRow, ABytes); });
 }
 
-template <class TImage, class TPatchBytes, class TRowOp>
-void TImagePatch::ForEachRow(TImage& AImage, TPatchBytes* AColor, TPatchBytes* AAlpha, TRowOp AOp) const {
+template <class TImage, class TRowOp>
+void TImagePatch::ForEachRow(TImage& AImage, uint8_t* APixels, TRowOp AOp) const {
   const size_t width = size_t(FRect.Right - FRect.Left);
+  uint8_t* const alpha = APixels + Pixels() * 3;
   for (int32_t y = FRect.Top; y < FRect.Bottom; ++y) {
     const size_t row = size_t(y - FRect.Top);
-    AOp(AImage.Scanline(y) + size_t(FRect.Left) * 3, AColor + row * width * 3, width * 3);
-    if (FHasAlpha) AOp(AImage.AlphaScanline(y) + FRect.Left, AAlpha + row * width, width);
+    AOp(AImage.Scanline(y) + size_t(FRect.Left) * 3, APixels + row * width * 3, width * 3);
+    if (FHasAlpha) AOp(AImage.AlphaScanline(y) + FRect.Left, alpha + row * width, width);
   }
 }
 
-size_t TImagePatch::Bytes() const {
-  const size_t pixels = size_t(FRect.Right - FRect.Left) * size_t(FRect.Bottom - FRect.Top);
-  return pixels * (FHasAlpha ? 4 : 3);
-}
+size_t TImagePatch::Pixels() const { return size_t(FRect.Right - FRect.Left) * size_t(FRect.Bottom - FRect.Top); }
+
+size_t TImagePatch::PixelBytes() const { return Pixels() * (FHasAlpha ? 4 : 3); }
+
+size_t TImagePatch::Bytes() const { return HeapBytes(PixelBytes()); }
 
 void TImagePatch::CheckShape(const TPngImage& AImage) const {
   if (AImage.Width() != FImageWidth || AImage.Height() != FImageHeight || AImage.Transparent() != FHasAlpha)
@@ -58,5 +60,5 @@ void TImagePatch::CheckShape(const TPngImage& AImage) const {
 
 void TImagePatch::SwapWith(TPngImage& AImage) {
   CheckShape(AImage);
-  ForEachRow(AImage, FColor.data(), FAlpha.data(), SwapBytes);
+  ForEachRow(AImage, FPixels.get(), SwapBytes);
 }

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "image/Plane.h"
+#include <memory>
+
 #include "image/Types.h"
 
 class TPngImage;
@@ -24,19 +25,24 @@ class TImagePatch {
 
   // The clipped rectangle the patch holds.
   const TRect& Rect() const { return FRect; }
-  // Bytes of pixels held.
+  // Bytes the held pixels take on the heap, the block's header and rounding
+  // included (HeapBytes); the patch object itself is its owner's to count.
   size_t Bytes() const;
 
  private:
   // ERangeError unless AImage has the shape the patch was taken from.
   void CheckShape(const TPngImage& AImage) const;
+  size_t Pixels() const;
+  size_t PixelBytes() const;
   // AOp(image row, patch row, bytes) for the colour and the alpha row of
-  // each row of the rectangle.
-  template <class TImage, class TPatchBytes, class TRowOp>
-  void ForEachRow(TImage& AImage, TPatchBytes* AColor, TPatchBytes* AAlpha, TRowOp AOp) const;
+  // each row of the rectangle; APixels is the patch's block.
+  template <class TImage, class TRowOp>
+  void ForEachRow(TImage& AImage, uint8_t* APixels, TRowOp AOp) const;
 
   TRect FRect;
   int32_t FImageWidth, FImageHeight;
   bool FHasAlpha;
-  TPlane FColor, FAlpha;  // rows of the rectangle's width, no gaps
+  // The colour rows, then the alpha rows, of the rectangle's width, no gaps:
+  // one heap block, so a patch of one pixel costs one block, not four.
+  std::unique_ptr<uint8_t[]> FPixels;
 };

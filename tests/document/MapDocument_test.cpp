@@ -39,6 +39,15 @@ class MapDocument : public testing::Test {
     Select(Preview, TRect{16, 0, 32, 16});
     Document.Exchange(Source, before);
   }
+  // A drag of the exchange tool pressed on the tile at APressed, through
+  // AThrough, released over the view.
+  void Stroke(TStampStroke::TMode AMode, TPoint APressed, const std::vector<TPoint>& AThrough) {
+    const TRect before = Preview.SelectedTile();
+    Select(Preview, TRect{APressed.X, APressed.Y, APressed.X + 16, APressed.Y + 16});
+    Document.BeginStroke(Source, AMode, false, before);
+    for (const TPoint point : AThrough) Document.StrokeTo(point);
+    Document.EndStroke(true);
+  }
   QString Write(const QString& AName, const TPngImage& AImage) const {
     AImage.SaveToFile(Files.filePath(AName).toStdString());
     return Files.filePath(AName);
@@ -155,6 +164,53 @@ TEST_F(MapDocument, AnExchangeUndoesToTheSelectionBeforeItsClick) {
   Document.History().Redo();
   EXPECT_EQ(TMapSnapshot::Of(Preview), after);
 }
+
+struct TStepCase {
+  const char* Name;
+  std::function<void(MapDocument&)> Make;  // from the selection (48, 48, 64, 64)
+};
+void PrintTo(const TStepCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class SelectionOfAStep : public MapDocument, public testing::WithParamInterface<TStepCase> {};
+
+// Clicks that select without a step come between: undo still brings back
+// the selection from before the step, redo the one the step left.
+TEST_P(SelectionOfAStep, UndoBringsBackTheOneBeforeAndRedoTheOneItLeft) {
+  Select(Preview, TRect{48, 48, 64, 64});
+  const TRect before = Preview.SelectedTile();
+  GetParam().Make(*this);
+  const TRect after = Preview.SelectedTile();
+  ASSERT_EQ(Document.History().Stack().count(), 1);
+  for (int round = 0; round < 2; ++round) {
+    Select(Preview, TRect{0, 0, 8, 8});
+    Document.History().Undo();
+    EXPECT_EQ(Preview.SelectedTile(), before) << "undone, round " << round;
+    Select(Preview, TRect{8, 0, 16, 8});
+    Document.History().Redo();
+    EXPECT_EQ(Preview.SelectedTile(), after) << "redone, round " << round;
+  }
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SelectionOfAStep,
+    testing::Values(
+        TStepCase{"Exchange", [](MapDocument& A) { A.Exchange(); }},
+        TStepCase{"Click", [](MapDocument& A) { A.Stroke(TStampStroke::TMode::Path, {16, 0}, {}); }},
+        TStepCase{"Drag", [](MapDocument& A) { A.Stroke(TStampStroke::TMode::Path, {0, 16}, {{20, 20}, {60, 20}}); }},
+        TStepCase{"Fill", [](MapDocument& A) { A.Stroke(TStampStroke::TMode::Fill, {16, 16}, {{40, 40}}); }},
+        TStepCase{"TileGrid", [](MapDocument& A) { A.Document.SetTileSize(8); }},
+        TStepCase{"Paste", [](MapDocument& A) { A.Document.Paste(*PatternImage(20, 8)); }},
+        TStepCase{"WriteBack",
+                  [](MapDocument& A) {
+                    TTileView editor(nullptr);
+                    editor.NewTileMap(16, 1, 1);
+                    Select(editor, TRect{0, 0, 16, 16});
+                    A.Document.WriteBack(editor);
+                  }},
+        TStepCase{"New", [](MapDocument& A) { A.Document.New(8, 4, 4); }},
+        TStepCase{"Open", [](MapDocument& A) { A.Document.Open(A.Write("map.png", *PatternImage(48, 32))); }}),
+    [](const testing::TestParamInfo<TStepCase>& AInfo) { return std::string(AInfo.param.Name); });
 
 // Pixel for pixel from the selected tile on, cut to the map; a paste whose
 // place lies past the map writes nothing and is no step.

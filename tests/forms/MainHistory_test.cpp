@@ -232,6 +232,30 @@ TEST_F(History, StepsGoBackAndForthAndANewChangeDropsTheRedoSteps) {
   EXPECT_EQ(Shot(), shots[2]);
 }
 
+// The tile of the second exchange is picked first with the selection tool,
+// which is no step; redoing the first exchange brings back the block it
+// wrote, not that tile.
+TEST_F(History, RedoBringsBackTheSelectionTheStepLeft) {
+  TMouse source(*SourceView);
+  source.Press(QPoint(4, 4));
+  source.Move(QPoint(12, 12));
+  source.Release(QPoint(12, 12));
+  std::vector<TMapSnapshot> shots{Shot()};
+  Exchange(QPoint(20, 20));
+  shots.push_back(Shot());
+  ASSERT_EQ(shots[1].Selection, (TRect{16, 16, 32, 32})) << "the block of 2 x 2 tiles";
+  Form1->SelectTool->trigger();
+  TMouse(*PreviewView).Click(QPoint(60, 60));
+  shots.push_back(Shot());
+  Form1->ExchangeTool->trigger();
+  Exchange(QPoint(60, 60));
+  shots.push_back(Shot());
+  for (const auto& [command, shot] : {std::pair{Form1->Undo1, 2}, {Form1->Undo1, 0}, {Form1->Redo1, 1}, {Form1->Redo1, 3}}) {
+    command->trigger();
+    EXPECT_EQ(Shot(), shots[shot]) << command->text().toStdString();
+  }
+}
+
 // ---- Modified state and Save ------------------------------------------------
 
 TEST_F(History, TheModifiedMarkerFollowsChangesUndoAndSave) {

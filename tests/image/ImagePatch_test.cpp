@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PixelPictures.h"
+#include "image/HeapBytes.h"
 #include "rtl/Errors.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(ImagePatch, SwapsTheRectangleWithTheImageAndNothingElse) {
                                          ".##.",
                                          "...."}));
   EXPECT_EQ(image->AlphaScanline(1)[1], 255);
-  EXPECT_EQ(patch.Bytes(), 2u * 2u * 4u);
+  EXPECT_EQ(patch.Bytes(), HeapBytes(2 * 2 * 4));
 }
 
 TEST(ImagePatch, ClipsToTheImage) {
@@ -38,7 +39,7 @@ TEST(ImagePatch, ClipsToTheImage) {
                         "yg"});
   const TImagePatch patch(*image, TRect{1, -5, 9, 1});
   EXPECT_EQ(patch.Rect(), (TRect{1, 0, 2, 1}));
-  EXPECT_EQ(patch.Bytes(), 4u);
+  EXPECT_EQ(patch.Bytes(), HeapBytes(4));
   EXPECT_EQ(TImagePatch(*image, TRect{5, 5, 9, 9}).Bytes(), 0u);
 }
 
@@ -49,7 +50,7 @@ TEST(ImagePatch, WorksWithoutAnAlphaPlane) {
   image.SetPixel(2, 0, clBlack);
   patch.SwapWith(image);
   EXPECT_EQ(image.Pixel(2, 0), clRed);
-  EXPECT_EQ(patch.Bytes(), 3u);
+  EXPECT_EQ(patch.Bytes(), HeapBytes(3));
 }
 
 TEST(ImagePatch, RefusesAnImageOfAnotherShapeAndChangesNothing) {
