@@ -3,10 +3,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 
 #include "forms/StatusField.h"
-
 #include "image/PngImage.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"

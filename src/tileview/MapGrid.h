@@ -4,10 +4,10 @@
 
 #include "render/Checkerboard.h"
 
-// The tile grids a map of AWidth x AHeight pixels may have. Every grid a
-// map is given has tiles of at least one pixel and at least one column and
-// row of them within the map, so that a tile under the pointer always has a
-// size to divide by.
+// The tile grids a map of AWidth x AHeight pixels may have. The grids Open,
+// a restore and Tile Grid give a map have tiles of at least one pixel and
+// at least one column and row of them within the map, so that a tile under
+// the pointer always has a size to divide by.
 
 // The grid a map gets when nothing else names one (a file without a grid,
 // a recovery copy whose grid does not lie within its map): 16 x 16 tiles of

@@ -224,7 +224,9 @@ QPointF TTileView::PointerPosition(const QMouseEvent& AEvent) {
 TPoint TTileView::MapPointAt(const QPointF& APosition) const {
   const TPoint device = DevicePoint(APosition);
   const long double scale = DeviceScale();
-  const auto column = [&](int32_t ADevice) { return rtl::Trunc(std::floor(rtl::Quot(static_cast<long double>(ADevice), scale))); };
+  const auto column = [&](int32_t ADevice) {
+    return rtl::Trunc(std::floor(rtl::Quot(static_cast<long double>(ADevice), scale)));
+  };
   return TPoint{column(device.X), column(device.Y)};
 }
 
@@ -232,7 +234,9 @@ void TTileView::GetScaledCursorPos(TPoint& APoint) {
   TTraceMethod trace(*this, "GetScaledCursorPos");
   const TPoint device = DevicePoint(FCursorPos);
   const long double scale = DeviceScale();
-  const auto nearest = [&](int32_t ADevice) { return rtl::Round(rtl::Quot(static_cast<long double>(ADevice), scale)); };
+  const auto nearest = [&](int32_t ADevice) {
+    return rtl::Round(rtl::Quot(static_cast<long double>(ADevice), scale));
+  };
   APoint = TPoint{nearest(device.X), nearest(device.Y)};
 }
 

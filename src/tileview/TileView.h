@@ -16,6 +16,8 @@
 #include "render/ScreenCopy.h"
 #include "tileview/MapContainer.h"
 
+class QMouseEvent;
+
 // How CopySelectedTile places a block: resampled from the source's tile
 // size to the view's, or with its pixels as they are (KeepPixelSize: 32-pixel
 // tiles cover 2 x 2 tiles of 16); cut to the map and to the right and bottom
@@ -39,8 +41,6 @@ struct TBlockPlacement {
 //
 // Undo steps change the map's pixels through the view's TPatchTarget side,
 // and the view shows their changes like any other.
-class QMouseEvent;
-
 class TTileView : public QWidget, public TPatchTarget {
   Q_OBJECT
 

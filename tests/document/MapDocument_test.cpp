@@ -123,7 +123,8 @@ TEST_P(MapDocumentSmallMap, OpensWithTilesOfAPixelAtLeastAndAsManyAsFit) {
 // As an older build kept such a map: tiles of width div 16 pixels.
 TEST_P(MapDocumentSmallMap, IsRestoredWithTheSameGridWhenItsOwnHadNoPixels) {
   const TSmallMapCase& c = GetParam();
-  Document.Restore(TMapState{PatternImage(c.Width, c.Height), c.Width / 16, 16, 16, TRect{0, 0, c.Width / 16, c.Width / 16}, "/maps/small.png"});
+  const int32_t tile = c.Width / 16;
+  Document.Restore(TMapState{PatternImage(c.Width, c.Height), tile, 16, 16, TRect{0, 0, tile, tile}, "/maps/small.png"});
   ExpectUsable(LastTile());
 }
 
