@@ -17,7 +17,26 @@
 #include "rtl/Errors.h"
 #include "rtl/ScopeExit.h"
 #include "tileview/GridChunk.h"
+#include "tileview/MapGrid.h"
 #include "tileview/TileView.h"
+
+namespace {
+
+// A state whose grid does not lie within its map (tiles of 0 pixels, from a
+// map narrower than its columns) gets the default grid, its first tile
+// selected.
+void KeepGridWithin(TMapState& AState) {
+  if (!AState.Map) return;  // refused when shown
+  const int32_t width = AState.Map->Width(), height = AState.Map->Height();
+  if (GridWithin(TTileGrid{AState.TileSize, AState.TileCountX, AState.TileCountY}, width, height)) return;
+  const TTileGrid grid = DefaultGrid(width, height);
+  AState.TileSize = grid.TileSize;
+  AState.TileCountX = grid.CountX;
+  AState.TileCountY = grid.CountY;
+  AState.Selection = TRect{0, 0, grid.TileSize, grid.TileSize};
+}
+
+}  // namespace
 
 TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QObject* AOwner)
     : QObject(AOwner),
@@ -152,7 +171,7 @@ void TMapDocument::Open(const QString& AFile) {
   TPngImage image;
   image.LoadFromFile(std::filesystem::path(AFile.toStdU16String()));
   const std::optional<TTileGrid> grid = TakeGridChunk(image);
-  Replace("Open", AFile, [&] { grid ? FView.SetTileMap(image, *grid) : FView.SetTileMap(image, 16, 16); });
+  Replace("Open", AFile, [&] { FView.SetTileMap(image, grid ? *grid : DefaultGrid(image.Width(), image.Height())); });
   FFileStamps.Note(AFile, std::move(stamp));
   emit Opened(AFile);
 }
@@ -171,7 +190,7 @@ void TMapDocument::SetTileSize(int32_t ATileSize) {
   const int32_t largest = std::min(width, height);
   if (ATileSize < 1 || ATileSize > largest)
     throw Exception(QString("The tile size must be a whole number from 1 to %1").arg(largest).toStdString());
-  const TTileGrid grid{ATileSize, width / ATileSize, height / ATileSize};
+  const TTileGrid grid = GridOfTileSize(ATileSize, width, height);
   const TTileGrid before = FView.Grid();
   if (grid.TileSize == before.TileSize && grid.CountX == before.CountX && grid.CountY == before.CountY) return;
   FStroke.reset();
@@ -191,6 +210,7 @@ void TMapDocument::Save(const QString& AFile) {
 
 void TMapDocument::Restore(TMapState AState) {
   FStroke.reset();
+  KeepGridWithin(AState);
   const QString file = AState.FileName;
   FView.ExchangeMapState(std::move(AState));
   SetFileName(file);

@@ -76,7 +76,8 @@ class TMapDocument : public QObject, private TMapHolder {
   // 8 bits per sample (16 would only add low bytes of 0), without a file.
   void New(int32_t ATileSize, int32_t ATileCountX = 16, int32_t ATileCountY = 16);
   // The map read from AFile, with the grid its file carries (GridChunk.h),
-  // else as 16 x 16 tiles; raises, naming the file, before anything changes.
+  // else the default grid (MapGrid.h); raises, naming the file, before
+  // anything changes.
   void Open(const QString& AFile);
   // The map's tiles become ATileSize pixels, as many across and down as
   // fit, the first one selected, without touching a pixel, as the step
@@ -86,7 +87,8 @@ class TMapDocument : public QObject, private TMapHolder {
   // Writes the map to AFile, which becomes its file; the map is unmodified.
   void Save(const QString& AFile);
   // Shows AState as a modified map of its file, with an empty history that
-  // cannot go back to a clean state.
+  // cannot go back to a clean state; a grid that does not lie within the
+  // map (MapGrid.h) becomes the default grid, its first tile selected.
   void Restore(TMapState AState);
   // Offers, through AAsk, the copies left by instances that died, and
   // restores the one accepted.

@@ -60,10 +60,9 @@ void TakeInfo(TMapState& ARecovered) {
   const QStringList numbers = text.left(lineEnd).split(' ');
   bool ok = lineEnd >= 0 && numbers.size() == 3;
   int32_t values[3] = {};
-  for (int i = 0; ok && i < 3; ++i) {
-    values[i] = numbers[i].toInt(&ok);
-    ok = ok && values[i] > 0;
-  }
+  // Whether the grid lies within the map is the restore's to judge: a map
+  // narrower than its columns was kept with tiles of 0 pixels.
+  for (int i = 0; ok && i < 3; ++i) values[i] = numbers[i].toInt(&ok);
   if (!ok) throw Exception("its tile size and counts are not valid");
   ARecovered.TileSize = values[0];
   ARecovered.TileCountX = values[1];

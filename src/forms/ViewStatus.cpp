@@ -1,9 +1,12 @@
 #include "forms/ViewStatus.h"
 
-#include <QLabel>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 
+#include "forms/StatusField.h"
 #include "image/PngImage.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
@@ -12,12 +15,25 @@
 
 namespace {
 
-QLabel* AddLabel(QStatusBar& AStatusBar, const char* AName, int AMinimumWidth) {
-  auto* label = new QLabel(&AStatusBar);
-  label->setObjectName(AName);
-  label->setMinimumWidth(AMinimumWidth);
-  AStatusBar.addWidget(label);
-  return label;
+// The strip of fields: as wide as the bar leaves it, whatever the fields ask.
+QWidget* AddStrip(QStatusBar& AStatusBar) {
+  auto* strip = new QWidget(&AStatusBar);
+  strip->setObjectName("StatusFields");
+  strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* layout = new QHBoxLayout(strip);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  layout->addStretch(1);
+  AStatusBar.addWidget(strip, 1);
+  return strip;
+}
+
+TStatusField* AddField(QWidget& AStrip, const char* AName) {
+  auto* field = new TStatusField(&AStrip);
+  field->setObjectName(AName);
+  auto& layout = static_cast<QHBoxLayout&>(*AStrip.layout());
+  layout.insertWidget(layout.count() - 1, field);  // before the stretch
+  return field;
 }
 
 // Tiles that a run of APixels pixels touches, a partial last tile included.
@@ -29,12 +45,36 @@ int32_t TilesOf(int32_t APixels, int32_t ATileSize) {
 
 TViewStatus::TViewStatus(QStatusBar& AStatusBar)
     : QObject(&AStatusBar),
-      FPixel(AddLabel(AStatusBar, "PixelStatus", 110)),
-      FTile(AddLabel(AStatusBar, "TileStatus", 90)),
-      FColor(AddLabel(AStatusBar, "ColorStatus", 150)),
-      FSelection(AddLabel(AStatusBar, "SelectionStatus", 220)),
-      FZoom(AddLabel(AStatusBar, "ZoomStatus", 80)) {
+      FStrip(AddStrip(AStatusBar)),
+      FPixel(AddField(*FStrip, "PixelStatus")),
+      FTile(AddField(*FStrip, "TileStatus")),
+      FColor(AddField(*FStrip, "ColorStatus")),
+      FSelection(AddField(*FStrip, "SelectionStatus")),
+      FZoom(AddField(*FStrip, "ZoomStatus")) {
+  FFields = {{FPixel, 110}, {FTile, 90}, {FColor, 150}, {FSelection, 220}, {FZoom, 80}};
   AStatusBar.setFixedHeight(Height);
+  FStrip->installEventFilter(this);
+  Fit();
+}
+
+bool TViewStatus::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FStrip && AEvent->type() == QEvent::Resize) Fit();
+  return false;
+}
+
+// The first field shows however narrow the strip is, at most as wide as it.
+void TViewStatus::Fit() {
+  const int room = FStrip->width();
+  const int spacing = FStrip->layout()->spacing();
+  int used = 0;
+  bool full = false;
+  for (auto [field, width] : FFields) {
+    const int needed = used == 0 ? width : used + spacing + width;
+    full = full || (used > 0 && needed > room);
+    field->setMinimumWidth(full ? 0 : std::min(width, room));
+    field->setVisible(!full);
+    if (!full) used = needed;
+  }
 }
 
 void TViewStatus::Watch(TTileView& AView, TViewNavigator& ANavigator) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <utility>
+#include <vector>
 
-class QLabel;
 class QStatusBar;
+class QWidget;
+class TStatusField;
 class TTileView;
 class TViewNavigator;
 
@@ -11,7 +14,13 @@ class TViewNavigator;
 // map pixel under the cursor (PixelStatus), its tile (TileStatus) and its
 // colour as stored (ColorStatus), the selection (SelectionStatus) and the
 // zoom (ZoomStatus) of the view under the cursor, or of the last one it was
-// over. Only the labels repaint.
+// over; the cursor's fields follow what changes under a still pointer too
+// (TViewNavigator::ReportCursorAgain). Only the labels repaint.
+//
+// The fields stand in that order in a strip (StatusFields) that takes the
+// room the bar's other widgets leave. Each has a design width; those that
+// do not fit it in full go, the last first, and a field given less than
+// its text elides it: no field ever writes over another.
 class TViewStatus : public QObject {
   Q_OBJECT
 
@@ -20,7 +29,7 @@ class TViewStatus : public QObject {
   // design size above it.
   static constexpr int Height = 22;
 
-  // The labels join AStatusBar, which owns them; so does this object.
+  // The strip joins AStatusBar, which owns it; so does this object.
   explicit TViewStatus(QStatusBar& AStatusBar);
 
   // Follows AView through its navigator; AView must outlive neither.
@@ -30,10 +39,15 @@ class TViewStatus : public QObject {
   void ShowCursor(TTileView& AView, int AX, int AY);
   void ClearCursor();
   void ShowView(const TTileView& AView);
+  // The fields that fit the strip's width show, the others go.
+  void Fit();
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
-  QLabel* FPixel;
-  QLabel* FTile;
-  QLabel* FColor;
-  QLabel* FSelection;
-  QLabel* FZoom;
+  QWidget* FStrip;
+  std::vector<std::pair<TStatusField*, int>> FFields;  // in order, each with its design width
+  TStatusField* FPixel;
+  TStatusField* FTile;
+  TStatusField* FColor;
+  TStatusField* FSelection;
+  TStatusField* FZoom;
 };

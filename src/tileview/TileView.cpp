@@ -169,7 +169,7 @@ void TTileView::paintEvent(QPaintEvent* AEvent) {
     const QRect clip = AEvent->rect();
     if (clip.isEmpty()) return;
     const qreal ratio = devicePixelRatio();
-    const long double scale = static_cast<long double>(FScale) * ratio;
+    const long double scale = DeviceScale();
     FRenderer.SetScale(scale);
     const QRect device = QRectF(clip.x() * ratio, clip.y() * ratio, clip.width() * ratio, clip.height() * ratio)
                              .toAlignedRect();
@@ -186,25 +186,58 @@ void TTileView::paintEvent(QPaintEvent* AEvent) {
   }
 }
 
+// A hidden view paints nothing, so its changes are counted apart.
 void TTileView::Refresh() {
-  if (FPaintedChanges != FRenderer.Changes()) repaint();
+  const uint64_t changes = FRenderer.Changes();
+  if (FPaintedChanges != changes) repaint();
+  if (FRefreshedChanges == changes) return;
+  FRefreshedChanges = changes;
+  emit Refreshed();
 }
 
 // ---- Selection by mouse ----
 
-TPoint TTileView::ControlPoint(const QPointF& APosition) {
-  return TPoint{static_cast<int32_t>(std::floor(APosition.x())), static_cast<int32_t>(std::floor(APosition.y()))};
+long double TTileView::DeviceScale() const { return static_cast<long double>(FScale) * devicePixelRatio(); }
+
+// Qt hands a device pixel's position over divided by the ratio; the tolerance
+// takes back what that division lost, so the pixel comes back whole.
+TPoint TTileView::DevicePoint(const QPointF& APosition) const {
+  constexpr double Tolerance = 1e-6;
+  const qreal ratio = devicePixelRatio();
+  const auto device = [&](qreal ACoordinate) {
+    return rtl::Trunc(std::floor(static_cast<long double>(ACoordinate) * ratio + Tolerance));
+  };
+  return TPoint{device(APosition.x()), device(APosition.y())};
 }
 
-TPoint TTileView::MapPoint(const TPoint& AControlPoint) const {
-  return TPoint{rtl::Trunc(rtl::Quot(AControlPoint.X, FScale)), rtl::Trunc(rtl::Quot(AControlPoint.Y, FScale))};
+// Qt (6.4) gives a widget its event's position rounded to whole logical
+// pixels; the scene position, the window's, keeps the fraction, and the
+// widget lies a whole number of pixels from the window's corner. A position
+// with a fraction of its own is taken as it is.
+QPointF TTileView::PointerPosition(const QMouseEvent& AEvent) {
+  const QPointF position = AEvent.position();
+  if (position != QPointF(position.toPoint())) return position;
+  const QPointF scene = AEvent.scenePosition();
+  return position + (scene - QPointF(scene.toPoint()));
+}
+
+TPoint TTileView::MapPointAt(const QPointF& APosition) const {
+  const TPoint device = DevicePoint(APosition);
+  const long double scale = DeviceScale();
+  const auto column = [&](int32_t ADevice) {
+    return rtl::Trunc(std::floor(rtl::Quot(static_cast<long double>(ADevice), scale)));
+  };
+  return TPoint{column(device.X), column(device.Y)};
 }
 
 void TTileView::GetScaledCursorPos(TPoint& APoint) {
   TTraceMethod trace(*this, "GetScaledCursorPos");
-  APoint = FCursorPos;
-  APoint.X = rtl::Round(rtl::Quot(APoint.X, FScale));
-  APoint.Y = rtl::Round(rtl::Quot(APoint.Y, FScale));
+  const TPoint device = DevicePoint(FCursorPos);
+  const long double scale = DeviceScale();
+  const auto nearest = [&](int32_t ADevice) {
+    return rtl::Round(rtl::Quot(static_cast<long double>(ADevice), scale));
+  };
+  APoint = TPoint{nearest(device.X), nearest(device.Y)};
 }
 
 bool TTileView::event(QEvent* AEvent) {
@@ -213,7 +246,7 @@ bool TTileView::event(QEvent* AEvent) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-      FCursorPos = ControlPoint(static_cast<QMouseEvent*>(AEvent)->position());
+      FCursorPos = PointerPosition(*static_cast<QMouseEvent*>(AEvent));
       break;
     case QEvent::PaletteChange:
       FGridColor = GridColorFor(palette());
@@ -233,7 +266,7 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
   const bool pressed = Guarded([&] {
     TTraceMethod trace(*this, "WMClick");
     if (FAllowSelecting) {
-      const TPoint point = MapPoint(FCursorPos);
+      const TPoint point = MapPointAt(FCursorPos);
       const int32_t left = TileStart(point.X), top = TileStart(point.Y);
       SetSelectedTile(TRect{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)});
     }
@@ -247,10 +280,10 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
 // the anchor.
 void TTileView::mouseMoveEvent(QMouseEvent*) {
   if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
-  if (FPressed) Guarded([&] { emit OnDrag(MapPoint(FCursorPos)); });
+  if (FPressed) Guarded([&] { emit OnDrag(MapPointAt(FCursorPos)); });
   if (!FAllowSelecting || !FAllowMultiSelect) return;
   Guarded([&] {
-    const TPoint point = MapPoint(FCursorPos);
+    const TPoint point = MapPointAt(FCursorPos);
     const int32_t right = std::min(rtl::Add(TileStart(point.X), FTileSize), FTileMap->Width());
     const int32_t bottom = std::min(rtl::Add(TileStart(point.Y), FTileSize), FTileMap->Height());
     if (right > FSelectedTile.Left && bottom > FSelectedTile.Top)
@@ -262,7 +295,8 @@ void TTileView::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(AEvent);
   if (!FPressed) return;
   FPressed = false;
-  const bool over = rect().contains(FCursorPos.X, FCursorPos.Y);
+  const bool over =
+      FCursorPos.x() >= 0 && FCursorPos.y() >= 0 && FCursorPos.x() < width() && FCursorPos.y() < height();
   if (over) emit OnClick();
   emit OnRelease(over);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <climits>
@@ -14,6 +15,8 @@
 #include "render/MapRenderer.h"
 #include "render/ScreenCopy.h"
 #include "tileview/MapContainer.h"
+
+class QMouseEvent;
 
 // How CopySelectedTile places a block: resampled from the source's tile
 // size to the view's, or with its pixels as they are (KeepPixelSize: 32-pixel
@@ -88,8 +91,9 @@ class TTileView : public QWidget, public TPatchTarget {
   // current Scale, and hands back the state it replaces, without a file
   // name: AState's is not the view's to keep.
   TMapState ExchangeMapState(TMapState AState);
-  // Repaints at once when anything shown changed since the last paint;
-  // costs nothing otherwise. For the owner's refresh timer.
+  // Repaints at once when anything shown changed since the last paint, and
+  // sends Refreshed once for changes since the last Refresh; costs nothing
+  // otherwise. For the owner's refresh timer.
   void Refresh();
 
   int32_t TileSize() const { return FTileSize; }
@@ -102,8 +106,15 @@ class TTileView : public QWidget, public TPatchTarget {
   TColor GridColor() const { return FGridColor; }
   void SetUseGrid(bool Value);
   float Scale() const { return FScale; }
-  // The map point a control point shows: divided by Scale, truncated.
-  TPoint MapPoint(const TPoint& AControlPoint) const;
+  // The map pixel the screen shows at APosition (logical widget pixels,
+  // also outside the view): the device pixel under it, floor(APosition x
+  // device pixel ratio), then the paint's mapping, device pixel x shows map
+  // column floor(x / (Scale x ratio)); rows alike. Negative left of or
+  // above the map.
+  TPoint MapPointAt(const QPointF& APosition) const;
+  // Where AEvent's pointer is, in logical pixels of the widget it was sent
+  // to, with the fraction that names its device pixel at a ratio above 1.
+  static QPointF PointerPosition(const QMouseEvent& AEvent);
   // Values of 0 and below are ignored. The control becomes the map's size
   // times Value, truncated.
   void SetScale(float Value);
@@ -136,6 +147,9 @@ class TTileView : public QWidget, public TPatchTarget {
   void OnRelease(bool AOverView);
   // Scale() changed: by SetScale, or back to 1 by SetTileMap.
   void ScaleChanged();
+  // Refresh() found something shown changed: the map, its grid, the
+  // selection or the scale.
+  void Refreshed();
 
  protected:
   // For derived views: AClassName (static text) names them in the trace
@@ -146,8 +160,9 @@ class TTileView : public QWidget, public TPatchTarget {
   TPngImage& MutableTileMap() override { return *FTileMap; }
   // Every alpha byte of AImage, which must have an alpha plane, := AValue.
   void SetAlpha(TPngImage& AImage, uint8_t AValue);
-  // The position of the mouse event being handled, in map pixels, rounded
-  // (ties to even).
+  // The position of the mouse event being handled, in map pixels: its
+  // device pixel (as MapPointAt takes it) divided by Scale x ratio,
+  // rounded (ties to even).
   void GetScaledCursorPos(TPoint& APoint);
   // To be called after anything shown changed, so that the next Refresh()
   // paints: Changed() for anything at all, the map's pixels included;
@@ -172,8 +187,10 @@ class TTileView : public QWidget, public TPatchTarget {
   void ShowMap(TPngImage& ABitmap, const TTileGrid& AGrid);
   // The first map column (or row) of the tile holding AMapCoordinate.
   int32_t TileStart(int32_t AMapCoordinate) const;
-  // The control point under APosition.
-  static TPoint ControlPoint(const QPointF& APosition);
+  // Device pixels per map pixel: how the paint maps the map to the screen.
+  long double DeviceScale() const;
+  // The device pixel under APosition (logical widget pixels).
+  TPoint DevicePoint(const QPointF& APosition) const;
   // The tile size a block is placed at.
   int32_t PlacedTileSize(const TTileView& AView, bool AKeepPixelSize) const {
     return AKeepPixelSize ? AView.FTileSize : FTileSize;
@@ -191,8 +208,9 @@ class TTileView : public QWidget, public TPatchTarget {
   TColor FGridColor = clBlack;
   bool FAllowMultiSelect = false;
   bool FAllowSelecting = true;
-  TPoint FCursorPos;  // control pixels, of the latest mouse event
+  QPointF FCursorPos;  // logical widget pixels, of the latest mouse event
   bool FPressed = false;  // a left press began here; its release may click
   uint64_t FPaintedChanges = ~uint64_t{0};  // the renderer's Changes() at the latest paint
+  uint64_t FRefreshedChanges = ~uint64_t{0};  // and at the latest Refreshed()
   TScreenCopy FScreen;  // the latest paint's copy, its memory kept for the next
 };

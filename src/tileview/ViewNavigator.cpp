@@ -18,6 +18,11 @@ TViewNavigator::TViewNavigator(TTileView& AView, QScrollArea& AScrollArea)
   FView.setFocusPolicy(Qt::StrongFocus);
   FView.installEventFilter(this);
   FScrollArea.viewport()->installEventFilter(this);
+  const auto again = [this] { Guarded([this] { ReportCursorAgain(); }); };
+  connect(&FView, &TTileView::Refreshed, this, again);
+  connect(&FView, &TTileView::ScaleChanged, this, again);
+  connect(FScrollArea.horizontalScrollBar(), &QScrollBar::valueChanged, this, again);
+  connect(FScrollArea.verticalScrollBar(), &QScrollBar::valueChanged, this, again);
 }
 
 void TViewNavigator::ZoomIn() { ZoomAt(TZoomSteps::Next(FView.Scale()), ViewportCentre()); }
@@ -68,6 +73,7 @@ bool TViewNavigator::ViewEvent(QEvent* AEvent) {
       FSpaceHeld = false;
       return false;
     case QEvent::Leave:
+      FCursor.reset();
       emit CursorLeft();
       return false;
     default:
@@ -77,9 +83,12 @@ bool TViewNavigator::ViewEvent(QEvent* AEvent) {
   switch (AEvent->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-      ReportCursor(static_cast<const QMouseEvent&>(*AEvent).position().toPoint());
+    case QEvent::MouseButtonRelease: {
+      const auto& mouse = static_cast<const QMouseEvent&>(*AEvent);
+      FCursor = mouse.globalPosition();
+      ReportCursor(TTileView::PointerPosition(mouse));
       break;
+    }
     default:
       break;
   }
@@ -141,10 +150,14 @@ bool TViewNavigator::Pan(QEvent* AEvent) {
   return true;
 }
 
-void TViewNavigator::ReportCursor(const QPoint& AViewPoint) {
+void TViewNavigator::ReportCursorAgain() {
+  if (FCursor) ReportCursor(FView.mapFromGlobal(*FCursor));
+}
+
+void TViewNavigator::ReportCursor(const QPointF& AViewPoint) {
   const TPngImage& map = FView.TileMap();
-  const TPoint point = FView.MapPoint(TPoint{AViewPoint.x(), AViewPoint.y()});
-  if (AViewPoint.x() < 0 || AViewPoint.y() < 0 || point.X >= map.Width() || point.Y >= map.Height())
+  const TPoint point = FView.MapPointAt(AViewPoint);
+  if (point.X < 0 || point.Y < 0 || point.X >= map.Width() || point.Y >= map.Height())
     emit CursorLeft();
   else
     emit CursorMoved(point.X, point.Y);

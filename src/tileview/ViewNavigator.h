@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
+#include <optional>
 
 class QEvent;
 class QMouseEvent;
@@ -34,10 +36,14 @@ class TViewNavigator : public QObject {
   // AScale with the map point under AViewportPoint (viewport pixels) kept
   // there as far as the scroll range allows.
   void ZoomAt(float AScale, const QPoint& AViewportPoint);
+  // Tells the map pixel under the pointer again, where the pointer last was
+  // over the view: the map, its scale or its scroll may have changed under
+  // it. Follows the view's refreshes, its scale and the scroll bars itself.
+  void ReportCursorAgain();
 
  signals:
   // The cursor is over map pixel (AX, AY) of the view, counted from the
-  // map's top-left.
+  // map's top-left (TTileView::MapPointAt), or the map changed under it.
   void CursorMoved(int AX, int AY);
   // The cursor left the view or the map's pixels.
   void CursorLeft();
@@ -55,7 +61,8 @@ class TViewNavigator : public QObject {
   bool StartsPan(const QMouseEvent& AEvent) const;
   // Press, move and release of a pan; false when AEvent is none of them.
   bool Pan(QEvent* AEvent);
-  void ReportCursor(const QPoint& AViewPoint);
+  // AViewPoint: logical view pixels.
+  void ReportCursor(const QPointF& AViewPoint);
   QPoint ViewportCentre() const;
 
   TTileView& FView;
@@ -64,4 +71,5 @@ class TViewNavigator : public QObject {
   Qt::MouseButton FPanButton = Qt::NoButton;  // the button of the pan under way, if any
   QPoint FPanStart;                            // global position of the pan's press
   QPoint FScrollStart;                         // the scroll bars' values at that press
+  std::optional<QPointF> FCursor;              // global position of the latest mouse event over the view
 };

@@ -13,6 +13,7 @@
 
 #include "support/MapSnapshot.h"
 #include "support/MapTesting.h"
+#include "support/Mouse.h"
 #include "tileview/TileView.h"
 
 namespace {
@@ -92,6 +93,54 @@ TEST_F(MapDocument, OpenGivesASavedMapItsGridAndAnyOtherSixteenBySixteenTiles) {
   EXPECT_EQ(Preview.TileCountY(), 16);
   EXPECT_TRUE(Errors.Messages.empty());
 }
+
+struct TSmallMapCase {
+  int32_t Width, Height;
+  TTileGrid Grid;  // what Open and a restore give it
+};
+void PrintTo(const TSmallMapCase& ACase, std::ostream* AOut) { *AOut << ACase.Width << "x" << ACase.Height; }
+
+class MapDocumentSmallMap : public MapDocument, public testing::WithParamInterface<TSmallMapCase> {
+ protected:
+  // The grid shows tiles of at least a pixel, all within the map, and a
+  // click on the map's last pixel selects the tile there without an error.
+  void ExpectUsable(const TRect& ALastTile) {
+    const TSmallMapCase& c = GetParam();
+    EXPECT_EQ(Preview.TileSize(), c.Grid.TileSize);
+    EXPECT_EQ(Preview.TileCountX(), c.Grid.CountX);
+    EXPECT_EQ(Preview.TileCountY(), c.Grid.CountY);
+    EXPECT_EQ(Preview.SelectedTile(), (TRect{0, 0, c.Grid.TileSize, c.Grid.TileSize}));
+    Preview.show();
+    TMouse(Preview).Click(QPoint(c.Width - 1, c.Height - 1));
+    EXPECT_EQ(Preview.SelectedTile(), ALastTile);
+    EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages[0];
+  }
+  TRect LastTile() const {
+    const TSmallMapCase& c = GetParam();
+    const int32_t size = c.Grid.TileSize;
+    const int32_t left = (c.Width - 1) / size * size, top = (c.Height - 1) / size * size;
+    return TRect{left, top, left + size, top + size};
+  }
+};
+
+TEST_P(MapDocumentSmallMap, OpensWithTilesOfAPixelAtLeastAndAsManyAsFit) {
+  const TSmallMapCase& c = GetParam();
+  Document.Open(Write("small.png", *PatternImage(c.Width, c.Height)));
+  ExpectUsable(LastTile());
+}
+
+// As an older build kept such a map: tiles of width div 16 pixels.
+TEST_P(MapDocumentSmallMap, IsRestoredWithTheSameGridWhenItsOwnHadNoPixels) {
+  const TSmallMapCase& c = GetParam();
+  const int32_t tile = c.Width / 16;
+  Document.Restore(TMapState{PatternImage(c.Width, c.Height), tile, 16, 16, TRect{0, 0, tile, tile}, "/maps/small.png"});
+  ExpectUsable(LastTile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MapDocumentSmallMap,
+                         testing::Values(TSmallMapCase{15, 15, {1, 15, 15}}, TSmallMapCase{1, 1, {1, 1, 1}},
+                                         TSmallMapCase{15, 300, {1, 15, 16}}, TSmallMapCase{16, 16, {1, 16, 16}},
+                                         TSmallMapCase{300, 7, {7, 16, 1}}));
 
 // New makes 8 bits per sample; a map read from a 16-bit file keeps 16, and
 // is saved so.

@@ -199,6 +199,19 @@ TEST_F(Recovery, NextStartRestoresTheCopyOfAnInstanceThatDied) {
   EXPECT_EQ(Files(), QStringList());
 }
 
+// A map narrower than its 16 columns was once kept with tiles of 0 pixels:
+// its copy is no damage, and the restore gives it a grid that fits.
+TEST_F(Recovery, ACopyWhoseTilesHaveNoPixelsIsOfferedAndKept) {
+  Map.TileSize = 0;
+  CrashedWith(clRed);
+  TRecovery second(Map.Source());
+  TErrorBoxes errors;
+  const std::optional<TMapState> restored = second.OfferRestore(Answers({true}));
+  ASSERT_TRUE(restored);
+  EXPECT_TRUE(SamePixels(*restored->Map, *Map.Map));
+  EXPECT_TRUE(errors.Messages.empty()) << errors.Messages[0];
+}
+
 TEST_F(Recovery, DiscardedCopyIsGoneAndTheNextIsOffered) {
   CrashedWith(clRed);
   Map.FileName.clear();

@@ -60,7 +60,12 @@ class StatusBar:
         self.node = node
 
     def texts(self):
-        """The texts of the bar's labels, in their order: pixel, tile,
-        colour, selection, zoom."""
-        return [self.screen._name(child) for child in self.screen._children(self.node)
-                if self.screen._role(child) == "label"]
+        """The texts of the bar's labels, in their order, those in the strip
+        of fields among them: pixel, tile, colour, selection, zoom."""
+        def labels(node):
+            for child in self.screen._children(node):
+                if self.screen._role(child) == "label":
+                    yield self.screen._name(child)
+                else:
+                    yield from labels(child)
+        return list(labels(self.node))

@@ -21,18 +21,18 @@ class TMouse {
 
   // The keys held from now on, as every event reports them.
   void Hold(Qt::KeyboardModifiers AModifiers) { FModifiers = AModifiers; }
-  void Press(QPoint AAt) { Send(AAt, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }
-  void Move(QPoint AAt) { Send(AAt, QEvent::MouseMove, Qt::NoButton, FButtons); }
+  void Press(QPointF AAt) { Send(AAt, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }
+  void Move(QPointF AAt) { Send(AAt, QEvent::MouseMove, Qt::NoButton, FButtons); }
   // A later press is a new click, not the second of a double click.
-  void Release(QPoint AAt) {
+  void Release(QPointF AAt) {
     ReleaseQuickly(AAt);
     Time += 1000;
   }
-  void Click(QPoint AAt) {
+  void Click(QPointF AAt) {
     Press(AAt);
     Release(AAt);
   }
-  void DoubleClick(QPoint AFirst, QPoint ASecond) {
+  void DoubleClick(QPointF AFirst, QPointF ASecond) {
     Press(AFirst);
     ReleaseQuickly(AFirst);
     Press(ASecond);
@@ -40,12 +40,13 @@ class TMouse {
   }
 
  private:
-  void ReleaseQuickly(QPoint AAt) { Send(AAt, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); }
-  // AAt in the widget's pixels, also outside it.
-  void Send(QPoint AAt, QEvent::Type AType, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
+  void ReleaseQuickly(QPointF AAt) { Send(AAt, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); }
+  // AAt in the widget's logical pixels, also outside it: at a device pixel
+  // ratio of 2, QPointF(10.5, 0) is device pixel 21 of the widget's row 0.
+  void Send(QPointF AAt, QEvent::Type AType, Qt::MouseButton AButton, Qt::MouseButtons AButtons) {
     FButtons = AButtons;
     QWindow* window = FWidget.window()->windowHandle();
-    const QPointF local = window->mapFromGlobal(FWidget.mapToGlobal(QPointF(AAt)));
+    const QPointF local = window->mapFromGlobal(FWidget.mapToGlobal(AAt));
     Time += 10;
     qt_handleMouseEvent(window, local, window->mapToGlobal(local), AButtons, AButton, AType, FModifiers, Time);
     QApplication::processEvents();

@@ -9,6 +9,7 @@
 #include <QBackingStore>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
 #include "tileview/TileView.h"
+#include "tileview/ViewNavigator.h"
 
 using namespace test_pictures;
 
@@ -120,6 +122,39 @@ TEST_P(TileViewScreen, ScreenPixelShowsTheMapPixelOfItsPlace) {
     const int32_t column = static_cast<int32_t>((origin.x() + at.x()) / scale);
     const int32_t row = static_cast<int32_t>((origin.y() + at.y()) / scale);
     EXPECT_EQ(At(shown, at.x(), at.y()), ColumnRow(column, row)) << at.x() << ", " << at.y();
+  }
+}
+
+// The pointer names the map pixel the screen shows under it: along the
+// window's diagonal, which passes the first and the last device column and
+// row of each map pixel it crosses, the navigator's pixel (the status bar's)
+// and a press's tile are those of the pixel shown at that device pixel.
+TEST_P(TileViewScreen, PointerTakesTheMapPixelShownUnderIt) {
+  const auto map = MakeImage(MapWidth, MapHeight, ColumnRow, Opaque);
+  TScrolledView scrolled(*map, GetParam());
+  auto* navigator = new TViewNavigator(*scrolled.View, scrolled.Area);  // the view's child
+  QSignalSpy moved(navigator, &TViewNavigator::CursorMoved);
+  scrolled.View->SetUseGrid(false);
+  scrolled.View->SetAllowSelecting(false);
+  scrolled.ScrollBy(5, 3);
+  const QImage shown = scrolled.RepaintedWhole().copy();  // not the store, which the frames change
+  scrolled.View->SetAllowSelecting(true);
+  const qreal ratio = scrolled.Area.devicePixelRatio();
+  const QPoint origin = scrolled.View->pos();
+  TMouse mouse(*scrolled.View);
+  // Short of the window's last logical pixel: Qt 6.4 chooses the widget an
+  // event goes to by the position rounded to logical pixels, which for the
+  // second half of that pixel lies outside the window.
+  const int32_t end = static_cast<int32_t>((std::min(scrolled.Area.width(), scrolled.Area.height()) - 1) * ratio);
+  for (int32_t device = 0; device < end; ++device) {
+    const QPointF at = QPointF(device, device) / ratio - origin;
+    moved.clear();
+    mouse.Click(at);
+    ASSERT_FALSE(moved.isEmpty());
+    const int x = moved.last()[0].toInt(), y = moved.last()[1].toInt();
+    ASSERT_EQ(ColumnRow(x, y), At(shown, device, device)) << "device pixel " << device << ": map " << x << ", " << y;
+    const int32_t left = x / Tile * Tile, top = y / Tile * Tile;
+    ASSERT_EQ(scrolled.View->SelectedTile(), (TRect{left, top, left + Tile, top + Tile})) << "device pixel " << device;
   }
 }
 
