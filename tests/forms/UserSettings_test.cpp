@@ -284,11 +284,18 @@ TEST_P(KeptPlacement, BringsTheWindowBackOnAScreen) {
     const TKeptPlacement::TExpected expected =
         run > 0 && kept.Expected == TKeptPlacement::Design ? TKeptPlacement::WithinTheScreen : kept.Expected;
     const QRect normal = Form1->normalGeometry(), frame = Form1->frameGeometry();
-    if (expected == TKeptPlacement::Design) EXPECT_EQ(normal, design);
-    if (expected == TKeptPlacement::WithinTheScreen)
-      EXPECT_TRUE(available.contains(frame)) << frame.x() << " " << frame.y() << " " << frame.width() << " x "
-                                             << frame.height();
-    if (expected == TKeptPlacement::FillingTheScreen) EXPECT_EQ(frame, available);
+    switch (expected) {
+      case TKeptPlacement::Design:
+        EXPECT_EQ(normal, design);
+        break;
+      case TKeptPlacement::WithinTheScreen:
+        EXPECT_TRUE(available.contains(frame)) << frame.x() << " " << frame.y() << " " << frame.width() << " x "
+                                               << frame.height();
+        break;
+      case TKeptPlacement::FillingTheScreen:
+        EXPECT_EQ(frame, available);
+        break;
+    }
   }
   EXPECT_TRUE(Errors.Messages.empty());
 }
