@@ -11,6 +11,7 @@
 #include "image/BlockCopy.h"
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
+#include "image/PngReader.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
@@ -128,14 +129,17 @@ void TMapDocument::New(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCoun
   Replace("New", QString(), [&] { FView.NewTileMap(ATileSize, ATileCountX, ATileCountY, 8); });
 }
 
-// The stamp is taken first: a change made while the file is read counts.
+// The stamp is made of the bytes the image is read from, so that a change
+// made while the file is read counts, and nothing reads a file whole that
+// has not proved to be a PNG.
 void TMapDocument::Open(const QString& AFile) {
-  TFileStamps::TStamp stamp = TFileStamps::Take(AFile);
+  TFileStamps::TReading reading;
   TPngImage image;
-  image.LoadFromFile(std::filesystem::path(AFile.toStdU16String()));
+  TPngReader(std::filesystem::path(AFile.toStdU16String()))
+      .Read(image, [&reading](const uint8_t* AData, size_t ASize) { reading.Add(AData, ASize); });
   const std::optional<TTileGrid> grid = TakeGridChunk(image);
   Replace("Open", AFile, [&] { grid ? FView.SetTileMap(image, *grid) : FView.SetTileMap(image, 16, 16); });
-  FFileStamps.Note(AFile, std::move(stamp));
+  FFileStamps.Note(AFile, reading.Stamp());
   emit Opened(AFile);
 }
 

@@ -1,17 +1,23 @@
 #include "document/MapDocument.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/MapSnapshot.h"
+#include "rtl/Errors.h"
 #include "support/MapTesting.h"
 #include "tileview/TileView.h"
 
@@ -38,6 +44,11 @@ class MapDocument : public testing::Test {
     const TRect before = Preview.SelectedTile();
     Select(Preview, TRect{16, 0, 32, 16});
     Document.Exchange(Source, before);
+  }
+  static QByteArray Bytes(const QString& AFile) {
+    QFile file(AFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AFile.toStdString();
+    return file.readAll();
   }
   QString Write(const QString& AName, const TPngImage& AImage) const {
     AImage.SaveToFile(Files.filePath(AName).toStdString());
@@ -215,6 +226,79 @@ TEST_F(MapDocument, OpenOfABadFileRaisesBeforeAnythingChanges) {
   EXPECT_TRUE(Modified.isEmpty());
   EXPECT_TRUE(FileNames.isEmpty());
 }
+
+// Files that are no PNG, given as the map: each is refused with one error
+// naming it, without being read whole or waited on, and the map and its file
+// stay as they were. Made in AFolder; the path given to Open.
+struct TNotAPng {
+  const char* Name;
+  std::function<QString(const QString& AFolder)> Make;
+  const char* Reason;
+  friend void PrintTo(const TNotAPng& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+// What this process has read from files, pipes and devices so far.
+int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  for (std::string name; io >> name;) {
+    int64_t value = 0;
+    io >> value;
+    if (name == "rchar:") return value;
+  }
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
+}
+
+class MapDocumentNotAPng : public MapDocument, public testing::WithParamInterface<TNotAPng> {};
+
+TEST_P(MapDocumentNotAPng, IsRefusedAtOnceAndTheMapAndItsFileStay) {
+  const QString mapFile = Write("map.png", *PatternImage(32, 32));
+  Document.Open(mapFile);
+  Exchange();
+  const QByteArray mapBytes = Bytes(mapFile);
+  const TMapSnapshot before = TMapSnapshot::Of(Preview);
+  const QString given = GetParam().Make(Files.path());
+  const int64_t readBefore = BytesRead();
+  try {
+    Document.Open(given);
+    ADD_FAILURE() << "opened";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), '"' + given.toStdString() + "\" " + GetParam().Reason);
+  }
+  EXPECT_LT(BytesRead() - readBefore, 1 << 20);
+  EXPECT_EQ(TMapSnapshot::Of(Preview), before);
+  EXPECT_EQ(Document.FileName(), mapFile);
+  EXPECT_EQ(Document.History().UndoText(), "Exchange");
+  EXPECT_EQ(Bytes(mapFile), mapBytes);
+  EXPECT_FALSE(Document.FileChangedOnDisk());
+}
+
+QString Fifo(const QString& AFolder) {
+  const QString fifo = AFolder + "/pipe.png";
+  EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+  return fifo;
+}
+
+QString Folder(const QString& AFolder) {
+  EXPECT_TRUE(QDir(AFolder).mkdir("folder.png"));
+  return AFolder + "/folder.png";
+}
+
+// Zeros that claim 4 GiB and take no disk.
+QString SparseZeros(const QString& AFolder) {
+  QFile file(AFolder + "/big.png");
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64{4} << 30));
+  return file.fileName();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MapDocumentNotAPng,
+    testing::Values(TNotAPng{"ZeroDevice", [](const QString&) { return QString("/dev/zero"); },
+                             "is not a PNG file: it is a device"},
+                    TNotAPng{"Fifo", Fifo, "is not a PNG file: it is a pipe"},
+                    TNotAPng{"Folder", Folder, "is not a PNG file: it is a folder"},
+                    TNotAPng{"SparseZeros", SparseZeros, "is not a PNG file"}),
+    [](const testing::TestParamInfo<TNotAPng>& AInfo) { return AInfo.param.Name; });
 
 // Another program's write shows until the document writes the file itself.
 TEST_F(MapDocument, TellsAFileChangedOnDiskSinceItWasOpenedOrSaved) {
