@@ -30,7 +30,8 @@ constexpr TRect Unbounded = TBlockPlacement{}.Bounds;
 TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QObject* AOwner)
     : QObject(AOwner),
       FView(AView),
-      FRecovery(std::make_unique<TRecovery>([this] { return CopyMapState(); }, ARecoveryFolder)) {
+      FRecovery(std::make_unique<TRecovery>(
+          [this] { return TRecovery::TCopy{CopyMapState(), FFileStamps.Noted(FFileName)}; }, ARecoveryFolder)) {
   connect(&FHistory, &TUndoHistory::Changed, this, [this] { Guarded([this] { HistoryChanged(); }); });
 }
 
@@ -175,16 +176,18 @@ void TMapDocument::Save(const QString& AFile) {
   emit Saved(AFile);
 }
 
-void TMapDocument::Restore(TMapState AState) {
+void TMapDocument::Restore(TMapState AState, TFileStamps::TStamp AFileStamp) {
   FStroke.reset();
   const QString file = AState.FileName;
   FView.ExchangeMapState(std::move(AState));
   SetFileName(file);
+  if (!file.isEmpty()) FFileStamps.Note(file, std::move(AFileStamp));
   FHistory.Clear(false);
 }
 
 void TMapDocument::OfferRecovery(const TRecovery::TAsk& AAsk) {
-  if (std::optional<TMapState> map = FRecovery->OfferRestore(AAsk)) Restore(std::move(*map));
+  if (std::optional<TRecovery::TCopy> copy = FRecovery->OfferRestore(AAsk))
+    Restore(std::move(copy->State), std::move(copy->FileStamp));
 }
 
 TMapState TMapDocument::ExchangeMapState(TMapState AState) {

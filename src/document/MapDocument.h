@@ -43,7 +43,8 @@ class TMapDocument : public QObject, private TMapHolder {
   const QString& FileName() const { return FFileName; }
   bool Modified() const { return FModified; }
   // Whether another program has written the map's file since this document
-  // read or wrote it; false for a file it never read or wrote.
+  // read or wrote it (or, for a restored map, since the instance that wrote
+  // the copy did); false for a file it never read or wrote.
   bool FileChangedOnDisk() const { return FFileStamps.Changed(FFileName); }
   TUndoHistory& History() { return FHistory; }
   TRecovery& Recovery() { return *FRecovery; }
@@ -86,8 +87,10 @@ class TMapDocument : public QObject, private TMapHolder {
   // Writes the map to AFile, which becomes its file; the map is unmodified.
   void Save(const QString& AFile);
   // Shows AState as a modified map of its file, with an empty history that
-  // cannot go back to a clean state.
-  void Restore(TMapState AState);
+  // cannot go back to a clean state. AFileStamp is what the file held when
+  // the map was last read from it or written to it; unrecorded, any file
+  // there counts as changed on disk.
+  void Restore(TMapState AState, TFileStamps::TStamp AFileStamp = {TFileStamps::TStamp::fsUnrecorded, {}});
   // Offers, through AAsk, the copies left by instances that died, and
   // restores the one accepted.
   void OfferRecovery(const TRecovery::TAsk& AAsk);

@@ -23,20 +23,23 @@
 
 namespace {
 
-// The private chunk that carries the tile size, the counts and the file
-// name with the map: "<tile size> <count x> <count y>\n<file name>", UTF-8.
+// The private chunk that carries the tile size, the counts, the file's
+// stamp and the file name with the map, UTF-8:
+// "<tile size> <count x> <count y> <stamp>\n<file name>". A copy written
+// before copies kept the stamp has none.
 const char* const InfoChunkName = "bxRc";
 
 std::filesystem::path PathOf(const QString& AFile) { return std::filesystem::path(AFile.toStdU16String()); }
 
 QString Quoted(const QString& AText) { return '"' + AText + '"'; }
 
-TPngChunk InfoChunk(const TMapState& AState) {
-  const QByteArray text = QString("%1 %2 %3\n%4")
-                              .arg(AState.TileSize)
-                              .arg(AState.TileCountX)
-                              .arg(AState.TileCountY)
-                              .arg(AState.FileName)
+TPngChunk InfoChunk(const TRecovery::TCopy& ACopy) {
+  const TMapState& state = ACopy.State;
+  const QByteArray text = QString("%1 %2 %3 %4\n%5")
+                              .arg(state.TileSize)
+                              .arg(state.TileCountX)
+                              .arg(state.TileCountY)
+                              .arg(QString::fromLatin1(ACopy.FileStamp.Text()), state.FileName)
                               .toUtf8();
   return TPngChunk{InfoChunkName, std::vector<uint8_t>(text.begin(), text.end()), TChunkPlace::AfterIDAT};
 }
@@ -48,16 +51,18 @@ std::vector<TPngChunk> WithInfo(std::vector<TPngChunk> AChunks, TPngChunk AInfo)
   return AChunks;
 }
 
-// Takes the info chunk out of ARecovered.Map's chunks into the other fields.
-void TakeInfo(TMapState& ARecovered) {
-  std::vector<TPngChunk> chunks = ARecovered.Map->Chunks();
+// Takes the info chunk out of ACopy's map's chunks into the other fields.
+void TakeInfo(TRecovery::TCopy& ACopy) {
+  TMapState& recovered = ACopy.State;
+  std::vector<TPngChunk> chunks = recovered.Map->Chunks();
   const auto info =
       std::find_if(chunks.begin(), chunks.end(), [](const TPngChunk& AChunk) { return AChunk.Name == InfoChunkName; });
   if (info == chunks.end()) throw Exception("it holds no tile size");
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(info->Data.data()), static_cast<qsizetype>(info->Data.size()));
   const qsizetype lineEnd = text.indexOf('\n');
-  const QStringList numbers = text.left(lineEnd).split(' ');
+  const QStringList words = text.left(lineEnd).split(' ');
+  const QStringList numbers = words.mid(0, 3);
   bool ok = lineEnd >= 0 && numbers.size() == 3;
   int32_t values[3] = {};
   for (int i = 0; ok && i < 3; ++i) {
@@ -65,20 +70,21 @@ void TakeInfo(TMapState& ARecovered) {
     ok = ok && values[i] > 0;
   }
   if (!ok) throw Exception("its tile size and counts are not valid");
-  ARecovered.TileSize = values[0];
-  ARecovered.TileCountX = values[1];
-  ARecovered.TileCountY = values[2];
-  ARecovered.Selection = TRect{0, 0, values[0], values[0]};
-  ARecovered.FileName = text.mid(lineEnd + 1);
+  recovered.TileSize = values[0];
+  recovered.TileCountX = values[1];
+  recovered.TileCountY = values[2];
+  recovered.Selection = TRect{0, 0, values[0], values[0]};
+  recovered.FileName = text.mid(lineEnd + 1);
+  if (words.size() > 3) ACopy.FileStamp = TFileStamps::TStamp::FromText(words.mid(3).join(' ').toLatin1());
   chunks.erase(info);
-  ARecovered.Map->SetChunks(std::move(chunks));
+  recovered.Map->SetChunks(std::move(chunks));
 }
 
-TMapState ReadCopy(const QString& AFile) {
+TRecovery::TCopy ReadCopy(const QString& AFile) {
   try {
-    TMapState recovered;
-    recovered.Map = std::make_unique<TPngImage>();
-    recovered.Map->LoadFromFile(PathOf(AFile));
+    TRecovery::TCopy recovered{TMapState{}};
+    recovered.State.Map = std::make_unique<TPngImage>();
+    recovered.State.Map->LoadFromFile(PathOf(AFile));
     TakeInfo(recovered);
     return recovered;
   } catch (const std::exception& error) {
@@ -205,14 +211,14 @@ void TRecovery::Write() {
   if (!Collect()) return;  // the next tick writes the change
   try {
     Claim();
-    TMapState state = FSource();
+    TCopy current = FSource();
     const uint64_t number = ++FWrites;
-    FWriting = std::async(std::launch::async,
-                          [this, number, info = InfoChunk(state), copy = std::move(state.Map), file = PathOf(CopyFile())] {
-                            const rtl::TScopeExit notice([this, number] { Notify(number); });
-                            copy->SetChunks(WithInfo(copy->Chunks(), info));
-                            copy->SaveToFile(file);
-                          });
+    FWriting = std::async(std::launch::async, [this, number, info = InfoChunk(current),
+                                               copy = std::move(current.State.Map), file = PathOf(CopyFile())] {
+      const rtl::TScopeExit notice([this, number] { Notify(number); });
+      copy->SetChunks(WithInfo(copy->Chunks(), info));
+      copy->SaveToFile(file);
+    });
     FChanged = false;
     FLastWrite = FClock();
     FTimer.start();
@@ -276,11 +282,11 @@ void TRecovery::Claim() {
   FLock = std::move(lock);
 }
 
-std::optional<TMapState> TRecovery::OfferRestore(const TAsk& AAsk) {
+std::optional<TRecovery::TCopy> TRecovery::OfferRestore(const TAsk& AAsk) {
   for (TLeftCopy& left : LeftCopies(FFolder)) {
-    std::optional<TMapState> recovered;
+    std::optional<TCopy> recovered;
     const bool readable = Guarded([&] { recovered = ReadCopy(left.File()); });
-    if (readable && AAsk(*recovered, left.Time)) {
+    if (readable && AAsk(recovered->State, left.Time)) {
       // Not adopted, the copy stays to be offered again rather than be lost.
       if (Guarded([&] { Adopt(left.File()); }))
         left.Remove();

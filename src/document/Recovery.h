@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "document/FileStamps.h"
 #include "history/MapState.h"
 
 class QDateTime;
@@ -32,8 +33,16 @@ class TRecovery : public QObject {
 
  public:
   using TClock = std::function<std::chrono::steady_clock::time_point()>;
-  // A copy of the map as it is now; its selection is not kept.
-  using TMapSource = std::function<TMapState()>;
+  // What a copy keeps: the map, but for its selection, and what its file
+  // held when the instance that wrote the copy last read or wrote it.
+  struct TCopy {
+    TCopy(TMapState AState, TFileStamps::TStamp AFileStamp = {TFileStamps::TStamp::fsUnrecorded, {}})
+        : State(std::move(AState)), FileStamp(std::move(AFileStamp)) {}
+    TMapState State;
+    TFileStamps::TStamp FileStamp;
+  };
+  // A copy of the map as it is now.
+  using TMapSource = std::function<TCopy()>;
   // Whether to restore AMap, a copy written at ATime.
   using TAsk = std::function<bool(const TMapState& AMap, const QDateTime& ATime)>;
 
@@ -64,8 +73,9 @@ class TRecovery : public QObject {
   // removed, and so is a damaged one, whose error goes to HandleError; the
   // copies not asked about are offered at the next start. The restored copy
   // becomes this instance's copy, so it is kept until the map is saved or
-  // the program ends normally. A restored map has its first tile selected.
-  std::optional<TMapState> OfferRestore(const TAsk& AAsk);
+  // the program ends normally. A restored map has its first tile selected;
+  // a copy written before copies kept their file's stamp has it unrecorded.
+  std::optional<TCopy> OfferRestore(const TAsk& AAsk);
 
   // This instance's copy: <folder>/<id>.png.
   QString CopyFile() const;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -312,6 +315,74 @@ TEST_F(MapDocument, TellsAFileChangedOnDiskSinceItWasOpenedOrSaved) {
   Document.New(16);
   EXPECT_FALSE(Document.FileChangedOnDisk()) << "no file";
 }
+
+// An instance opened map.png, changed it and died; another program may
+// write the file before the next start restores the copy, or the copy may
+// come from a version that kept no stamp. Save must then ask.
+struct TRestoredStampCase {
+  const char* Name;
+  bool WrittenSinceTheCrash, CopyWithoutStamp, Changed;
+  friend void PrintTo(const TRestoredStampCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class MapDocumentRestored : public MapDocument, public testing::WithParamInterface<TRestoredStampCase> {
+ protected:
+  // The crashed instance, in a child process that ends without clean-up.
+  void CrashAfterAChangeOf(const QString& AFile) {
+    const pid_t child = fork();
+    if (child == 0) {
+      auto* crashed = new TMapDocument(Preview, Files.filePath("recovery"));
+      crashed->Recovery().SetClock([this] { return Now; });
+      crashed->Open(AFile);
+      Now += 61s;
+      crashed->Exchange(Source, Preview.SelectedTile());
+      crashed->Recovery().WaitForWrite();
+      std::_Exit(QFile::exists(crashed->Recovery().CopyFile()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  // The copy as a version that kept no stamp wrote it.
+  void DropTheStamp() {
+    const QStringList copies = QDir(Files.filePath("recovery")).entryList({"*.png"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const std::string copy = Files.filePath("recovery/" + copies[0]).toStdString();
+    TPngImage image;
+    image.LoadFromFile(copy);
+    std::vector<TPngChunk> chunks = image.Chunks();
+    for (TPngChunk& chunk : chunks) {
+      if (chunk.Name != "bxRc") continue;
+      const QByteArray text(reinterpret_cast<const char*>(chunk.Data.data()),
+                            static_cast<qsizetype>(chunk.Data.size()));
+      const qsizetype lineEnd = text.indexOf('\n');
+      const QByteArray old = text.left(lineEnd).split(' ').mid(0, 3).join(' ') + text.mid(lineEnd);
+      chunk.Data.assign(old.begin(), old.end());
+    }
+    image.SetChunks(std::move(chunks));
+    image.SaveToFile(copy);
+  }
+};
+
+TEST_P(MapDocumentRestored, TellsTheFileChangedSinceTheCrashedInstanceReadIt) {
+  const QString file = Write("map.png", *PatternImage(64, 64));
+  CrashAfterAChangeOf(file);
+  if (GetParam().CopyWithoutStamp) DropTheStamp();
+  if (GetParam().WrittenSinceTheCrash) Write("map.png", *PatternImage(64, 48));
+  Document.OfferRecovery([](const TMapState&, const QDateTime&) { return true; });
+  ASSERT_EQ(Document.FileName(), file);
+  EXPECT_TRUE(Document.Modified());
+  EXPECT_EQ(Document.FileChangedOnDisk(), GetParam().Changed);
+  Document.Save(file);
+  EXPECT_FALSE(Document.FileChangedOnDisk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, MapDocumentRestored,
+                         testing::Values(TRestoredStampCase{"Untouched", false, false, false},
+                                         TRestoredStampCase{"WrittenSinceTheCrash", true, false, true},
+                                         TRestoredStampCase{"CopyWithoutStamp", false, true, true}),
+                         [](const testing::TestParamInfo<TRestoredStampCase>& AInfo) { return AInfo.param.Name; });
 
 // The clock says a minute has passed at each change, so a copy is written at once.
 TEST_F(MapDocument, TheRecoveryCopyIsKeptWhileTheMapIsModified) {

@@ -36,13 +36,15 @@ struct TEditorMap {
   std::unique_ptr<TPngImage> Map = PatternImage(24, 16);
   int32_t TileSize = 8, CountX = 3, CountY = 2;
   QString FileName = "/maps/town square.png";
+  TFileStamps::TStamp FileStamp{TFileStamps::TStamp::fsRead, QByteArray::fromHex("00ff0102030405060708090a0b0c0d0e")};
   std::chrono::steady_clock::time_point Now{};
 
   TRecovery::TMapSource Source() {
     return [this] {
       auto copy = std::make_unique<TPngImage>();
       copy->Assign(*Map);
-      return TMapState{std::move(copy), TileSize, CountX, CountY, TRect{8, 0, 16, 8}, FileName};
+      return TRecovery::TCopy{TMapState{std::move(copy), TileSize, CountX, CountY, TRect{8, 0, 16, 8}, FileName},
+                              FileStamp};
     };
   }
   TRecovery::TClock Clock() {
@@ -179,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, RecoveryEnd,
 
 TEST_F(Recovery, NextStartRestoresTheCopyOfAnInstanceThatDied) {
   CrashedWith(clRed);
-  std::optional<TMapState> restored;
+  std::optional<TRecovery::TCopy> restored;
   {
     TRecovery second(Map.Source());
     restored = second.OfferRestore(Answers({true}));
@@ -189,13 +191,14 @@ TEST_F(Recovery, NextStartRestoresTheCopyOfAnInstanceThatDied) {
     EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
   }
   EXPECT_EQ(Offered, std::vector<QString>{"/maps/town square.png"});
-  EXPECT_TRUE(SamePixels(*restored->Map, *Map.Map));
-  EXPECT_EQ(restored->Map->Chunks(), Map.Map->Chunks());
-  EXPECT_EQ(restored->TileSize, 8);
-  EXPECT_EQ(restored->TileCountX, 3);
-  EXPECT_EQ(restored->TileCountY, 2);
-  EXPECT_EQ(restored->Selection, (TRect{0, 0, 8, 8})) << "the first tile";
-  EXPECT_EQ(restored->FileName, Map.FileName);
+  EXPECT_TRUE(SamePixels(*restored->State.Map, *Map.Map));
+  EXPECT_EQ(restored->State.Map->Chunks(), Map.Map->Chunks());
+  EXPECT_EQ(restored->State.TileSize, 8);
+  EXPECT_EQ(restored->State.TileCountX, 3);
+  EXPECT_EQ(restored->State.TileCountY, 2);
+  EXPECT_EQ(restored->State.Selection, (TRect{0, 0, 8, 8})) << "the first tile";
+  EXPECT_EQ(restored->State.FileName, Map.FileName);
+  EXPECT_EQ(restored->FileStamp, Map.FileStamp);
   EXPECT_EQ(Files(), QStringList());
 }
 
@@ -204,11 +207,11 @@ TEST_F(Recovery, DiscardedCopyIsGoneAndTheNextIsOffered) {
   Map.FileName.clear();
   CrashedWith(clGray);
   TRecovery third(Map.Source());
-  const std::optional<TMapState> restored = third.OfferRestore(Answers({false, true}));
+  const std::optional<TRecovery::TCopy> restored = third.OfferRestore(Answers({false, true}));
   ASSERT_TRUE(restored);
   EXPECT_EQ(Offered, (std::vector<QString>{"", "/maps/town square.png"}));
-  EXPECT_EQ(restored->Map->Pixel(1, 2), clRed);  // the newest, discarded, had grey
-  EXPECT_EQ(restored->FileName, "/maps/town square.png");
+  EXPECT_EQ(restored->State.Map->Pixel(1, 2), clRed);  // the newest, discarded, had grey
+  EXPECT_EQ(restored->State.FileName, "/maps/town square.png");
   const QString id = QFileInfo(third.CopyFile()).completeBaseName();
   EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
 }
@@ -238,9 +241,9 @@ TEST_P(RecoveryOfTwo, EachCopyIsOfferedAtEachStartUntilRestored) {
   // Each start restores the newest copy left, then ends normally.
   for (const TColor colour : {clGray, clRed}) {
     TRecovery start(Map.Source());
-    const std::optional<TMapState> restored = start.OfferRestore(Answers({true}));
+    const std::optional<TRecovery::TCopy> restored = start.OfferRestore(Answers({true}));
     ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->Map->Pixel(1, 2), colour);
+    EXPECT_EQ(restored->State.Map->Pixel(1, 2), colour);
   }
   TRecovery last(Map.Source());
   EXPECT_FALSE(last.OfferRestore(Answers({})));
