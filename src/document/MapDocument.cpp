@@ -185,8 +185,8 @@ void TMapDocument::Restore(TMapState AState, TFileStamps::TStamp AFileStamp) {
   FHistory.Clear(false);
 }
 
-void TMapDocument::OfferRecovery(const TRecovery::TAsk& AAsk) {
-  if (std::optional<TRecovery::TCopy> copy = FRecovery->OfferRestore(AAsk))
+void TMapDocument::OfferRecovery(const TRecovery::TAsk& AAsk, const TRecovery::TAskRemoval& AAskRemoval) {
+  if (std::optional<TRecovery::TCopy> copy = FRecovery->OfferRestore(AAsk, AAskRemoval))
     Restore(std::move(copy->State), std::move(copy->FileStamp));
 }
 

@@ -92,8 +92,9 @@ class TMapDocument : public QObject, private TMapHolder {
   // there counts as changed on disk.
   void Restore(TMapState AState, TFileStamps::TStamp AFileStamp = {TFileStamps::TStamp::fsUnrecorded, {}});
   // Offers, through AAsk, the copies left by instances that died, and
-  // restores the one accepted.
-  void OfferRecovery(const TRecovery::TAsk& AAsk);
+  // restores the one accepted; AAskRemoval is asked about damaged ones
+  // (TRecovery::OfferRestore).
+  void OfferRecovery(const TRecovery::TAsk& AAsk, const TRecovery::TAskRemoval& AAskRemoval);
 
  signals:
   void ModifiedChanged(bool AModified);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,7 +58,7 @@ void TakeInfo(TRecovery::TCopy& ACopy) {
   std::vector<TPngChunk> chunks = recovered.Map->Chunks();
   const auto info =
       std::find_if(chunks.begin(), chunks.end(), [](const TPngChunk& AChunk) { return AChunk.Name == InfoChunkName; });
-  if (info == chunks.end()) throw Exception("it holds no tile size");
+  if (info == chunks.end()) throw EDamagedFile("it holds no tile size");
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(info->Data.data()), static_cast<qsizetype>(info->Data.size()));
   const qsizetype lineEnd = text.indexOf('\n');
@@ -69,7 +70,7 @@ void TakeInfo(TRecovery::TCopy& ACopy) {
     values[i] = numbers[i].toInt(&ok);
     ok = ok && values[i] > 0;
   }
-  if (!ok) throw Exception("its tile size and counts are not valid");
+  if (!ok) throw EDamagedFile("its tile size and counts are not valid");
   recovered.TileSize = values[0];
   recovered.TileCountX = values[1];
   recovered.TileCountY = values[2];
@@ -81,14 +82,22 @@ void TakeInfo(TRecovery::TCopy& ACopy) {
 }
 
 TRecovery::TCopy ReadCopy(const QString& AFile) {
+  TRecovery::TCopy recovered{TMapState{}};
+  recovered.State.Map = std::make_unique<TPngImage>();
+  recovered.State.Map->LoadFromFile(PathOf(AFile));
+  TakeInfo(recovered);
+  return recovered;
+}
+
+std::string Reason(std::exception_ptr AError) {
   try {
-    TRecovery::TCopy recovered{TMapState{}};
-    recovered.State.Map = std::make_unique<TPngImage>();
-    recovered.State.Map->LoadFromFile(PathOf(AFile));
-    TakeInfo(recovered);
-    return recovered;
+    std::rethrow_exception(AError);
+  } catch (const std::bad_alloc&) {
+    return "not enough memory";
   } catch (const std::exception& error) {
-    throw Exception("The recovery copy " + Quoted(AFile).toStdString() + " is damaged and is removed: " + error.what());
+    return error.what();
+  } catch (...) {
+    return "an unknown error";
   }
 }
 
@@ -125,6 +134,24 @@ QStringList SetIds(const QString& AFolder) {
     if (!QUuid::fromString(id).isNull() && !ids.contains(id)) ids.append(id);
   }
   return ids;
+}
+
+// ALeft's copy, or none when it cannot be read. Only a copy whose content
+// proved damaged is removed, and only when AAskRemoval agrees; any other
+// failure may pass (memory, file handles, access, the disk), so the copy
+// stays for the next start and the error goes to HandleError.
+std::optional<TRecovery::TCopy> ReadLeftCopy(TLeftCopy& ALeft, const TRecovery::TAskRemoval& AAskRemoval) {
+  try {
+    return ReadCopy(ALeft.File());
+  } catch (const EDamagedFile& damage) {
+    if (AAskRemoval(ALeft.File(), QString::fromStdString(damage.Message()))) ALeft.Remove();
+  } catch (...) {
+    HandleError(std::make_exception_ptr(
+        Exception("The recovery copy " + Quoted(ALeft.File()).toStdString() +
+                  " cannot be read now; it is kept and offered again at the next start: " +
+                  Reason(std::current_exception()))));
+  }
+  return std::nullopt;
 }
 
 // The sets of instances that died, newest first; sets left without a copy
@@ -282,11 +309,11 @@ void TRecovery::Claim() {
   FLock = std::move(lock);
 }
 
-std::optional<TRecovery::TCopy> TRecovery::OfferRestore(const TAsk& AAsk) {
+std::optional<TRecovery::TCopy> TRecovery::OfferRestore(const TAsk& AAsk, const TAskRemoval& AAskRemoval) {
   for (TLeftCopy& left : LeftCopies(FFolder)) {
-    std::optional<TCopy> recovered;
-    const bool readable = Guarded([&] { recovered = ReadCopy(left.File()); });
-    if (readable && AAsk(recovered->State, left.Time)) {
+    std::optional<TCopy> recovered = ReadLeftCopy(left, AAskRemoval);
+    if (!recovered) continue;
+    if (AAsk(recovered->State, left.Time)) {
       // Not adopted, the copy stays to be offered again rather than be lost.
       if (Guarded([&] { Adopt(left.File()); }))
         left.Remove();

@@ -45,6 +45,9 @@ class TRecovery : public QObject {
   using TMapSource = std::function<TCopy()>;
   // Whether to restore AMap, a copy written at ATime.
   using TAsk = std::function<bool(const TMapState& AMap, const QDateTime& ATime)>;
+  // Whether to remove the copy AFile, whose content is damaged as AReason
+  // tells.
+  using TAskRemoval = std::function<bool(const QString& AFile, const QString& AReason)>;
 
   // The data folder's "recovery" subfolder.
   static QString DefaultFolder();
@@ -70,12 +73,15 @@ class TRecovery : public QObject {
 
   // Asks, for each copy left by an instance that died (newest first),
   // whether to restore it, until one is restored; a discarded copy is
-  // removed, and so is a damaged one, whose error goes to HandleError; the
-  // copies not asked about are offered at the next start. The restored copy
-  // becomes this instance's copy, so it is kept until the map is saved or
-  // the program ends normally. A restored map has its first tile selected;
-  // a copy written before copies kept their file's stamp has it unrecorded.
-  std::optional<TCopy> OfferRestore(const TAsk& AAsk);
+  // removed. A copy whose content is damaged is removed when AAskRemoval
+  // agrees; one that cannot be read for a reason that may pass (memory, file
+  // handles, access, the disk) stays, its error going to HandleError. The
+  // copies kept or not asked about are offered at the next start. The
+  // restored copy becomes this instance's copy, so it is kept until the map
+  // is saved or the program ends normally. A restored map has its first tile
+  // selected; a copy written before copies kept their file's stamp has it
+  // unrecorded.
+  std::optional<TCopy> OfferRestore(const TAsk& AAsk, const TAskRemoval& AAskRemoval);
 
   // This instance's copy: <folder>/<id>.png.
   QString CopyFile() const;

@@ -370,7 +370,8 @@ TEST_P(MapDocumentRestored, TellsTheFileChangedSinceTheCrashedInstanceReadIt) {
   CrashAfterAChangeOf(file);
   if (GetParam().CopyWithoutStamp) DropTheStamp();
   if (GetParam().WrittenSinceTheCrash) Write("map.png", *PatternImage(64, 48));
-  Document.OfferRecovery([](const TMapState&, const QDateTime&) { return true; });
+  Document.OfferRecovery([](const TMapState&, const QDateTime&) { return true; },
+                         [](const QString&, const QString&) { return false; });
   ASSERT_EQ(Document.FileName(), file);
   EXPECT_TRUE(Document.Modified());
   EXPECT_EQ(Document.FileChangedOnDisk(), GetParam().Changed);
