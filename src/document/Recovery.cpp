@@ -89,6 +89,7 @@ TRecovery::TCopy ReadCopy(const QString& AFile) {
   return recovered;
 }
 
+// What AError says, in words for a person.
 std::string Reason(std::exception_ptr AError) {
   try {
     std::rethrow_exception(AError);

@@ -24,7 +24,8 @@ class QLockFile;
 // a worker thread compresses and writes. Each running instance owns its own
 // file set (<id>.png and the QLockFile <id>.lock) in the folder, made at its
 // first write. A copy whose lock is stale or missing was left by an
-// instance that died, and stays until a start restores or discards it.
+// instance that died, and stays until a start restores it or the user
+// discards it, or agrees to remove it as damaged.
 //
 // Write failures go to HandleError, once until a write succeeds again. The
 // timer is the child "RecoveryTimer".
