@@ -11,6 +11,7 @@
 #include "image/BlockCopy.h"
 #include "image/ImagePatch.h"
 #include "image/PngImage.h"
+#include "image/PngReader.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
@@ -41,7 +42,8 @@ void KeepGridWithin(TMapState& AState) {
 TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QObject* AOwner)
     : QObject(AOwner),
       FView(AView),
-      FRecovery(std::make_unique<TRecovery>([this] { return CopyMapState(); }, ARecoveryFolder)) {
+      FRecovery(std::make_unique<TRecovery>(
+          [this] { return TRecovery::TCopy{CopyMapState(), FFileStamps.Noted(FFileName)}; }, ARecoveryFolder)) {
   connect(&FHistory, &TUndoHistory::Changed, this, [this] { Guarded([this] { HistoryChanged(); }); });
 }
 
@@ -165,14 +167,17 @@ void TMapDocument::New(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCoun
   Replace("New", QString(), [&] { FView.NewTileMap(ATileSize, ATileCountX, ATileCountY, 8); });
 }
 
-// The stamp is taken first: a change made while the file is read counts.
+// The stamp is made of the bytes the image is read from, so that a change
+// made while the file is read counts, and nothing reads a file whole that
+// has not proved to be a PNG.
 void TMapDocument::Open(const QString& AFile) {
-  TFileStamps::TStamp stamp = TFileStamps::Take(AFile);
+  TFileStamps::TReading reading;
   TPngImage image;
-  image.LoadFromFile(std::filesystem::path(AFile.toStdU16String()));
+  TPngReader(std::filesystem::path(AFile.toStdU16String()))
+      .Read(image, [&reading](const uint8_t* AData, size_t ASize) { reading.Add(AData, ASize); });
   const std::optional<TTileGrid> grid = TakeGridChunk(image);
   Replace("Open", AFile, [&] { FView.SetTileMap(image, grid ? *grid : DefaultGrid(image.Width(), image.Height())); });
-  FFileStamps.Note(AFile, std::move(stamp));
+  FFileStamps.Note(AFile, reading.Stamp());
   emit Opened(AFile);
 }
 
@@ -208,17 +213,19 @@ void TMapDocument::Save(const QString& AFile) {
   emit Saved(AFile);
 }
 
-void TMapDocument::Restore(TMapState AState) {
+void TMapDocument::Restore(TMapState AState, TFileStamps::TStamp AFileStamp) {
   FStroke.reset();
   KeepGridWithin(AState);
   const QString file = AState.FileName;
   FView.ExchangeMapState(std::move(AState));
   SetFileName(file);
+  if (!file.isEmpty()) FFileStamps.Note(file, std::move(AFileStamp));
   FHistory.Clear(false);
 }
 
-void TMapDocument::OfferRecovery(const TRecovery::TAsk& AAsk) {
-  if (std::optional<TMapState> map = FRecovery->OfferRestore(AAsk)) Restore(std::move(*map));
+void TMapDocument::OfferRecovery(const TRecovery::TAsk& AAsk, const TRecovery::TAskRemoval& AAskRemoval) {
+  if (std::optional<TRecovery::TCopy> copy = FRecovery->OfferRestore(AAsk, AAskRemoval))
+    Restore(std::move(copy->State), std::move(copy->FileStamp));
 }
 
 TMapState TMapDocument::ExchangeMapState(TMapState AState) {

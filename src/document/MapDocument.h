@@ -43,7 +43,8 @@ class TMapDocument : public QObject, private TMapHolder {
   const QString& FileName() const { return FFileName; }
   bool Modified() const { return FModified; }
   // Whether another program has written the map's file since this document
-  // read or wrote it; false for a file it never read or wrote.
+  // read or wrote it (or, for a restored map, since the instance that wrote
+  // the copy did); false for a file it never read or wrote.
   bool FileChangedOnDisk() const { return FFileStamps.Changed(FFileName); }
   TUndoHistory& History() { return FHistory; }
   TRecovery& Recovery() { return *FRecovery; }
@@ -89,10 +90,13 @@ class TMapDocument : public QObject, private TMapHolder {
   // Shows AState as a modified map of its file, with an empty history that
   // cannot go back to a clean state; a grid that does not lie within the
   // map (MapGrid.h) becomes the default grid, its first tile selected.
-  void Restore(TMapState AState);
+  // AFileStamp is what the file held when the map was last read from it or
+  // written to it; unrecorded, any file there counts as changed on disk.
+  void Restore(TMapState AState, TFileStamps::TStamp AFileStamp = {TFileStamps::TStamp::fsUnrecorded, {}});
   // Offers, through AAsk, the copies left by instances that died, and
-  // restores the one accepted.
-  void OfferRecovery(const TRecovery::TAsk& AAsk);
+  // restores the one accepted; AAskRemoval is asked about damaged ones
+  // (TRecovery::OfferRestore).
+  void OfferRecovery(const TRecovery::TAsk& AAsk, const TRecovery::TAskRemoval& AAskRemoval);
 
  signals:
   void ModifiedChanged(bool AModified);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,20 +24,23 @@
 
 namespace {
 
-// The private chunk that carries the tile size, the counts and the file
-// name with the map: "<tile size> <count x> <count y>\n<file name>", UTF-8.
+// The private chunk that carries the tile size, the counts, the file's
+// stamp and the file name with the map, UTF-8:
+// "<tile size> <count x> <count y> <stamp>\n<file name>". A copy written
+// before copies kept the stamp has none.
 const char* const InfoChunkName = "bxRc";
 
 std::filesystem::path PathOf(const QString& AFile) { return std::filesystem::path(AFile.toStdU16String()); }
 
 QString Quoted(const QString& AText) { return '"' + AText + '"'; }
 
-TPngChunk InfoChunk(const TMapState& AState) {
-  const QByteArray text = QString("%1 %2 %3\n%4")
-                              .arg(AState.TileSize)
-                              .arg(AState.TileCountX)
-                              .arg(AState.TileCountY)
-                              .arg(AState.FileName)
+TPngChunk InfoChunk(const TRecovery::TCopy& ACopy) {
+  const TMapState& state = ACopy.State;
+  const QByteArray text = QString("%1 %2 %3 %4\n%5")
+                              .arg(state.TileSize)
+                              .arg(state.TileCountX)
+                              .arg(state.TileCountY)
+                              .arg(QString::fromLatin1(ACopy.FileStamp.Text()), state.FileName)
                               .toUtf8();
   return TPngChunk{InfoChunkName, std::vector<uint8_t>(text.begin(), text.end()), TChunkPlace::AfterIDAT};
 }
@@ -48,40 +52,52 @@ std::vector<TPngChunk> WithInfo(std::vector<TPngChunk> AChunks, TPngChunk AInfo)
   return AChunks;
 }
 
-// Takes the info chunk out of ARecovered.Map's chunks into the other fields.
-void TakeInfo(TMapState& ARecovered) {
-  std::vector<TPngChunk> chunks = ARecovered.Map->Chunks();
+// Takes the info chunk out of ACopy's map's chunks into the other fields.
+void TakeInfo(TRecovery::TCopy& ACopy) {
+  TMapState& recovered = ACopy.State;
+  std::vector<TPngChunk> chunks = recovered.Map->Chunks();
   const auto info =
       std::find_if(chunks.begin(), chunks.end(), [](const TPngChunk& AChunk) { return AChunk.Name == InfoChunkName; });
-  if (info == chunks.end()) throw Exception("it holds no tile size");
+  if (info == chunks.end()) throw EDamagedFile("it holds no tile size");
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(info->Data.data()), static_cast<qsizetype>(info->Data.size()));
   const qsizetype lineEnd = text.indexOf('\n');
-  const QStringList numbers = text.left(lineEnd).split(' ');
+  const QStringList words = text.left(lineEnd).split(' ');
+  const QStringList numbers = words.mid(0, 3);
   bool ok = lineEnd >= 0 && numbers.size() == 3;
   int32_t values[3] = {};
   // Whether the grid lies within the map is the restore's to judge: a map
   // narrower than its columns was kept with tiles of 0 pixels.
   for (int i = 0; ok && i < 3; ++i) values[i] = numbers[i].toInt(&ok);
-  if (!ok) throw Exception("its tile size and counts are not valid");
-  ARecovered.TileSize = values[0];
-  ARecovered.TileCountX = values[1];
-  ARecovered.TileCountY = values[2];
-  ARecovered.Selection = TRect{0, 0, values[0], values[0]};
-  ARecovered.FileName = text.mid(lineEnd + 1);
+  if (!ok) throw EDamagedFile("its tile size and counts are not valid");
+  recovered.TileSize = values[0];
+  recovered.TileCountX = values[1];
+  recovered.TileCountY = values[2];
+  recovered.Selection = TRect{0, 0, values[0], values[0]};
+  recovered.FileName = text.mid(lineEnd + 1);
+  if (words.size() > 3) ACopy.FileStamp = TFileStamps::TStamp::FromText(words.mid(3).join(' ').toLatin1());
   chunks.erase(info);
-  ARecovered.Map->SetChunks(std::move(chunks));
+  recovered.Map->SetChunks(std::move(chunks));
 }
 
-TMapState ReadCopy(const QString& AFile) {
+TRecovery::TCopy ReadCopy(const QString& AFile) {
+  TRecovery::TCopy recovered{TMapState{}};
+  recovered.State.Map = std::make_unique<TPngImage>();
+  recovered.State.Map->LoadFromFile(PathOf(AFile));
+  TakeInfo(recovered);
+  return recovered;
+}
+
+// What AError says, in words for a person.
+std::string Reason(std::exception_ptr AError) {
   try {
-    TMapState recovered;
-    recovered.Map = std::make_unique<TPngImage>();
-    recovered.Map->LoadFromFile(PathOf(AFile));
-    TakeInfo(recovered);
-    return recovered;
+    std::rethrow_exception(AError);
+  } catch (const std::bad_alloc&) {
+    return "not enough memory";
   } catch (const std::exception& error) {
-    throw Exception("The recovery copy " + Quoted(AFile).toStdString() + " is damaged and is removed: " + error.what());
+    return error.what();
+  } catch (...) {
+    return "an unknown error";
   }
 }
 
@@ -118,6 +134,24 @@ QStringList SetIds(const QString& AFolder) {
     if (!QUuid::fromString(id).isNull() && !ids.contains(id)) ids.append(id);
   }
   return ids;
+}
+
+// ALeft's copy, or none when it cannot be read. Only a copy whose content
+// proved damaged is removed, and only when AAskRemoval agrees; any other
+// failure may pass (memory, file handles, access, the disk), so the copy
+// stays for the next start and the error goes to HandleError.
+std::optional<TRecovery::TCopy> ReadLeftCopy(TLeftCopy& ALeft, const TRecovery::TAskRemoval& AAskRemoval) {
+  try {
+    return ReadCopy(ALeft.File());
+  } catch (const EDamagedFile& damage) {
+    if (AAskRemoval(ALeft.File(), QString::fromStdString(damage.Message()))) ALeft.Remove();
+  } catch (...) {
+    HandleError(std::make_exception_ptr(
+        Exception("The recovery copy " + Quoted(ALeft.File()).toStdString() +
+                  " cannot be read now; it is kept and offered again at the next start: " +
+                  Reason(std::current_exception()))));
+  }
+  return std::nullopt;
 }
 
 // The sets of instances that died, newest first; sets left without a copy
@@ -204,14 +238,14 @@ void TRecovery::Write() {
   if (!Collect()) return;  // the next tick writes the change
   try {
     Claim();
-    TMapState state = FSource();
+    TCopy current = FSource();
     const uint64_t number = ++FWrites;
-    FWriting = std::async(std::launch::async,
-                          [this, number, info = InfoChunk(state), copy = std::move(state.Map), file = PathOf(CopyFile())] {
-                            const rtl::TScopeExit notice([this, number] { Notify(number); });
-                            copy->SetChunks(WithInfo(copy->Chunks(), info));
-                            copy->SaveToFile(file);
-                          });
+    FWriting = std::async(std::launch::async, [this, number, info = InfoChunk(current),
+                                               copy = std::move(current.State.Map), file = PathOf(CopyFile())] {
+      const rtl::TScopeExit notice([this, number] { Notify(number); });
+      copy->SetChunks(WithInfo(copy->Chunks(), info));
+      copy->SaveToFile(file);
+    });
     FChanged = false;
     FLastWrite = FClock();
     FTimer.start();
@@ -275,11 +309,11 @@ void TRecovery::Claim() {
   FLock = std::move(lock);
 }
 
-std::optional<TMapState> TRecovery::OfferRestore(const TAsk& AAsk) {
+std::optional<TRecovery::TCopy> TRecovery::OfferRestore(const TAsk& AAsk, const TAskRemoval& AAskRemoval) {
   for (TLeftCopy& left : LeftCopies(FFolder)) {
-    std::optional<TMapState> recovered;
-    const bool readable = Guarded([&] { recovered = ReadCopy(left.File()); });
-    if (readable && AAsk(*recovered, left.Time)) {
+    std::optional<TCopy> recovered = ReadLeftCopy(left, AAskRemoval);
+    if (!recovered) continue;
+    if (AAsk(recovered->State, left.Time)) {
       // Not adopted, the copy stays to be offered again rather than be lost.
       if (Guarded([&] { Adopt(left.File()); }))
         left.Remove();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "document/FileStamps.h"
 #include "history/MapState.h"
 
 class QDateTime;
@@ -23,7 +24,8 @@ class QLockFile;
 // a worker thread compresses and writes. Each running instance owns its own
 // file set (<id>.png and the QLockFile <id>.lock) in the folder, made at its
 // first write. A copy whose lock is stale or missing was left by an
-// instance that died, and stays until a start restores or discards it.
+// instance that died, and stays until a start restores it or the user
+// discards it, or agrees to remove it as damaged.
 //
 // Write failures go to HandleError, once until a write succeeds again. The
 // timer is the child "RecoveryTimer".
@@ -32,10 +34,21 @@ class TRecovery : public QObject {
 
  public:
   using TClock = std::function<std::chrono::steady_clock::time_point()>;
-  // A copy of the map as it is now; its selection is not kept.
-  using TMapSource = std::function<TMapState()>;
+  // What a copy keeps: the map, but for its selection, and what its file
+  // held when the instance that wrote the copy last read or wrote it.
+  struct TCopy {
+    TCopy(TMapState AState, TFileStamps::TStamp AFileStamp = {TFileStamps::TStamp::fsUnrecorded, {}})
+        : State(std::move(AState)), FileStamp(std::move(AFileStamp)) {}
+    TMapState State;
+    TFileStamps::TStamp FileStamp;
+  };
+  // A copy of the map as it is now.
+  using TMapSource = std::function<TCopy()>;
   // Whether to restore AMap, a copy written at ATime.
   using TAsk = std::function<bool(const TMapState& AMap, const QDateTime& ATime)>;
+  // Whether to remove the copy AFile, whose content is damaged as AReason
+  // tells.
+  using TAskRemoval = std::function<bool(const QString& AFile, const QString& AReason)>;
 
   // The data folder's "recovery" subfolder.
   static QString DefaultFolder();
@@ -61,11 +74,15 @@ class TRecovery : public QObject {
 
   // Asks, for each copy left by an instance that died (newest first),
   // whether to restore it, until one is restored; a discarded copy is
-  // removed, and so is a damaged one, whose error goes to HandleError; the
-  // copies not asked about are offered at the next start. The restored copy
-  // becomes this instance's copy, so it is kept until the map is saved or
-  // the program ends normally. A restored map has its first tile selected.
-  std::optional<TMapState> OfferRestore(const TAsk& AAsk);
+  // removed. A copy whose content is damaged is removed when AAskRemoval
+  // agrees; one that cannot be read for a reason that may pass (memory, file
+  // handles, access, the disk) stays, its error going to HandleError. The
+  // copies kept or not asked about are offered at the next start. The
+  // restored copy becomes this instance's copy, so it is kept until the map
+  // is saved or the program ends normally. A restored map has its first tile
+  // selected; a copy written before copies kept their file's stamp has it
+  // unrecorded.
+  std::optional<TCopy> OfferRestore(const TAsk& AAsk, const TAskRemoval& AAskRemoval);
 
   // This instance's copy: <folder>/<id>.png.
   QString CopyFile() const;

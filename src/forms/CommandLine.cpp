@@ -1,5 +1,7 @@
 #include "forms/CommandLine.h"
 
+#include <sys/stat.h>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QRegularExpression>
 #include <initializer_list>
 
+#include "image/FileKind.h"
 #include "rtl/Errors.h"
 
 #ifndef BRIXEL_VERSION
@@ -47,11 +50,14 @@ void AddQtOptions(QCommandLineParser& AParser) {
   }
 }
 
-// The absolute path of AFile, which must be a file that can be read.
+// The absolute path of AFile, which must be a regular file that can be
+// read. Its kind is known before it is opened, which would wait for a
+// pipe's writer.
 QString ReadableFile(const QString& AFile) {
   const QFileInfo info(AFile);
-  if (!info.exists()) Refuse(AFile + ": no such file");
-  if (info.isDir()) Refuse(AFile + ": a folder, not a file");
+  struct stat status {};
+  if (!info.exists() || ::stat(QFile::encodeName(AFile).constData(), &status) != 0) Refuse(AFile + ": no such file");
+  if (const char* kind = IrregularKind(status.st_mode)) Refuse(AFile + ": " + kind + ", not a file");
   QFile file(AFile);
   if (!file.open(QIODevice::ReadOnly)) Refuse(AFile + ": cannot be read: " + file.errorString());
   return info.absoluteFilePath();

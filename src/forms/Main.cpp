@@ -458,7 +458,8 @@ void TForm1::EditActionExecute() {
 
 void TForm1::OfferRecovery() {
   FDocument->OfferRecovery(
-      [this](const TMapState& AMap, const QDateTime& ATime) { return AskRestore(this, AMap, ATime); });
+      [this](const TMapState& AMap, const QDateTime& ATime) { return AskRestore(this, AMap, ATime); },
+      [this](const QString& ACopy, const QString& AReason) { return AskRemoveDamaged(this, ACopy, AReason); });
 }
 
 void TForm1::Undo1Click() {

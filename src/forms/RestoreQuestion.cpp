@@ -23,3 +23,17 @@ bool AskRestore(QWidget* AParent, const TMapState& AMap, const QDateTime& ATime)
   box.exec();
   return box.clickedButton() == restore;
 }
+
+bool AskRemoveDamaged(QWidget* AParent, const QString& ACopy, const QString& AReason) {
+  QMessageBox box(QMessageBox::Warning, ApplicationTitle,
+                  QString("The recovery copy \"%1\" cannot be restored: %2\n\nRemove it? A copy that is kept is "
+                          "offered again at the next start.")
+                      .arg(QDir::toNativeSeparators(ACopy), AReason),
+                  QMessageBox::NoButton, AParent);
+  const QPushButton* remove = box.addButton("Remove", QMessageBox::DestructiveRole);
+  QPushButton* keep = box.addButton("Keep", QMessageBox::RejectRole);
+  box.setDefaultButton(keep);
+  box.setEscapeButton(keep);
+  box.exec();
+  return box.clickedButton() == remove;
+}

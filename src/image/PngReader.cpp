@@ -1,5 +1,8 @@
 #include "image/PngReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +13,9 @@
 
 #include "image/ByteShuffleClones.h"
 #include "image/ChunkKeeper.h"
+#include "image/FileDescriptor.h"
 #include "image/FileHandle.h"
+#include "image/FileKind.h"
 #include "image/ImageLimits.h"
 #include "image/PngImage.h"
 #include "image/PngStruct.h"
@@ -38,6 +43,7 @@ bool HarmlessWarning(void* AChunks, png_structp APng, png_const_charp AMessage) 
 struct TInput {
   std::FILE* File;
   size_t Budget;  // bytes of image data the current row may still read
+  const TPngReader::TByteSink& Sink;
 };
 
 constexpr png_uint_32 TypeIDAT = 0x49444154;
@@ -53,6 +59,7 @@ void ReadData(png_structp APng, png_bytep AData, size_t ALength) {
   }
   if (std::fread(AData, 1, ALength, input.File) != ALength)
     png_error(APng, std::ferror(input.File) ? std::strerror(errno) : "the file ends too early");
+  if (input.Sink) input.Sink(AData, ALength);
 }
 
 void StartReading(png_structp APng, png_infop AInfo, TInput& AInput, TChunkKeeper& AChunks) {
@@ -170,26 +177,26 @@ uint8_t ReadRows(png_structp APng, png_infop AInfo, TPngImage& AImage, uint8_t* 
 
 TPngReader::TPngReader(std::filesystem::path AFile) : FFile(std::move(AFile)) {}
 
-void TPngReader::Read(TPngImage& AImage) {
+void TPngReader::Read(TPngImage& AImage, const TByteSink& ASink) {
   try {
-    Decode(AImage);
+    Decode(AImage, ASink);
   } catch (const std::bad_alloc&) {
     throw NoMemory();
   }
 }
 
-void TPngReader::Decode(TPngImage& AImage) {
-  const TFileHandle file = OpenPng();
+void TPngReader::Decode(TPngImage& AImage, const TByteSink& ASink) {
+  const TFileHandle file = OpenPng(ASink);
   TPngStruct png(TPngStruct::TDirection::Read);
   png_structp p = png.Png();
   png_infop info = png.Info();
   TChunkKeeper chunks(info);
   png.SetWarningPolicy(HarmlessWarning, &chunks);
   const auto check = [&](bool ASucceeded) {
-    if (!ASucceeded) throw Failure(png, chunks, file.get());
+    if (!ASucceeded) Fail(png, chunks, file.get());
   };
 
-  TInput input{file.get(), SIZE_MAX};
+  TInput input{file.get(), SIZE_MAX, ASink};
   check(png.Try([&] { StartReading(p, info, input, chunks); }));
   check(ImageSizeAllowed(png_get_image_width(p, info), png_get_image_height(p, info)));
   const int sourceDepth = png_get_bit_depth(p, info);
@@ -201,44 +208,61 @@ void TPngReader::Decode(TPngImage& AImage) {
   std::vector<uint8_t> row(png_get_rowbytes(p, info));
   uint8_t lost = 0;
   check(png.Try([&] { lost = ReadRows(p, info, decoded, row.data(), row.size(), input); }));
+  if (ASink) ReadRest(file.get(), ASink);
   decoded.FPrecisionReduced = lost != 0;
   decoded.SetChunks(chunks.TakeChunks());
   AImage.SwapContent(decoded);
 }
 
-TFileHandle TPngReader::OpenPng() const {
-  TFileHandle file(std::fopen(FFile.c_str(), "rb"));
+// Opened without waiting, so that a pipe is refused as soon as it is seen;
+// a regular file never waits, so the flag can stay.
+TFileHandle TPngReader::OpenPng(const TByteSink& ASink) const {
+  TFileDescriptor descriptor(::open(FFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  if (!descriptor || ::fstat(descriptor.Get(), &status) != 0)
+    throw Exception("Cannot open " + Quoted(FFile) + ": " + std::strerror(errno));
+  if (const char* kind = IrregularKind(status.st_mode))
+    throw EDamagedFile(Quoted(FFile) + " is not a PNG file: it is " + kind);
+  TFileHandle file(::fdopen(descriptor.Get(), "rb"));
   if (!file) throw Exception("Cannot open " + Quoted(FFile) + ": " + std::strerror(errno));
+  descriptor.Release();
   png_byte signature[SignatureSize];
   const size_t read = std::fread(signature, 1, SignatureSize, file.get());
   if (std::ferror(file.get())) throw Exception("Cannot read " + Quoted(FFile) + ": " + std::strerror(errno));
   if (read < SignatureSize || png_sig_cmp(signature, 0, SignatureSize) != 0)
-    throw Exception(Quoted(FFile) + " is not a PNG file");
+    throw EDamagedFile(Quoted(FFile) + " is not a PNG file");
+  if (ASink) ASink(signature, SignatureSize);
   return file;
+}
+
+void TPngReader::ReadRest(std::FILE* AFile, const TByteSink& ASink) const {
+  std::vector<uint8_t> buffer(size_t{64} << 10);
+  while (const size_t read = std::fread(buffer.data(), 1, buffer.size(), AFile)) ASink(buffer.data(), read);
+  if (std::ferror(AFile)) throw Exception("Cannot read " + Quoted(FFile) + ": " + std::strerror(errno));
 }
 
 // The header's size is known once libpng has read it, also when libpng
 // refused it for its size.
-Exception TPngReader::Failure(const TPngStruct& APng, const TChunkKeeper& AChunks, std::FILE* AFile) const {
+void TPngReader::Fail(const TPngStruct& APng, const TChunkKeeper& AChunks, std::FILE* AFile) const {
   const png_uint_32 width = png_get_image_width(APng.Png(), APng.Info()),
                     height = png_get_image_height(APng.Png(), APng.Info());
   if (!ImageSizeAllowed(width, height))
-    return Exception(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
-                     std::to_string(MaxImagePixels) + " in all)");
+    throw EDamagedFile(Quoted(FFile) + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels (at most " + std::to_string(MaxImageWidth) + " pixels wide and " +
+                       std::to_string(MaxImagePixels) + " in all)");
   switch (AChunks.Refusal()) {
     case TChunkKeeper::TRefusal::OverBudget:
-      return Exception(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
-                       std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
+      throw EDamagedFile(Quoted(FFile) + " is too large: its ancillary chunks hold more than " +
+                         std::to_string(TChunkKeeper::ChunkBudget) + " bytes");
     case TChunkKeeper::TRefusal::TooMany:
-      return Exception(Quoted(FFile) + " is too large: it has more than " +
-                       std::to_string(TChunkKeeper::MaxChunks) + " ancillary chunks");
+      throw EDamagedFile(Quoted(FFile) + " is too large: it has more than " +
+                         std::to_string(TChunkKeeper::MaxChunks) + " ancillary chunks");
     case TChunkKeeper::TRefusal::None: break;
   }
   // libpng's words when an allocation fails, and the keeper's.
-  if (std::string_view(APng.Error()).ends_with("Out of memory")) return NoMemory();
-  if (std::ferror(AFile)) return Exception("Cannot read " + Quoted(FFile) + ": " + APng.Error());
-  return Exception(Quoted(FFile) + " is damaged: " + APng.Error());
+  if (std::string_view(APng.Error()).ends_with("Out of memory")) throw NoMemory();
+  if (std::ferror(AFile)) throw Exception("Cannot read " + Quoted(FFile) + ": " + APng.Error());
+  throw EDamagedFile(Quoted(FFile) + " is damaged: " + APng.Error());
 }
 
 Exception TPngReader::NoMemory() const { return Exception("Cannot read " + Quoted(FFile) + ": not enough memory"); }

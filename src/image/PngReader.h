@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "image/FileHandle.h"
 
@@ -22,17 +25,27 @@ class TPngStruct;
 // The ancillary chunks whose meaning survives that conversion are kept, in
 // their order, to be written again on save (see TChunkKeeper).
 //
-// Every failure raises an Exception whose message names the file.
+// Only a regular file is opened: a folder, a device or a pipe is refused
+// without a byte read, and without waiting for a pipe's writer.
+//
+// Every failure raises an Exception whose message names the file; an
+// EDamagedFile when the file's content is at fault.
 class TPngReader {
  public:
+  // Is given each byte of the file once, in order: what the decoder reads,
+  // then, once the image has been read, the rest of the file. Called inside
+  // libpng, it must not raise.
+  using TByteSink = std::function<void(const uint8_t* AData, size_t ASize)>;
+
   explicit TPngReader(std::filesystem::path AFile);
   // AImage receives the whole result or, when reading fails, nothing.
-  void Read(TPngImage& AImage);
+  void Read(TPngImage& AImage, const TByteSink& ASink = {});
 
  private:
-  void Decode(TPngImage& AImage);
-  TFileHandle OpenPng() const;  // positioned after the signature
-  Exception Failure(const TPngStruct& APng, const TChunkKeeper& AChunks, std::FILE* AFile) const;
+  void Decode(TPngImage& AImage, const TByteSink& ASink);
+  TFileHandle OpenPng(const TByteSink& ASink) const;  // positioned after the signature
+  void ReadRest(std::FILE* AFile, const TByteSink& ASink) const;
+  [[noreturn]] void Fail(const TPngStruct& APng, const TChunkKeeper& AChunks, std::FILE* AFile) const;
   Exception NoMemory() const;
 
   std::filesystem::path FFile;

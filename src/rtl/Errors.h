@@ -46,3 +46,12 @@ class EConvertError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// A file whose content is what makes it unreadable: not of its format, cut
+// short, damaged, or beyond what the program takes. Reading it again fails
+// again, unlike a failure to open or read it or a lack of memory, which may
+// pass.
+class EDamagedFile : public Exception {
+ public:
+  using Exception::Exception;
+};

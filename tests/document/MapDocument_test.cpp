@@ -1,17 +1,26 @@
 #include "document/MapDocument.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/MapSnapshot.h"
+#include "rtl/Errors.h"
 #include "support/MapTesting.h"
 #include "support/Mouse.h"
 #include "tileview/TileView.h"
@@ -48,6 +57,11 @@ class MapDocument : public testing::Test {
     Document.BeginStroke(Source, AMode, false, before);
     for (const TPoint point : AThrough) Document.StrokeTo(point);
     Document.EndStroke(true);
+  }
+  static QByteArray Bytes(const QString& AFile) {
+    QFile file(AFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AFile.toStdString();
+    return file.readAll();
   }
   QString Write(const QString& AName, const TPngImage& AImage) const {
     AImage.SaveToFile(Files.filePath(AName).toStdString());
@@ -321,6 +335,79 @@ TEST_F(MapDocument, OpenOfABadFileRaisesBeforeAnythingChanges) {
   EXPECT_TRUE(FileNames.isEmpty());
 }
 
+// Files that are no PNG, given as the map: each is refused with one error
+// naming it, without being read whole or waited on, and the map and its file
+// stay as they were. Made in AFolder; the path given to Open.
+struct TNotAPng {
+  const char* Name;
+  std::function<QString(const QString& AFolder)> Make;
+  const char* Reason;
+  friend void PrintTo(const TNotAPng& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+// What this process has read from files, pipes and devices so far.
+int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  for (std::string name; io >> name;) {
+    int64_t value = 0;
+    io >> value;
+    if (name == "rchar:") return value;
+  }
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
+}
+
+class MapDocumentNotAPng : public MapDocument, public testing::WithParamInterface<TNotAPng> {};
+
+TEST_P(MapDocumentNotAPng, IsRefusedAtOnceAndTheMapAndItsFileStay) {
+  const QString mapFile = Write("map.png", *PatternImage(32, 32));
+  Document.Open(mapFile);
+  Exchange();
+  const QByteArray mapBytes = Bytes(mapFile);
+  const TMapSnapshot before = TMapSnapshot::Of(Preview);
+  const QString given = GetParam().Make(Files.path());
+  const int64_t readBefore = BytesRead();
+  try {
+    Document.Open(given);
+    ADD_FAILURE() << "opened";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), '"' + given.toStdString() + "\" " + GetParam().Reason);
+  }
+  EXPECT_LT(BytesRead() - readBefore, 1 << 20);
+  EXPECT_EQ(TMapSnapshot::Of(Preview), before);
+  EXPECT_EQ(Document.FileName(), mapFile);
+  EXPECT_EQ(Document.History().UndoText(), "Exchange");
+  EXPECT_EQ(Bytes(mapFile), mapBytes);
+  EXPECT_FALSE(Document.FileChangedOnDisk());
+}
+
+QString Fifo(const QString& AFolder) {
+  const QString fifo = AFolder + "/pipe.png";
+  EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+  return fifo;
+}
+
+QString Folder(const QString& AFolder) {
+  EXPECT_TRUE(QDir(AFolder).mkdir("folder.png"));
+  return AFolder + "/folder.png";
+}
+
+// Zeros that claim 4 GiB and take no disk.
+QString SparseZeros(const QString& AFolder) {
+  QFile file(AFolder + "/big.png");
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64{4} << 30));
+  return file.fileName();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MapDocumentNotAPng,
+    testing::Values(TNotAPng{"ZeroDevice", [](const QString&) { return QString("/dev/zero"); },
+                             "is not a PNG file: it is a device"},
+                    TNotAPng{"Fifo", Fifo, "is not a PNG file: it is a pipe"},
+                    TNotAPng{"Folder", Folder, "is not a PNG file: it is a folder"},
+                    TNotAPng{"SparseZeros", SparseZeros, "is not a PNG file"}),
+    [](const testing::TestParamInfo<TNotAPng>& AInfo) { return AInfo.param.Name; });
+
 // Another program's write shows until the document writes the file itself.
 TEST_F(MapDocument, TellsAFileChangedOnDiskSinceItWasOpenedOrSaved) {
   const QString file = Write("map.png", *PatternImage(32, 32));
@@ -333,6 +420,75 @@ TEST_F(MapDocument, TellsAFileChangedOnDiskSinceItWasOpenedOrSaved) {
   Document.New(16);
   EXPECT_FALSE(Document.FileChangedOnDisk()) << "no file";
 }
+
+// An instance opened map.png, changed it and died; another program may
+// write the file before the next start restores the copy, or the copy may
+// come from a version that kept no stamp. Save must then ask.
+struct TRestoredStampCase {
+  const char* Name;
+  bool WrittenSinceTheCrash, CopyWithoutStamp, Changed;
+  friend void PrintTo(const TRestoredStampCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+};
+
+class MapDocumentRestored : public MapDocument, public testing::WithParamInterface<TRestoredStampCase> {
+ protected:
+  // The crashed instance, in a child process that ends without clean-up.
+  void CrashAfterAChangeOf(const QString& AFile) {
+    const pid_t child = fork();
+    if (child == 0) {
+      auto* crashed = new TMapDocument(Preview, Files.filePath("recovery"));
+      crashed->Recovery().SetClock([this] { return Now; });
+      crashed->Open(AFile);
+      Now += 61s;
+      crashed->Exchange(Source, Preview.SelectedTile());
+      crashed->Recovery().WaitForWrite();
+      std::_Exit(QFile::exists(crashed->Recovery().CopyFile()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  // The copy as a version that kept no stamp wrote it.
+  void DropTheStamp() {
+    const QStringList copies = QDir(Files.filePath("recovery")).entryList({"*.png"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const std::string copy = Files.filePath("recovery/" + copies[0]).toStdString();
+    TPngImage image;
+    image.LoadFromFile(copy);
+    std::vector<TPngChunk> chunks = image.Chunks();
+    for (TPngChunk& chunk : chunks) {
+      if (chunk.Name != "bxRc") continue;
+      const QByteArray text(reinterpret_cast<const char*>(chunk.Data.data()),
+                            static_cast<qsizetype>(chunk.Data.size()));
+      const qsizetype lineEnd = text.indexOf('\n');
+      const QByteArray old = text.left(lineEnd).split(' ').mid(0, 3).join(' ') + text.mid(lineEnd);
+      chunk.Data.assign(old.begin(), old.end());
+    }
+    image.SetChunks(std::move(chunks));
+    image.SaveToFile(copy);
+  }
+};
+
+TEST_P(MapDocumentRestored, TellsTheFileChangedSinceTheCrashedInstanceReadIt) {
+  const QString file = Write("map.png", *PatternImage(64, 64));
+  CrashAfterAChangeOf(file);
+  if (GetParam().CopyWithoutStamp) DropTheStamp();
+  if (GetParam().WrittenSinceTheCrash) Write("map.png", *PatternImage(64, 48));
+  Document.OfferRecovery([](const TMapState&, const QDateTime&) { return true; },
+                         [](const QString&, const QString&) { return false; });
+  ASSERT_EQ(Document.FileName(), file);
+  EXPECT_TRUE(Document.Modified());
+  EXPECT_EQ(Document.FileChangedOnDisk(), GetParam().Changed);
+  Document.Save(file);
+  EXPECT_FALSE(Document.FileChangedOnDisk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, MapDocumentRestored,
+                         testing::Values(TRestoredStampCase{"Untouched", false, false, false},
+                                         TRestoredStampCase{"WrittenSinceTheCrash", true, false, true},
+                                         TRestoredStampCase{"CopyWithoutStamp", false, true, true}),
+                         [](const testing::TestParamInfo<TRestoredStampCase>& AInfo) { return AInfo.param.Name; });
 
 // The clock says a minute has passed at each change, so a copy is written at once.
 TEST_F(MapDocument, TheRecoveryCopyIsKeptWhileTheMapIsModified) {

@@ -1,6 +1,7 @@
 #include "document/Recovery.h"
 
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,8 +25,10 @@
 
 #include "support/EnvironmentFolder.h"
 #include "support/MapTesting.h"
+#include "support/Memory.h"
 
 using testing::HasSubstr;
+using testing::StartsWith;
 
 namespace {
 
@@ -36,13 +39,15 @@ struct TEditorMap {
   std::unique_ptr<TPngImage> Map = PatternImage(24, 16);
   int32_t TileSize = 8, CountX = 3, CountY = 2;
   QString FileName = "/maps/town square.png";
+  TFileStamps::TStamp FileStamp{TFileStamps::TStamp::fsRead, QByteArray::fromHex("00ff0102030405060708090a0b0c0d0e")};
   std::chrono::steady_clock::time_point Now{};
 
   TRecovery::TMapSource Source() {
     return [this] {
       auto copy = std::make_unique<TPngImage>();
       copy->Assign(*Map);
-      return TMapState{std::move(copy), TileSize, CountX, CountY, TRect{8, 0, 16, 8}, FileName};
+      return TRecovery::TCopy{TMapState{std::move(copy), TileSize, CountX, CountY, TRect{8, 0, 16, 8}, FileName},
+                              FileStamp};
     };
   }
   TRecovery::TClock Clock() {
@@ -81,6 +86,22 @@ class Recovery : public testing::Test {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
 
+  // What ABody, run as InCrashingProcess runs it, returns (a few lines).
+  static std::string ChildOutput(const std::function<std::string()>& ABody) {
+    int channel[2];
+    EXPECT_EQ(pipe(channel), 0);
+    InCrashingProcess([&] {
+      const std::string text = ABody();
+      EXPECT_EQ(write(channel[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    });
+    close(channel[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t read = 0; (read = ::read(channel[0], buffer, sizeof buffer)) > 0;) output.append(buffer, read);
+    close(channel[0]);
+    return output;
+  }
+
   // A copy of Map, with its pixel (1, 2) changed to AColour here too, left
   // by an instance that died.
   void CrashedWith(TColor AColour) {
@@ -103,6 +124,18 @@ class Recovery : public testing::Test {
     };
   }
   std::vector<QString> Offered;
+
+  // Answers the questions about damaged copies in turn with AAnswers, noting
+  // each reason given; any question past them is a failure.
+  TRecovery::TAskRemoval Removals(std::vector<bool> AAnswers) {
+    return [this, AAnswers, asked = size_t{0}](const QString& ACopy, const QString& AReason) mutable {
+      Damages.push_back(AReason.toStdString());
+      EXPECT_TRUE(ACopy.startsWith(TRecovery::DefaultFolder())) << ACopy.toStdString();
+      EXPECT_LT(asked, AAnswers.size()) << "a question too many";
+      return asked < AAnswers.size() && AAnswers[asked++];
+    };
+  }
+  std::vector<std::string> Damages;
 
   TEnvironmentFolder Home{"XDG_DATA_HOME"};
   TEditorMap Map;
@@ -179,23 +212,24 @@ INSTANTIATE_TEST_SUITE_P(Ends, RecoveryEnd,
 
 TEST_F(Recovery, NextStartRestoresTheCopyOfAnInstanceThatDied) {
   CrashedWith(clRed);
-  std::optional<TMapState> restored;
+  std::optional<TRecovery::TCopy> restored;
   {
     TRecovery second(Map.Source());
-    restored = second.OfferRestore(Answers({true}));
+    restored = second.OfferRestore(Answers({true}), Removals({}));
     ASSERT_TRUE(restored);
     // Until the restored map is saved, the copy is the new instance's.
     const QString id = QFileInfo(second.CopyFile()).completeBaseName();
     EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
   }
   EXPECT_EQ(Offered, std::vector<QString>{"/maps/town square.png"});
-  EXPECT_TRUE(SamePixels(*restored->Map, *Map.Map));
-  EXPECT_EQ(restored->Map->Chunks(), Map.Map->Chunks());
-  EXPECT_EQ(restored->TileSize, 8);
-  EXPECT_EQ(restored->TileCountX, 3);
-  EXPECT_EQ(restored->TileCountY, 2);
-  EXPECT_EQ(restored->Selection, (TRect{0, 0, 8, 8})) << "the first tile";
-  EXPECT_EQ(restored->FileName, Map.FileName);
+  EXPECT_TRUE(SamePixels(*restored->State.Map, *Map.Map));
+  EXPECT_EQ(restored->State.Map->Chunks(), Map.Map->Chunks());
+  EXPECT_EQ(restored->State.TileSize, 8);
+  EXPECT_EQ(restored->State.TileCountX, 3);
+  EXPECT_EQ(restored->State.TileCountY, 2);
+  EXPECT_EQ(restored->State.Selection, (TRect{0, 0, 8, 8})) << "the first tile";
+  EXPECT_EQ(restored->State.FileName, Map.FileName);
+  EXPECT_EQ(restored->FileStamp, Map.FileStamp);
   EXPECT_EQ(Files(), QStringList());
 }
 
@@ -206,9 +240,9 @@ TEST_F(Recovery, ACopyWhoseTilesHaveNoPixelsIsOfferedAndKept) {
   CrashedWith(clRed);
   TRecovery second(Map.Source());
   TErrorBoxes errors;
-  const std::optional<TMapState> restored = second.OfferRestore(Answers({true}));
+  const std::optional<TRecovery::TCopy> restored = second.OfferRestore(Answers({true}), Removals({}));
   ASSERT_TRUE(restored);
-  EXPECT_TRUE(SamePixels(*restored->Map, *Map.Map));
+  EXPECT_TRUE(SamePixels(*restored->State.Map, *Map.Map));
   EXPECT_TRUE(errors.Messages.empty()) << errors.Messages[0];
 }
 
@@ -217,11 +251,11 @@ TEST_F(Recovery, DiscardedCopyIsGoneAndTheNextIsOffered) {
   Map.FileName.clear();
   CrashedWith(clGray);
   TRecovery third(Map.Source());
-  const std::optional<TMapState> restored = third.OfferRestore(Answers({false, true}));
+  const std::optional<TRecovery::TCopy> restored = third.OfferRestore(Answers({false, true}), Removals({}));
   ASSERT_TRUE(restored);
   EXPECT_EQ(Offered, (std::vector<QString>{"", "/maps/town square.png"}));
-  EXPECT_EQ(restored->Map->Pixel(1, 2), clRed);  // the newest, discarded, had grey
-  EXPECT_EQ(restored->FileName, "/maps/town square.png");
+  EXPECT_EQ(restored->State.Map->Pixel(1, 2), clRed);  // the newest, discarded, had grey
+  EXPECT_EQ(restored->State.FileName, "/maps/town square.png");
   const QString id = QFileInfo(third.CopyFile()).completeBaseName();
   EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
 }
@@ -251,12 +285,12 @@ TEST_P(RecoveryOfTwo, EachCopyIsOfferedAtEachStartUntilRestored) {
   // Each start restores the newest copy left, then ends normally.
   for (const TColor colour : {clGray, clRed}) {
     TRecovery start(Map.Source());
-    const std::optional<TMapState> restored = start.OfferRestore(Answers({true}));
+    const std::optional<TRecovery::TCopy> restored = start.OfferRestore(Answers({true}), Removals({}));
     ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->Map->Pixel(1, 2), colour);
+    EXPECT_EQ(restored->State.Map->Pixel(1, 2), colour);
   }
   TRecovery last(Map.Source());
-  EXPECT_FALSE(last.OfferRestore(Answers({})));
+  EXPECT_FALSE(last.OfferRestore(Answers({}), Removals({})));
   const QString id = QFileInfo(running.CopyFile()).completeBaseName();
   EXPECT_EQ(Files(), QStringList({id + ".lock", id + ".png"}));
 }
@@ -274,32 +308,71 @@ TEST_F(Recovery, RunningInstancesKeepTheirOwnCopies) {
   EXPECT_NE(first.CopyFile(), second.CopyFile());
 
   TRecovery third(Map.Source());
-  EXPECT_FALSE(third.OfferRestore(Answers({})));
+  EXPECT_FALSE(third.OfferRestore(Answers({}), Removals({})));
   EXPECT_EQ(ChangedPixel(first.CopyFile()), clRed);
   EXPECT_EQ(ChangedPixel(second.CopyFile()), clGray);
 }
 
-struct TDamageCase {
+// A copy that cannot be read at a start. Only a copy whose content proved
+// damaged is removed, and only when the user agrees; a failure that may pass
+// (memory, file handles) keeps it for the next start.
+struct TReadFailure {
   const char* Name;
-  std::function<void(const QString& AFile)> Damage;
+  std::function<void(const QString& ACopy)> Damage;  // none: the copy is sound
+  std::function<void()> Limit;                       // of the first start that reads it; none: none
+  bool ProvedDamaged;
+  std::string Reason;  // in the question or the error
+  int32_t Side;        // of the map
+  friend void PrintTo(const TReadFailure& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 };
 
-class RecoveryDamaged : public Recovery, public testing::WithParamInterface<TDamageCase> {};
+class RecoveryReadFailure : public Recovery, public testing::WithParamInterface<TReadFailure> {};
 
-TEST_P(RecoveryDamaged, IsRefusedOnceAndRemoved) {
+TEST_P(RecoveryReadFailure, RemovesOnlyAProvedDamageAndOnlyWhenTheUserAgrees) {
+  const TReadFailure& failure = GetParam();
+  if (failure.Limit && memory::UnderAddressSanitizer) GTEST_SKIP() << "limits without AddressSanitizer only";
+  Map.Map = PatternImage(failure.Side, failure.Side);
+  Map.CountX = Map.CountY = failure.Side / Map.TileSize;
   CrashedWith(clRed);
   const QStringList copies = QDir(TRecovery::DefaultFolder()).entryList({"*.png"}, QDir::Files);
   ASSERT_EQ(copies.size(), 1);
-  GetParam().Damage(TRecovery::DefaultFolder() + '/' + copies[0]);
+  const QString copy = TRecovery::DefaultFolder() + '/' + copies[0];
+  if (failure.Damage) failure.Damage(copy);
 
-  TErrorBoxes errors;
-  TRecovery next(Map.Source());
-  EXPECT_FALSE(next.OfferRestore(Answers({})));
-  ASSERT_EQ(errors.Messages.size(), 1);
-  EXPECT_NE(errors.Messages[0].find("recovery copy"), std::string::npos) << errors.Messages[0];
+  // The first start, under the limit, keeps a damaged copy when asked.
+  const std::string firstStart = ChildOutput([&] {
+    if (failure.Limit) failure.Limit();
+    const TErrorBoxes errors;
+    TRecovery start(Map.Source());
+    std::string told = start.OfferRestore(Answers({}), Removals({false})) ? "restored\n" : "";
+    for (const std::string& reason : Damages) told += "asked: " + reason + "\n";
+    for (const std::string& message : errors.Messages) told += "error: " + message + "\n";
+    return told;
+  });
+  EXPECT_THAT(firstStart, HasSubstr(failure.Reason));
+  EXPECT_THAT(firstStart, StartsWith(failure.ProvedDamaged ? "asked: " : "error: "));
+  EXPECT_EQ(std::count(firstStart.begin(), firstStart.end(), '\n'), 1) << firstStart;
+  if (!failure.ProvedDamaged) {
+    EXPECT_THAT(firstStart, HasSubstr("is kept and offered again at the next start"));
+  }
+  EXPECT_TRUE(QFile::exists(copy));
+
+  // The next start: a damaged copy is asked about again and removed; a sound one restored.
+  const TErrorBoxes errors;
+  {
+    TRecovery next(Map.Source());
+    const std::optional<TRecovery::TCopy> restored =
+        next.OfferRestore(Answers(failure.ProvedDamaged ? std::vector<bool>{} : std::vector<bool>{true}),
+                          Removals(failure.ProvedDamaged ? std::vector<bool>{true} : std::vector<bool>{}));
+    ASSERT_EQ(restored.has_value(), !failure.ProvedDamaged);
+    if (restored) {
+      EXPECT_EQ(restored->State.Map->Pixel(1, 2), clRed);
+    }
+  }
+  EXPECT_TRUE(errors.Messages.empty());
   EXPECT_EQ(Files(), QStringList());
-  EXPECT_FALSE(next.OfferRestore(Answers({})));
-  EXPECT_EQ(errors.Messages.size(), 1);
+  TRecovery last(Map.Source());
+  EXPECT_FALSE(last.OfferRestore(Answers({}), Removals({})));
 }
 
 void Truncate(const QString& AFile) { QFile(AFile).resize(QFile(AFile).size() / 2); }
@@ -316,10 +389,36 @@ void FlipAByte(const QString& AFile) {
 // A PNG without the tile size and counts.
 void PlainPicture(const QString& AFile) { PatternImage(4, 4)->SaveToFile(AFile.toStdString()); }
 
-INSTANTIATE_TEST_SUITE_P(Damages, RecoveryDamaged,
-                         testing::Values(TDamageCase{"Truncated", Truncate}, TDamageCase{"FlippedByte", FlipAByte},
-                                         TDamageCase{"PlainPicture", PlainPicture}),
-                         [](const testing::TestParamInfo<TDamageCase>& AInfo) { return AInfo.param.Name; });
+// Address space for little more than the process holds now. The map's
+// planes are larger than any block the allocator keeps for reuse.
+void LittleMemory() {
+  const rlimit space{static_cast<rlim_t>(memory::StatusKiB("VmSize:") + 4096) << 10, RLIM_INFINITY};
+  setrlimit(RLIMIT_AS, &space);
+}
+
+// Every file handle taken but one, which the copy's lock takes. The dead
+// instance's lock is gone, as a start that looked at the copy leaves it: a
+// stale one would take a second handle while it is replaced.
+void OneFileHandle() {
+  for (const QString& lock : QDir(TRecovery::DefaultFolder()).entryList({"*.lock"}, QDir::Files))
+    QFile::remove(TRecovery::DefaultFolder() + '/' + lock);
+  rlimit handles{};
+  getrlimit(RLIMIT_NOFILE, &handles);
+  handles.rlim_cur = std::min<rlim_t>(handles.rlim_cur, 1024);
+  setrlimit(RLIMIT_NOFILE, &handles);
+  int last = -1;
+  for (int handle; (handle = open("/dev/null", O_RDONLY)) >= 0;) last = handle;
+  close(last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, RecoveryReadFailure,
+    testing::Values(TReadFailure{"Truncated", Truncate, nullptr, true, "is damaged: ", 64},
+                    TReadFailure{"FlippedByte", FlipAByte, nullptr, true, "is damaged: ", 64},
+                    TReadFailure{"PlainPicture", PlainPicture, nullptr, true, "it holds no tile size", 64},
+                    TReadFailure{"NoMemory", nullptr, LittleMemory, false, "not enough memory", 4096},
+                    TReadFailure{"NoFileHandles", nullptr, OneFileHandle, false, std::strerror(EMFILE), 64}),
+    [](const testing::TestParamInfo<TReadFailure>& AInfo) { return AInfo.param.Name; });
 
 TEST_F(Recovery, WriteFailureIsReportedOnce) {
   QFile blocker(Home.Path() + "/file");
@@ -336,21 +435,17 @@ TEST_F(Recovery, WriteFailureIsReportedOnce) {
 // The system refuses the lock's bytes, as a full disk does: here a limit of
 // no bytes a file, in a process of its own.
 TEST_F(Recovery, ARefusedLockIsReportedWithTheSystemsReason) {
-  int channel[2];
-  ASSERT_EQ(pipe(channel), 0);
-  InCrashingProcess([&] {
-    TErrorBoxes errors;
+  const std::string message = ChildOutput([&] {
+    const TErrorBoxes errors;
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit noBytes{0, 0};
     setrlimit(RLIMIT_FSIZE, &noBytes);
     TRecovery recovery(Map.Source(), TRecovery::DefaultFolder(), 1min, Map.Clock());
     Map.ChangeLater(recovery, clRed);
-    for (const std::string& message : errors.Messages) write(channel[1], message.data(), message.size());
+    std::string messages;
+    for (const std::string& text : errors.Messages) messages += text;
+    return messages;
   });
-  close(channel[1]);
-  std::string message(4096, '\0');
-  message.resize(static_cast<size_t>(std::max<ssize_t>(read(channel[0], message.data(), message.size()), 0)));
-  close(channel[0]);
   EXPECT_THAT(message, HasSubstr(".lock\" of the recovery copy: " + std::string(std::strerror(EFBIG))));
 }
 

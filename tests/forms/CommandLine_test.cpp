@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ namespace {
 
 // A folder that is the working folder while it lives, holding the files the
 // arguments name: map.png, sheet.png, a:b.png (empty: nothing reads them
-// before start-up) and the folder "folder".
+// before start-up), the folder "folder" and the pipe "pipe.png".
 class TArgumentFolder {
  public:
   TArgumentFolder() : FPrevious(QDir::currentPath()) {
@@ -32,6 +33,7 @@ class TArgumentFolder {
       EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name;
     }
     EXPECT_TRUE(QDir(FDir.path()).mkdir("folder"));
+    EXPECT_EQ(mkfifo(QFile::encodeName(FDir.filePath("pipe.png")).constData(), 0600), 0);
     QDir::setCurrent(FDir.path());
   }
   ~TArgumentFolder() { QDir::setCurrent(FPrevious); }
@@ -119,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{{"map.png", "--tiles", "missing.png:2x2"}, 2, "", "brixel: missing.png: no such file\n"},
         TParseCase{{"folder"}, 2, "", "brixel: folder: a folder, not a file\n"},
         TParseCase{{"--tiles", "folder"}, 2, "", "brixel: folder: a folder, not a file\n"},
+        // Refused by their kind, without a read or a wait for a writer.
+        TParseCase{{"pipe.png"}, 2, "", "brixel: pipe.png: a pipe, not a file\n"},
+        TParseCase{{"--tiles", "pipe.png:2x2"}, 2, "", "brixel: pipe.png: a pipe, not a file\n"},
+        TParseCase{{"/dev/zero"}, 2, "", "brixel: /dev/zero: a device, not a file\n"},
         TParseCase{{"map.png", "sheet.png"}, 2, "", "brixel: one map at most, not map.png, sheet.png\n"}));
 
 // ---- The program ------------------------------------------------------------

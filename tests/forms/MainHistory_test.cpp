@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
+#include <QUuid>
 #include <QWindow>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "forms/GridSettings.h"
 #include "forms/MainWindow.h"
 #include "forms/NSettings.h"
+#include "rtl/ScopeExit.h"
 #include "support/MapSnapshot.h"
 #include "support/Mouse.h"
 #include "tileedit/TileEdit.h"
@@ -661,5 +663,55 @@ TEST_F(History, TheNextStartRestoresTheCopyOfAnInstanceThatDied) {
   EXPECT_EQ(Caption(), "map.png* - Brixel");
   EXPECT_EQ(Document().FileName(), MapFile);
 }
+
+// A copy left by an instance that died, whose content is damaged: the
+// question names it and why; only Remove removes it, while Keep, and a box
+// closed (as Escape closes it), leave it to be offered at the next start.
+struct TDamagedCopyCase {
+  const char* Name;
+  std::function<void(QMessageBox&)> Answer;
+  bool Removed;
+};
+void PrintTo(const TDamagedCopyCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+void Press(QMessageBox& ABox, const QString& AButton) {
+  for (QAbstractButton* button : ABox.buttons())
+    if (button->text() == AButton) return button->click();
+  ADD_FAILURE() << "no " << AButton.toStdString() << " button";
+}
+
+class DamagedCopy : public History, public testing::WithParamInterface<TDamagedCopyCase> {};
+
+TEST_P(DamagedCopy, IsRemovedOnlyWhenTheUserAgrees) {
+  ASSERT_TRUE(QDir().mkpath(TRecovery::DefaultFolder()));
+  const QString copy = TRecovery::DefaultFolder() + '/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".png";
+  const rtl::TScopeExit removed([&copy] { QFile::remove(copy); });  // the folder is the next test's too
+  QFile file(copy);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no PNG") > 0);
+  file.close();
+  const TMapSnapshot before = Shot();
+  TModalAnswers answers;
+  answers.Then([](QWidget& ABox) {
+    auto* box = qobject_cast<QMessageBox*>(&ABox);
+    ASSERT_TRUE(box);
+    EXPECT_THAT(box->text().toStdString(), HasSubstr("is not a PNG file"));
+    ASSERT_TRUE(box->defaultButton());
+    EXPECT_EQ(box->defaultButton()->text(), "Keep");
+    EXPECT_EQ(box->escapeButton(), box->defaultButton());
+    GetParam().Answer(*box);
+  });
+  Form1->OfferRecovery();
+  EXPECT_EQ(QFile::exists(copy), !GetParam().Removed);
+  EXPECT_TRUE(Shot() == before);
+  EXPECT_FALSE(Modified());
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DamagedCopy,
+    testing::Values(TDamagedCopyCase{"Remove", [](QMessageBox& ABox) { Press(ABox, "Remove"); }, true},
+                    TDamagedCopyCase{"Keep", [](QMessageBox& ABox) { Press(ABox, "Keep"); }, false},
+                    TDamagedCopyCase{"Closed", [](QMessageBox& ABox) { ABox.close(); }, false}),
+    [](const testing::TestParamInfo<TDamagedCopyCase>& AInfo) { return AInfo.param.Name; });
 
 }  // namespace

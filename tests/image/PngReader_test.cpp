@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <fstream>
@@ -405,8 +406,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadFile,
     testing::Values(
         TBadFile{"Missing", [](const fs::path&) {}, "Cannot open ", ": No such file or directory"},
-        TBadFile{"Folder", [](const fs::path& AFile) { fs::create_directory(AFile); }, "Cannot read ",
-                 ": Is a directory"},
+        // Refused by their kind, without a byte read or a wait for a writer.
+        TBadFile{"Folder", [](const fs::path& AFile) { fs::create_directory(AFile); }, "",
+                 " is not a PNG file: it is a folder"},
+        TBadFile{"Pipe", [](const fs::path& AFile) { ASSERT_EQ(mkfifo(AFile.c_str(), 0600), 0); }, "",
+                 " is not a PNG file: it is a pipe"},
+        TBadFile{"Device", [](const fs::path& AFile) { fs::create_symlink("/dev/zero", AFile); }, "",
+                 " is not a PNG file: it is a device"},
         TBadFile{"Empty", Writing({}), "", " is not a PNG file"},
         TBadFile{"Text", Writing(Bytes("just some text, not an image")), "", " is not a PNG file"},
         TBadFile{"Truncated", Writing(FirstBytes(Suite / "basn2c08.png", 100)), "",
@@ -478,6 +484,21 @@ TEST(PngReader, LoadsAFileWithDataAfterTheImage) {
     WriteBytes(dir / (name + ".png"), PngBytes(chunks));
     EXPECT_EQ(At(*Loaded(dir / (name + ".png")), 0, 0), (TRgba{7, 7, 7, 255})) << name;
   }
+}
+
+// What a file's stamp is made of: each byte once, in order, the data after
+// the image too.
+TEST(PngReader, GivesTheSinkEveryByteOfTheFileInOrder) {
+  TBytes file = PngBytes({Ihdr(1, 1, 8, 0), {"IDAT", Deflate({0, 7})}, {"IEND", {}}});
+  file.insert(file.end(), 100'000, 'x');
+  TTempDir dir;
+  WriteBytes(dir / "map.png", file);
+  TBytes given;
+  TPngImage image;
+  TPngReader(dir / "map.png").Read(image, [&given](const uint8_t* AData, size_t ASize) {
+    given.insert(given.end(), AData, AData + ASize);
+  });
+  EXPECT_EQ(given, file);
 }
 
 TEST(PngReader, FailedLoadLeavesTheImageAsItWas) {
