@@ -21,6 +21,8 @@ CASES = [
     ("src/image/Up.h", '  #  include <forms/Main.h>', "src/image/Up.h:2: image/ includes forms/ (a level after it)"),
     ("src/tileview/Form.h", '#include "forms/EditForm.h"',
      "src/tileview/Form.h:2: tileview/ includes forms/ (a level after it)"),
+    ("src/document/Side.cpp", '#include "tileedit/TileEdit.h"',
+     "src/document/Side.cpp:2: document/ includes tileedit/ (not below it)"),
     ("tests/render/Up_test.cpp", '#include "history/UndoHistory.h"',
      "tests/render/Up_test.cpp:2: render/ includes history/ (a level after it)"),
     ("src/extra/Any.h", '#include "rtl/Errors.h"', "src/extra/ is no level of the table in src/README.md"),
