@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "forms/HistoryActions.h"
 #include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
-#include "history/HistoryActions.h"
 #include "rtl/ErrorHandler.h"
 #include "tileview/ViewNavigator.h"
 #include "trace/Trace.h"
