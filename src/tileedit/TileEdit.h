@@ -85,7 +85,7 @@ class TTileEdit : public TTileView {
   // The grey picture of the map's alpha the alpha pen draws on.
   const TPngImage& AlphaMap() const { return *FAlphaMap; }
 
-  // The editor's steps, bounded in bytes like the main window's.
+  // The editor's steps, bounded in bytes like the document's.
   TUndoHistory& History() { return FHistory; }
   const QUndoStack& UndoStack() const { return FHistory.Stack(); }
   // Both end a stroke in progress first, as its release would: its step is
