@@ -9,8 +9,10 @@ level of the rows before it; each level named there (`image/`) brings that
 level and whatever it may include. A file of src/<level>/ or of its tests,
 tests/<level>/, may include its own level and those; files directly in src/
 (main.cpp) and the tests' other folders (support/) may include any. Every
-folder of src/ must be a level of the table. Prints each include that breaks
-the rule as file:line and exits with 1 when there is one.
+folder of src/ must be a level of the table. The headers named in the
+README's sentence "Only `forms/` includes …: `<QAction>`, …." are included
+by that level alone. Prints each include that breaks a rule as file:line and
+exits with 1 when there is one.
 """
 import os
 import re
@@ -19,6 +21,9 @@ import sys
 ROW = re.compile(r"^\| `([a-z]+)/` \|.*\| ([^|]*) \|\s*$")
 NAMED = re.compile(r"`([a-z]+)/`")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([a-z]+)/')
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<(\w+)>")
+ONLY = re.compile(r"Only `([a-z]+)/` includes ([^.]*)\.")
+HEADER = re.compile(r"`<(\w+)>`")
 SOURCES = (".h", ".cpp")
 
 
@@ -41,40 +46,57 @@ def levels(readme):
     return below
 
 
+class Rules:
+    """What src/README.md lets the files of each level include."""
+
+    def __init__(self, readme):
+        self.below = levels(readme)
+        only = ONLY.search(readme.replace("\n", " "))
+        self.owner = only.group(1) if only else None
+        self.reserved = set(HEADER.findall(only.group(2))) if only else set()
+
+    def refusal(self, level, line):
+        """Why a file of level may not have line; None when it may."""
+        header = SYSTEM_INCLUDE.match(line)
+        if header and header.group(1) in self.reserved and level != self.owner:
+            return f"{level}/ includes <{header.group(1)}>, which only {self.owner}/ may include"
+        include = INCLUDE.match(line)
+        target = include.group(1) if include else level
+        if target == level or target not in self.below or target in self.below[level]:
+            return None
+        order = list(self.below)
+        where = "a level after it" if order.index(target) > order.index(level) else "not below it"
+        may = ", ".join(f"{other}/" for other in order if other in self.below[level]) or "no other level"
+        return f"{level}/ includes {target}/ ({where}); {level}/ may include {may}"
+
+
 def violations(root):
-    """Every include in root/src and root/tests that goes against the levels of root/src/README.md."""
+    """Every include in root/src and root/tests that goes against the rules of root/src/README.md."""
     with open(os.path.join(root, "src", "README.md"), encoding="utf-8") as readme:
-        below = levels(readme.read())
+        rules = Rules(readme.read())
     found = []
     for tree in ("src", "tests"):
         for level in sorted(os.listdir(os.path.join(root, tree))):
             folder = os.path.join(root, tree, level)
-            if not os.path.isdir(folder) or (tree == "tests" and level not in below):
+            if not os.path.isdir(folder) or (tree == "tests" and level not in rules.below):
                 continue
-            if level not in below:
+            if level not in rules.below:
                 found.append(f"src/{level}/ is no level of the table in src/README.md")
                 continue
             for parent, _, files in sorted(os.walk(folder)):
                 for name in sorted(files):
                     if name.endswith(SOURCES):
-                        found += file_violations(os.path.join(parent, name), root, level, below)
+                        found += file_violations(os.path.join(parent, name), root, level, rules)
     return found
 
 
-def file_violations(path, root, level, below):
+def file_violations(path, root, level, rules):
     found = []
     with open(path, encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
-            include = INCLUDE.match(line)
-            if not include:
-                continue
-            target = include.group(1)
-            if target == level or target not in below or target in below[level]:
-                continue
-            may = ", ".join(f"{other}/" for other in below if other in below[level]) or "no other level"
-            where = "a level after it" if list(below).index(target) > list(below).index(level) else "not below it"
-            found.append(f"{os.path.relpath(path, root)}:{number}: {level}/ includes {target}/ ({where});"
-                         f" {level}/ may include {may}")
+            refusal = rules.refusal(level, line)
+            if refusal:
+                found.append(f"{os.path.relpath(path, root)}:{number}: {refusal}")
     return found
 
 
