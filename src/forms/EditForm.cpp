@@ -1,15 +1,17 @@
 #include "forms/EditForm.h"
 
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <algorithm>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "forms/HistoryActions.h"
 #include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
-#include "history/HistoryActions.h"
 #include "rtl/ErrorHandler.h"
 #include "tileview/ViewNavigator.h"
 #include "trace/Trace.h"
@@ -92,6 +94,7 @@ void TPaintEditor::FormCreate() {
     Editor->SetOnColorChange([this](QObject*) { EditorColorChange(); });
     Editor->SetOnAlphaChange([this](QObject*) { EditorAlphaChange(); });
     Editor->SetOnUnseenPaint([this](QObject*) { EditorUnseenPaint(); });
+    Editor->SetOnSegmentFailure([this](QObject*) { EditorSegmentFailure(); });
     BindHistoryActions(Editor->History(), *FUi->Undo1, *FUi->Redo1);
   });
 }
@@ -218,4 +221,8 @@ void TPaintEditor::EditorAlphaChange() { ShowNumber(*FUi->AlphaEdit, Editor->Alp
 void TPaintEditor::EditorUnseenPaint() {
   FUi->HintLabel->setText("These pixels are transparent (alpha 0), so the colour does not show: "
                           "the alpha pen (A) makes them visible.");
+}
+
+void TPaintEditor::EditorSegmentFailure() {
+  QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationName(), "WUMS", QMessageBox::Ok, Editor).exec();
 }

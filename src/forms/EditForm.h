@@ -80,6 +80,8 @@ class TPaintEditor : public QDialog {
   void EditorColorChange();
   void EditorAlphaChange();
   void EditorUnseenPaint();
+  // A stroke's segment failed: the plain box "WUMS", over the editor.
+  void EditorSegmentFailure();
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
   TViewStatus* FStatus = nullptr;  // owned by the window's status bar

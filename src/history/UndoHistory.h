@@ -8,9 +8,9 @@
 
 #include "history/UndoStep.h"
 
-// The undo history of a window: a QUndoStack of TUndoSteps bounded by the
-// bytes its steps keep rather than by their number. The stack is changed
-// only through the operations here.
+// An undo history, a document's or the paint editor's: a QUndoStack of
+// TUndoSteps bounded by the bytes its steps keep rather than by their
+// number. The stack is changed only through the operations here.
 //
 // QUndoStack can neither bound bytes nor drop its oldest commands once it
 // holds any (setUndoLimit works on an empty stack only). So the bound is
@@ -36,7 +36,6 @@ class TUndoHistory : public QObject {
   // Read-only, for tests and tools that look at the steps.
   const QUndoStack& Stack() const { return FStack; }
 
-  size_t ByteLimit() const { return FByteLimit; }
   // Releases the oldest steps at once when they keep more than AValue.
   void SetByteLimit(size_t AValue);
   // Bytes the steps keep.

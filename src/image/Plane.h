@@ -7,7 +7,7 @@
 
 // The bytes of one plane of an image. A plane of 0 bytes still has a valid
 // address, so rows of an image without pixels can be handed to memset and
-// the like; only a plane that was never made (Exists() false) has none.
+// the like; only a plane that was never made has none.
 //
 // The bytes come from malloc or calloc, so a large plane costs memory only
 // where it is written: fresh pages stay unmapped until then (huge pages,
@@ -31,7 +31,6 @@ class TPlane {
   TPlane& operator=(TPlane&&) noexcept = default;
   void swap(TPlane& AOther) noexcept;
 
-  bool Exists() const { return FBytes != nullptr; }
   uint8_t* data() {
     if (FBytes.use_count() > 1) Detach();
     return FBytes.get();

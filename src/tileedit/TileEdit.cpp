@@ -1,7 +1,6 @@
 #include "tileedit/TileEdit.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <algorithm>
 #include <limits>
@@ -311,8 +310,8 @@ void TTileEdit::mouseDoubleClickEvent(QMouseEvent* AEvent) {
   Guarded([this] { Press(); });
 }
 
-// A failing segment shows "WUMS" and leaves the stroke as it was, to go on
-// from the same point. Without the left button held the stroke is over,
+// A failing segment is reported to OnSegmentFailure and leaves the stroke as
+// it was, to go on from the same point. Without the left button held the stroke is over,
 // wherever its release went.
 void TTileEdit::mouseMoveEvent(QMouseEvent* AEvent) {
   Guarded([this] {
@@ -322,8 +321,7 @@ void TTileEdit::mouseMoveEvent(QMouseEvent* AEvent) {
     try {
       DrawSegment();
     } catch (...) {
-      QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationName(), "WUMS", QMessageBox::Ok, this)
-          .exec();
+      if (FOnSegmentFailure) FOnSegmentFailure(this);
     }
   });
   TTileView::mouseMoveEvent(AEvent);

@@ -77,11 +77,15 @@ class TTileEdit : public TTileView {
   // alpha is 0, so that the change shows nothing.
   const TChangeEvent& OnUnseenPaint() const { return FOnUnseenPaint; }
   void SetOnUnseenPaint(TChangeEvent Value) { FOnUnseenPaint = std::move(Value); }
+  // Called when a segment of a stroke failed to draw; the stroke stays, to
+  // go on from the same point. The window tells the user.
+  const TChangeEvent& OnSegmentFailure() const { return FOnSegmentFailure; }
+  void SetOnSegmentFailure(TChangeEvent Value) { FOnSegmentFailure = std::move(Value); }
 
   // The grey picture of the map's alpha the alpha pen draws on.
   const TPngImage& AlphaMap() const { return *FAlphaMap; }
 
-  // The editor's steps, bounded in bytes like the main window's.
+  // The editor's steps, bounded in bytes like the document's.
   TUndoHistory& History() { return FHistory; }
   const QUndoStack& UndoStack() const { return FHistory.Stack(); }
   // Both end a stroke in progress first, as its release would: its step is
@@ -139,6 +143,7 @@ class TTileEdit : public TTileView {
   TChangeEvent FOnColorChange;
   TChangeEvent FOnAlphaChange;
   TChangeEvent FOnUnseenPaint;
+  TChangeEvent FOnSegmentFailure;
   TStrokeRecorder FRecorder;
   TUndoHistory FHistory{this};  // its steps refer to this editor
 };

@@ -6,7 +6,8 @@
 #include "image/PngImage.h"
 
 // One loaded tile set: its image and the tile counts chosen when it was
-// loaded. Owns the image; nothing changes a container after construction.
+// loaded. Owns the image; a view shows a copy of it, and the first view to
+// show an image without alpha gives it an alpha plane of 255.
 class TMapContainer {
  public:
   TMapContainer(std::unique_ptr<TPngImage> AMap, int32_t ACountX, int32_t ACountY);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -525,3 +526,25 @@ INSTANTIATE_TEST_SUITE_P(Strokes, PaintEditorHint,
                                          THintCase{"FillOnVisible", "FillTool", true, false},
                                          THintCase{"AlphaPenOnTransparent", "AlphaPenTool", false, false}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// A stroke's segment that fails shows "WUMS" in the platform's plain box over
+// the editor, with the application's name as its caption.
+TEST(PaintEditorStroke, FailingSegmentShowsWumsInAPlainBox) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  TMouse mouse(editor);
+  mouse.Press(QPoint(10, 10));
+  editor.SetScale(1e-10f);  // the cursor divided by it leaves the integer range
+  int boxes = 0;
+  WhenModal([&](QWidget& AModal) {
+    auto& box = dynamic_cast<QMessageBox&>(AModal);
+    ++boxes;
+    EXPECT_EQ(box.text(), "WUMS");
+    EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box.windowTitle(), QGuiApplication::applicationName());
+    EXPECT_EQ(box.parentWidget(), &editor);
+    box.button(QMessageBox::Ok)->click();
+  });
+  mouse.Move(QPoint(20, 10));
+  EXPECT_EQ(boxes, 1);
+}

@@ -5,10 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -423,31 +421,23 @@ TEST(TileEditStroke, MoveWithoutTheButtonHeldDrawsNothing) {
   EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", ".K......", "........", "........"));
 }
 
-// A segment that fails shows "WUMS" in a plain box, not the error box; the
-// stroke goes on from where it was.
-TEST(TileEditStroke, FailingSegmentShowsWumsAndKeepsTheStroke) {
+// A segment that fails goes to OnSegmentFailure, not to the error handler;
+// the stroke goes on from where it was.
+TEST(TileEditStroke, FailingSegmentIsReportedAndKeepsTheStroke) {
   TShownEditor shown;
   TTestEdit& editor = *shown.Editor;
   TErrorLog errors;
-  std::vector<QString> boxes;
+  std::vector<QObject*> failures;
+  editor.SetOnSegmentFailure([&](QObject* ASender) { failures.push_back(ASender); });
   TMouse mouse(editor);
   mouse.Press(TShownEditor::At(1, 2));
   editor.SetScale(1e-10f);  // the cursor divided by it leaves the integer range
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    boxes.push_back(box->text());
-    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-    box->button(QMessageBox::Ok)->click();
-  });
   mouse.Move(TShownEditor::At(3, 2));
-  EXPECT_THAT(boxes, ElementsAre("WUMS"));
+  EXPECT_THAT(failures, ElementsAre(&editor));
   EXPECT_TRUE(errors.Messages.empty());
 
   editor.SetScale(4);
-  const QPoint at = TShownEditor::At(4, 2);  // the button still held; sent straight, Qt's grab ended with the box
-  QMouseEvent move(QEvent::MouseMove, at, editor.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&editor, &move);
+  mouse.Move(TShownEditor::At(4, 2));
   EXPECT_THAT(Colours(editor.TileMap()), ElementsAre("........", "........", ".KKK....", "........"));
 }
 

@@ -1,4 +1,4 @@
-#include "history/HistoryActions.h"
+#include "forms/HistoryActions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <QAction>
 #include <memory>
 
-#include "TestMap.h"
 #include "history/PatchStep.h"
+#include "history/TestMap.h"
 #include "history/UndoHistory.h"
 #include "support/TestPictures.h"
 

@@ -1,4 +1,4 @@
-#include "history/HistoryActions.h"
+#include "forms/HistoryActions.h"
 
 #include <QAction>
 #include <QKeySequence>
