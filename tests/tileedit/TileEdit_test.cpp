@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "image/PixelRows.h"
 #include "render/ReferenceComposition.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -31,13 +30,6 @@ using namespace test_pictures;
 namespace {
 
 // ---- Helpers ----------------------------------------------------------------
-
-// The editor with its map open to the tests.
-class TTestEdit : public TTileEdit {
- public:
-  using TTileEdit::TTileEdit;
-  TPngImage& Map() { return MutableTileMap(); }
-};
 
 constexpr TColor Green = RGB(0, 255, 0), Blue = RGB(0, 0, 255);
 
@@ -67,28 +59,27 @@ std::vector<uint8_t> Alphas(const TPngImage& AMap) {
   return alphas;
 }
 
+// Alpha 128 but for a clear column 0.
+uint8_t ClearColumn0(int32_t X, int32_t) { return X == 0 ? 0 : 128; }
+
 // An editor in a window with room around it, zoomed so that one map pixel
 // is 4 x 4 control pixels; its alpha map up to date.
 struct TShownEditor {
   QWidget Window;
-  TTestEdit* Editor = new TTestEdit(&Window);
+  TTileEdit* Editor = new TTileEdit(&Window);
 
   // An 8 x 4 map in tiles of 4, white, alpha 128 but for a clear column 0.
   TShownEditor()
-      : TShownEditor(std::vector<std::string>(4, "........"),
-                     [](int32_t X, int32_t) -> uint8_t { return X == 0 ? 0 : 128; }, 4) {}
+      : TShownEditor(std::vector<std::string>(4, "........"), ClearColumn0, 4) {}
   // A map of the letters of AColours in tiles of ATileSize, its alpha by AAlpha.
   TShownEditor(const std::vector<std::string>& AColours, const TAlphaRule& AAlpha, int32_t ATileSize) {
     const int32_t width = static_cast<int32_t>(AColours[0].size()), height = static_cast<int32_t>(AColours.size());
     Window.resize(std::max(300, width * 4 + 40), std::max(200, height * 4 + 40));
     Editor->move(20, 20);
     Editor->NewTileMap(ATileSize, width / ATileSize, height / ATileSize);
+    const auto map = MakeImage(width, height, [&](int32_t X, int32_t Y) { return ColourOf(AColours[Y][X]); }, AAlpha);
+    Editor->SetTileMap(*map, width / ATileSize, height / ATileSize);
     Editor->SetAllowSelecting(false);
-    for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = 0; x < width; ++x) {
-        Editor->Map().SetPixel(x, y, ColourOf(AColours[y][x]));
-        Editor->Map().AlphaScanline(y)[x] = AAlpha(x, y);
-      }
     Editor->CopyAlphaToBackMap(0, 0, width, height);
     Editor->SetScale(4);
     Window.show();
@@ -185,8 +176,7 @@ TEST(TileEditPen, DoubleClickSetsBothPixels) {
 
 // The picker stays the tool: every click picks again and tells.
 TEST(TileEditPick, ColourPickerTakesThePixelsColourAndTells) {
-  TShownEditor shown;
-  shown.Editor->Map().SetPixel(2, 1, Blue);
+  TShownEditor shown({"........", "..B.....", "........", "........"}, ClearColumn0, 4);
   shown.Editor->SetEditTool(teColorPick);
   std::vector<TColor> told;
   shown.Editor->SetOnColorChange([&](QObject* ASender) {
@@ -230,10 +220,11 @@ class TileEditPastTheEdge : public testing::TestWithParam<TPastEdgeCase> {};
 
 TEST_P(TileEditPastTheEdge, ActsAsForAPointOutsideTheMap) {
   const TPastEdgeCase& c = GetParam();
-  TShownEditor shown;
-  TTestEdit& editor = *shown.Editor;
+  TShownEditor shown(
+      std::vector<std::string>(4, "........"),
+      [](int32_t X, int32_t Y) -> uint8_t { return X == 7 && Y == 2 ? 77 : ClearColumn0(X, Y); }, 4);
+  TTileEdit& editor = *shown.Editor;
   editor.SetScale(8);
-  editor.Map().AlphaScanline(2)[7] = 77;
   editor.SetEditTool(c.Tool);
   editor.SetForeGroundColor(Green);
   editor.SetAlpha(200);
@@ -265,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Whatever the tools changed, the next refresh shows exactly that.
 TEST(TileEditStroke, EveryChangeShowsAtTheNextRefresh) {
   TShownEditor shown;
-  TTestEdit& editor = *shown.Editor;
+  TTileEdit& editor = *shown.Editor;
   const auto expectShown = [&] {
     editor.Refresh();
     const QImage expected = ReferenceScreen(
@@ -289,7 +280,7 @@ TEST(TileEditStroke, EveryChangeShowsAtTheNextRefresh) {
 // with the left button pressed elsewhere draws nothing.
 TEST(TileEditStroke, ReleaseOutsideEndsTheStroke) {
   TShownEditor shown;
-  TTestEdit& editor = *shown.Editor;
+  TTileEdit& editor = *shown.Editor;
   TMouse mouse(editor);
   mouse.Press(TShownEditor::At(1, 1));
   mouse.Move(TShownEditor::At(3, 1));
@@ -326,7 +317,7 @@ TEST(TileEditStroke, MoveWithoutTheButtonHeldDrawsNothing) {
 // stroke goes on from where it was.
 TEST(TileEditStroke, FailingSegmentShowsWumsAndKeepsTheStroke) {
   TShownEditor shown;
-  TTestEdit& editor = *shown.Editor;
+  TTileEdit& editor = *shown.Editor;
   TErrorLog errors;
   std::vector<QString> boxes;
   TMouse mouse(editor);
@@ -356,12 +347,16 @@ namespace {
 
 // An editor of an 8 x 4 map whose alpha is 10 * x + y + 1, its alpha map grey 0.
 struct TAlphaMaps {
-  TTestEdit Editor{nullptr};
+  TTileEdit Editor{nullptr};
 
   TAlphaMaps() {
     Editor.NewTileMap(4, 2, 1);
-    for (int32_t y = 0; y < 4; ++y)
-      for (int32_t x = 0; x < 8; ++x) Editor.Map().AlphaScanline(y)[x] = static_cast<uint8_t>(10 * x + y + 1);
+    Show([](int32_t X, int32_t Y) { return static_cast<uint8_t>(10 * X + Y + 1); });
+  }
+  // A white map of the same size, its alpha by AAlpha; the alpha map stays.
+  void Show(const TAlphaRule& AAlpha) {
+    const auto map = MakeImage(8, 4, [](int32_t, int32_t) { return clWhite; }, AAlpha);
+    Editor.SetTileMap(*map, 2, 1);
   }
   // The grey level of the alpha map at (X, Y); every channel must agree.
   int Grey(int32_t X, int32_t Y) const {
@@ -420,7 +415,7 @@ TEST_P(TileEditBackMapToAlpha, CopiesTheClippedInclusiveRectangle) {
   const TAlphaCopyCase& c = GetParam();
   TAlphaMaps maps;
   maps.Editor.CopyAlphaToBackMap(0, 0, 8, 4);
-  PixelRows::FillAlpha(maps.Editor.Map(), 255);
+  maps.Show(Opaque);
   maps.Editor.CopyBackmapToAlpha(c.Corners.Left, c.Corners.Top, c.Corners.Right, c.Corners.Bottom);
   EXPECT_EQ(maps.Where([&](int32_t X, int32_t Y) { return maps.Editor.TileMap().AlphaScanline(Y)[X] != 255; }),
             c.Copied);
@@ -441,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TileEditAlphaLine, CopiesTheWholeAlphaMapAfterTheLine) {
   TAlphaMaps maps;
   maps.Editor.CopyAlphaToBackMap(0, 0, 8, 4);
-  PixelRows::FillAlpha(maps.Editor.Map(), 3);
+  maps.Show([](int32_t, int32_t) -> uint8_t { return 3; });
   maps.Editor.DrawAlphaLine(1, 2, 4, 2, 99);
   const TPngImage& map = maps.Editor.TileMap();
   for (int32_t y = 0; y < 4; ++y)
@@ -522,7 +517,7 @@ std::vector<uint8_t> Pixels(const TPngImage& AMap) {
 // the drag then draws nothing more. A new map starts with no steps.
 TEST(TileEditUndoHistory, UndoDuringADragEndsTheStroke) {
   TShownEditor shown;
-  TTestEdit& editor = *shown.Editor;
+  TTileEdit& editor = *shown.Editor;
   const std::vector<uint8_t> before = Pixels(editor.TileMap());
   TMouse mouse(editor);
   mouse.Press(TShownEditor::At(1, 1));
