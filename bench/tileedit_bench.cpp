@@ -166,7 +166,7 @@ void UndoRedoStrokeStep(benchmark::State& AState, TImagePlane APlane) {
       std::memset(map.AlphaScanline(y) + row.Left, 255, StepSize);
     }
   }
-  editor.History().Push(std::make_unique<TStrokeStep>(editor, "Pen", colour.Take(map), alpha.Take(map)));
+  editor.History().Push(std::make_unique<TStrokeStep>(editor.Session(), "Pen", colour.Take(map), alpha.Take(map)));
   UndoAndRedo(AState, editor);
 }
 

@@ -1,12 +1,12 @@
 #include "tileedit/FillStep.h"
 
-#include "tileedit/TileEdit.h"
+#include "tileedit/PaintSession.h"
 
-TFillStep::TFillStep(TTileEdit& AEditor, const QString& AText, TSpanList AFilled, TColor ABefore, TColor AAfter)
-    : TUndoStep(AText), FEditor(AEditor), FFilled(std::move(AFilled)), FBefore(ABefore), FAfter(AAfter) {
+TFillStep::TFillStep(TPaintSession& ASession, const QString& AText, TSpanList AFilled, TColor ABefore, TColor AAfter)
+    : TUndoStep(AText), FSession(ASession), FFilled(std::move(AFilled)), FBefore(ABefore), FAfter(AAfter) {
   FFilled.Compact();
 }
 
-void TFillStep::Undo() { FEditor.PaintSpans(FFilled, FBefore); }
+void TFillStep::Undo() { FSession.PaintSpans(FFilled, FBefore); }
 
-void TFillStep::Redo() { FEditor.PaintSpans(FFilled, FAfter); }
+void TFillStep::Redo() { FSession.PaintSpans(FFilled, FAfter); }

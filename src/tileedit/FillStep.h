@@ -4,14 +4,14 @@
 #include "tileedit/SpanList.h"
 #include "history/UndoStep.h"
 
-class TTileEdit;
+class TPaintSession;
 
-// A fill of the editor as an undo step. A fill turns pixels of one colour
+// A fill of a paint session as an undo step. A fill turns pixels of one colour
 // into another, on the colour plane only, so the step keeps no pixels: the
 // spans it filled and the two colours. Pushed once the fill is done.
 class TFillStep : public TUndoStep {
  public:
-  TFillStep(TTileEdit& AEditor, const QString& AText, TSpanList AFilled, TColor ABefore, TColor AAfter);
+  TFillStep(TPaintSession& ASession, const QString& AText, TSpanList AFilled, TColor ABefore, TColor AAfter);
 
   size_t Bytes() const override { return FFilled.Bytes(); }
 
@@ -21,7 +21,7 @@ class TFillStep : public TUndoStep {
   void Free() override { FFilled.Free(); }
 
  private:
-  TTileEdit& FEditor;
+  TPaintSession& FSession;
   TSpanList FFilled;
   TColor FBefore, FAfter;
 };

@@ -15,12 +15,12 @@ void TStrokeRecorder::SaveAlpha(const TPngImage& AMap, const TSpan& ASpan) {
   if (FRecording) FAlpha.Save(AMap, ASpan);
 }
 
-std::unique_ptr<TStrokeStep> TStrokeRecorder::End(TTileEdit& AEditor, const TPngImage& AMap) {
+std::unique_ptr<TStrokeStep> TStrokeRecorder::End(TPaintSession& ASession, const TPngImage& AMap) {
   if (!FRecording) return nullptr;
   FRecording = false;
   TSavedPixels colour = FColour.Take(AMap), alpha = FAlpha.Take(AMap);
   if (colour.Empty() && alpha.Empty()) return nullptr;
-  return std::make_unique<TStrokeStep>(AEditor, FName, std::move(colour), std::move(alpha));
+  return std::make_unique<TStrokeStep>(ASession, FName, std::move(colour), std::move(alpha));
 }
 
 void TStrokeRecorder::Cancel() {

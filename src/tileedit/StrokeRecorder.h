@@ -8,9 +8,9 @@
 #include "tileedit/StrokeStep.h"
 
 class TPngImage;
-class TTileEdit;
+class TPaintSession;
 
-// Records a stroke of the editor as it is drawn: each plane of the map is
+// Records a stroke of a paint session as it is drawn: each plane of the map is
 // saved where the stroke is about to write, before it first writes there.
 // The alpha map needs nothing of its own: it follows the map's alpha.
 class TStrokeRecorder {
@@ -22,9 +22,9 @@ class TStrokeRecorder {
   // recording.
   void SaveColour(const TPngImage& AMap, const TSpan& ASpan);
   void SaveAlpha(const TPngImage& AMap, const TSpan& ASpan);
-  // Ends the recording: the stroke as a step of AEditor, whose map is AMap;
+  // Ends the recording: the stroke as a step of ASession, whose map is AMap;
   // none when it changed nothing or nothing was recorded.
-  std::unique_ptr<TStrokeStep> End(TTileEdit& AEditor, const TPngImage& AMap);
+  std::unique_ptr<TStrokeStep> End(TPaintSession& ASession, const TPngImage& AMap);
   void Cancel();
 
  private:

@@ -1,13 +1,13 @@
 #include "tileedit/StrokeStep.h"
 
-#include "tileedit/TileEdit.h"
+#include "tileedit/PaintSession.h"
 
-TStrokeStep::TStrokeStep(TTileEdit& AEditor, const QString& AText, TSavedPixels AColour, TSavedPixels AAlpha)
-    : TUndoStep(AText), FEditor(AEditor), FColour(std::move(AColour)), FAlpha(std::move(AAlpha)) {}
+TStrokeStep::TStrokeStep(TPaintSession& ASession, const QString& AText, TSavedPixels AColour, TSavedPixels AAlpha)
+    : TUndoStep(AText), FSession(ASession), FColour(std::move(AColour)), FAlpha(std::move(AAlpha)) {}
 
-void TStrokeStep::Undo() { FEditor.ExchangePixels(FColour, FAlpha); }
+void TStrokeStep::Undo() { FSession.ExchangePixels(FColour, FAlpha); }
 
-void TStrokeStep::Redo() { FEditor.ExchangePixels(FColour, FAlpha); }
+void TStrokeStep::Redo() { FSession.ExchangePixels(FColour, FAlpha); }
 
 void TStrokeStep::Free() {
   FColour.Free();

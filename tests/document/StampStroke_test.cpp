@@ -11,8 +11,6 @@ namespace {
 
 using TMode = TStampStroke::TMode;
 
-bool operator==(const TPoint& A, const TPoint& B) { return A.X == B.X && A.Y == B.Y; }
-
 struct TStrokeCase {
   const char* Name;
   TMode Mode;
@@ -35,7 +33,9 @@ TEST_P(StampStroke, StampsEachPlaceOfItsLatticeOnceInPathOrder) {
     for (const TPoint& place : stroke.DragTo(point)) stamped.push_back(place);
   for (const TPoint& place : stroke.Release(c.OverView)) stamped.push_back(place);
   EXPECT_EQ(stamped, c.Stamped);
-  if (c.Mode == TMode::Fill) EXPECT_EQ(stroke.Rectangle(), c.Rectangle);
+  if (c.Mode == TMode::Fill) {
+    EXPECT_EQ(stroke.Rectangle(), c.Rectangle);
+  }
 }
 
 constexpr TRect Tile{20, 10, 30, 20};  // column 2, row 1

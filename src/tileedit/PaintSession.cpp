@@ -1,0 +1,300 @@
+#include "tileedit/PaintSession.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "history/UndoHistory.h"
+#include "image/ByteShuffleClones.h"
+#include "image/Canvas.h"
+#include "image/LineSpans.h"
+#include "image/PixelRows.h"
+#include "image/Rects.h"
+#include "rtl/Checked.h"
+#include "rtl/Errors.h"
+#include "tileedit/FillStep.h"
+#include "tileedit/SavedPixels.h"
+#include "tileedit/SpanList.h"
+
+namespace {
+
+// AValue clamped into 0 .. ALength - 1 (0 for an empty length).
+int32_t ClampInto(int32_t AValue, int32_t ALength) { return std::max(0, std::min(AValue, ALength - 1)); }
+
+// ADest[i] := AGrey[3 * i], the blue bytes of a row of grey pixels, for i
+// below ACount.
+void CopyBlueBytes(const uint8_t* AGrey, uint8_t* ADest, size_t ACount) {
+  for (size_t i = 0; i < ACount; ++i) ADest[i] = AGrey[3 * i];
+}
+
+// Pixels compared at once while looking for the next difference.
+constexpr int32_t CompareBlock = 32;
+
+// True when AAlpha[i] differs from AGrey[3 * i] for some i below CompareBlock.
+inline bool BlockDiffers(const uint8_t* AGrey, const uint8_t* AAlpha) {
+  uint8_t differ = 0;
+  for (int32_t i = 0; i < CompareBlock; ++i) differ |= AAlpha[i] ^ AGrey[3 * i];
+  return differ != 0;
+}
+
+// The first x in [AX, AEnd) where AAlpha[x] differs from AGrey[3 * x], the
+// blue byte of a grey pixel; AEnd when none does. Most rows agree
+// throughout, so whole blocks are compared first.
+BYTE_SHUFFLE_CLONES int32_t NextDifference(const uint8_t* AGrey, const uint8_t* AAlpha, int32_t AX, int32_t AEnd) {
+  while (AEnd - AX >= CompareBlock && !BlockDiffers(AGrey + size_t(AX) * 3, AAlpha + AX)) AX += CompareBlock;
+  while (AX < AEnd && AAlpha[AX] == AGrey[size_t(AX) * 3]) ++AX;
+  return AX;
+}
+
+// The first x in [AX, AEnd) where AAlpha[x] agrees with AGrey[3 * x]; AEnd
+// when none does.
+int32_t NextAgreement(const uint8_t* AGrey, const uint8_t* AAlpha, int32_t AX, int32_t AEnd) {
+  while (AX < AEnd && AAlpha[AX] != AGrey[size_t(AX) * 3]) ++AX;
+  return AX;
+}
+
+// The blue, green and red bytes of AGrey[i] := AAlpha[i], for i below ACount.
+BYTE_SHUFFLE_CLONES void SpreadGrey(const uint8_t* __restrict AAlpha, uint8_t* __restrict AGrey, size_t ACount) {
+  for (size_t i = 0; i < ACount; ++i) AGrey[3 * i] = AGrey[3 * i + 1] = AGrey[3 * i + 2] = AAlpha[i];
+}
+
+// AValue as an int32, the ends of the range where it lies beyond them.
+int32_t Saturated(int64_t AValue) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Whether every pixel of ASpans is fully transparent in AMap: colour
+// written there shows nothing.
+bool AllTransparent(const TPngImage& AMap, const TSpanList& ASpans) {
+  if (ASpans.Empty() || !AMap.Transparent()) return false;
+  for (const TSpan& span : ASpans.Spans()) {
+    const uint8_t* alpha = AMap.AlphaScanline(span.Y);
+    if (std::any_of(alpha + span.Left, alpha + span.Right, [](uint8_t AAlpha) { return AAlpha != 0; }))
+      return false;
+  }
+  return true;
+}
+
+// AImage's alpha at (AX, AY) clamped into the image.
+uint8_t GetAlphaAt(const TPngImage& AImage, int32_t AX, int32_t AY) {
+  if (AImage.Width() <= 0 || AImage.Height() <= 0 || !AImage.Transparent())
+    throw Exception("The image has no alpha to pick");
+  const int32_t x = ClampInto(AX, AImage.Width());
+  rtl::CheckColumn(x);
+  return AImage.AlphaScanline(ClampInto(AY, AImage.Height()))[x];
+}
+
+bool DrawsStrokes(TEditTool ATool) { return ATool == tePen || ATool == teErase || ATool == teAlphaPen; }
+
+// What "Undo" and "Redo" name a step of the tool.
+QString StepName(TEditTool ATool) {
+  switch (ATool) {
+    case tePen: return "Pen";
+    case teFill: return "Fill";
+    case teErase: return "Erase";
+    case teAlphaPen: return "Alpha Pen";
+    case teColorPick:
+    case teAlphaPick: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+TPaintSession::TPaintSession(TPaintTarget& ATarget, TUndoHistory& AHistory, TPaintEvents AEvents, int32_t AWidth,
+                             int32_t AHeight)
+    : FTarget(ATarget),
+      FHistory(AHistory),
+      FEvents(std::move(AEvents)),
+      FAlphaMap(std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, AWidth, AHeight)) {}
+
+TPaintSession::~TPaintSession() = default;
+
+void TPaintSession::NewMap(int32_t AWidth, int32_t AHeight) {
+  FAlphaMap->SetSize(AWidth, AHeight);
+  FRecorder.Cancel();
+  FHistory.Clear();
+}
+
+// Cut to the map as well: a map replaced without NewMap may be smaller.
+void TPaintSession::CopyAlphaToBackMap(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2) {
+  const TPngImage& map = FTarget.PaintedMap();
+  TPngImage& grey = *FAlphaMap;
+  const int32_t x1 = ClampInto(AX1, grey.Width()), x2 = std::min(ClampInto(AX2, grey.Width()), map.Width() - 1);
+  const int32_t y1 = ClampInto(AY1, grey.Height()), y2 = std::min(ClampInto(AY2, grey.Height()), map.Height() - 1);
+  if (x2 < x1 || y2 < y1) return;
+  rtl::CheckColumn(x2);
+  for (int32_t y = y1; y <= y2; ++y)
+    SpreadGrey(map.AlphaScanline(y) + x1, grey.Scanline(y) + size_t(x1) * 3, size_t(x2 - x1) + 1);
+}
+
+// Only the pixels whose alpha really changes are written, saved first for
+// the stroke being recorded, and reported: a stroke changes a few, a stale
+// alpha map may change any.
+void TPaintSession::CopyBackmapToAlpha(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2) {
+  TPngImage& map = FTarget.PaintedMap();
+  const TPngImage& grey = *FAlphaMap;
+  const int32_t x1 = std::max(0, AX1), x2 = std::min({AX2, grey.Width() - 1, map.Width() - 1});
+  const int32_t y1 = std::max(0, AY1), y2 = std::min({AY2, grey.Height() - 1, map.Height() - 1});
+  if (x2 < x1 || y2 < y1) return;
+  rtl::CheckColumn(x2);
+  TRect changed;
+  for (int32_t y = y1; y <= y2; ++y) {
+    const uint8_t* from = grey.Scanline(y);
+    uint8_t* to = map.AlphaScanline(y);
+    for (int32_t left = NextDifference(from, to, x1, x2 + 1); left <= x2;) {
+      const int32_t right = NextAgreement(from, to, left, x2 + 1);
+      FRecorder.SaveAlpha(map, TSpan{y, left, right});
+      CopyBlueBytes(from + size_t(left) * 3, to + left, size_t(right - left));
+      changed = Union(changed, TRect{left, y, right, y + 1});
+      left = NextDifference(from, to, right, x2 + 1);
+    }
+  }
+  FTarget.PaintChanged(changed);
+}
+
+void TPaintSession::DrawAlphaLine(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2, int32_t AAlpha) {
+  TCanvas& canvas = FAlphaMap->Canvas();
+  canvas.Pen.Width = FTarget.PaintedMap().Canvas().Pen.Width;
+  const uint8_t alpha = static_cast<uint8_t>(rtl::CheckRange(AAlpha, 0, 255));
+  canvas.Pen.Color = RGB(alpha, alpha, alpha);
+  canvas.MoveTo(AX1, AY1);
+  canvas.LineTo(AX2, AY2);
+  CopyBackmapToAlpha(0, 0, FAlphaMap->Width() - 1, FAlphaMap->Height() - 1);
+}
+
+void TPaintSession::Undo() {
+  Release();
+  FHistory.Undo();
+}
+
+void TPaintSession::Redo() {
+  Release();
+  FHistory.Redo();
+}
+
+void TPaintSession::PaintSpans(const TSpanList& ASpans, TColor AColor) {
+  TPngImage& map = FTarget.PaintedMap();
+  ASpans.CheckSize(map);
+  for (const TSpan& span : ASpans.Spans()) PixelRows::Fill(map.Scanline(span.Y), span.Left, span.Right, AColor);
+  FTarget.PaintChanged(ASpans.Bounds());
+}
+
+void TPaintSession::ExchangePixels(TSavedPixels& AColour, TSavedPixels& AAlpha) {
+  TPngImage& map = FTarget.PaintedMap();
+  AColour.CheckFits(map);
+  AAlpha.CheckFits(map);
+  AColour.Swap(map);
+  AAlpha.Swap(map);
+  for (const TSpan& span : AAlpha.Spans().Spans()) CopyAlphaToBackMap(span.Left, span.Y, span.Right - 1, span.Y);
+  FTarget.PaintChanged(Union(AColour.Spans().Bounds(), AAlpha.Spans().Bounds()));
+}
+
+void TPaintSession::Record() {
+  if (!FRecorder.Recording()) FRecorder.Begin(StepName(FTool));
+}
+
+void TPaintSession::EndStep() {
+  const TPngImage& map = FTarget.PaintedMap();
+  std::unique_ptr<TStrokeStep> step = FRecorder.End(*this, map);
+  if (!step) return;
+  const bool unseen = step->AlphaSpans().Empty() && AllTransparent(map, step->ColourSpans());
+  FHistory.Push(std::move(step));
+  if (unseen) Tell(FEvents.UnseenPaint);
+}
+
+void TPaintSession::Tell(const std::function<void()>& AEvent) {
+  if (AEvent) AEvent();
+}
+
+// ---- The tools ----
+
+// Every tool starts a stroke; only the pen, the fill and the pickers act at
+// once.
+void TPaintSession::Press(TPoint APoint) {
+  Release();
+  FLastPoint = APoint;
+  FStroking = true;
+  const TPngImage& map = FTarget.PaintedMap();
+  switch (FTool) {
+    case tePen:
+      SetPixel(APoint);
+      break;
+    case teFill:
+      Fill(APoint);
+      break;
+    case teColorPick:
+      FForeGround = map.Pixel(APoint.X, APoint.Y);
+      Tell(FEvents.ColourPicked);
+      break;
+    case teAlphaPick:
+      FAlpha = GetAlphaAt(map, APoint.X, APoint.Y);
+      Tell(FEvents.AlphaPicked);
+      break;
+    case teErase:
+    case teAlphaPen:
+      break;
+  }
+}
+
+void TPaintSession::SetPixel(TPoint APoint) {
+  TPngImage& map = FTarget.PaintedMap();
+  if (!Contains(TRect{0, 0, map.Width(), map.Height()}, APoint)) return;
+  Record();
+  FRecorder.SaveColour(map, TSpan{APoint.Y, APoint.X, APoint.X + 1});
+  map.SetPixel(APoint.X, APoint.Y, FForeGround);
+  FTarget.PaintChanged(TRect{APoint.X, APoint.Y, APoint.X + 1, APoint.Y + 1});
+}
+
+// The fill changes the colour plane only, and only pixels of the pressed
+// colour: its spans and the two colours are all its step needs.
+void TPaintSession::Fill(TPoint APoint) {
+  TPngImage& map = FTarget.PaintedMap();
+  const TColor before = map.Pixel(APoint.X, APoint.Y);
+  TSpanList filled(map);
+  map.Canvas().Brush.Color = FForeGround;
+  map.Canvas().FloodFill(APoint.X, APoint.Y, before, [&](const TSpan& ASpan) { filled.Add(ASpan); });
+  if (filled.Empty()) return;
+  FTarget.PaintChanged(filled.Bounds());
+  const TColor after = map.Pixel(APoint.X, APoint.Y);
+  const bool unseen = AllTransparent(map, filled);
+  FHistory.Push(std::make_unique<TFillStep>(*this, StepName(teFill), std::move(filled), before, after));
+  if (unseen) Tell(FEvents.UnseenPaint);
+}
+
+bool TPaintSession::Drawing() const { return FStroking && DrawsStrokes(FTool); }
+
+// Lines of width 1 leave their end undrawn, so segments join without gaps.
+// The canvas draws exactly the line's spans, which are saved first.
+void TPaintSession::MoveTo(TPoint APoint) {
+  if (!Drawing()) return;
+  TPngImage& map = FTarget.PaintedMap();
+  TCanvas& canvas = map.Canvas();
+  if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
+  Record();
+  if (FTool == teAlphaPen) {
+    DrawAlphaLine(FLastPoint.X, FLastPoint.Y, APoint.X, APoint.Y, FAlpha);
+  } else {
+    canvas.Pen.Color = FTool == tePen ? FForeGround : FBackGround;
+    LineSpans(FLastPoint, APoint, canvas.Pen.Width, canvas.ClipRect(),
+              [&](const TSpan& ASpan) { FRecorder.SaveColour(map, ASpan); });
+    canvas.MoveTo(FLastPoint.X, FLastPoint.Y);
+    canvas.LineTo(APoint.X, APoint.Y);
+    LineChanged(FLastPoint, APoint);
+  }
+  FLastPoint = APoint;
+}
+
+// The segment's bounding box grown by the pen's width on every side.
+void TPaintSession::LineChanged(TPoint AFrom, TPoint ATo) {
+  const int64_t reach = std::max(1, FTarget.PaintedMap().Canvas().Pen.Width);
+  FTarget.PaintChanged(TRect{Saturated(int64_t{std::min(AFrom.X, ATo.X)} - reach),
+                             Saturated(int64_t{std::min(AFrom.Y, ATo.Y)} - reach),
+                             Saturated(int64_t{std::max(AFrom.X, ATo.X)} + reach + 1),
+                             Saturated(int64_t{std::max(AFrom.Y, ATo.Y)} + reach + 1)});
+}
+
+void TPaintSession::Release() {
+  FStroking = false;
+  EndStep();
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "image/PngImage.h"
+#include "image/Types.h"
+#include "tileedit/PaintTarget.h"
+#include "tileedit/StrokeRecorder.h"
+
+class TSavedPixels;
+class TSpanList;
+class TUndoHistory;
+
+// The editor's tool, one byte.
+enum TEditTool : uint8_t { tePen, teFill, teErase, teColorPick, teAlphaPen, teAlphaPick };
+
+// What a session tells its holder: the colour picker changed the
+// foreground colour, the alpha picker the alpha, or a stroke or a fill
+// changed colours only where the map's alpha is 0, so that it shows nothing.
+struct TPaintEvents {
+  std::function<void()> ColourPicked, AlphaPicked, UnseenPaint;
+};
+
+// The paint tools over a map, without any widget: a press with the pen sets
+// the pixel, the fill floods the area of the pressed colour, the pickers
+// take the colour or the alpha there; a move while pressed with the pen, the
+// eraser or the alpha pen draws a line PenSize() wide from the last point.
+// Pen, fill and eraser paint the map's colour plane only; the alpha pen
+// draws grey levels on the alpha map, whose blue bytes then become the
+// map's whole alpha plane. Coordinates are map pixels; a point past the map
+// sets nothing, fills nothing and picks black or the nearest edge's alpha.
+//
+// Every edit is a step of the history: a stroke from press to release (pen,
+// eraser, alpha pen), a fill. The tools record what they change as they
+// change it: a stroke keeps the pixels it changed, saved before it first
+// wrote them, a fill the spans it filled and their colour. An edit that
+// changed nothing makes no step. The steps refer to the session: none is
+// undone or redone once it is gone.
+class TPaintSession {
+ public:
+  // The alpha map starts AWidth x AHeight; its content means nothing until
+  // CopyAlphaToBackMap.
+  TPaintSession(TPaintTarget& ATarget, TUndoHistory& AHistory, TPaintEvents AEvents, int32_t AWidth,
+                int32_t AHeight);
+  ~TPaintSession();
+
+  // The map was replaced by a new one of AWidth x AHeight: the alpha map
+  // takes that size, a stroke in progress is dropped, the history is cleared.
+  void NewMap(int32_t AWidth, int32_t AHeight);
+
+  // Begins a stroke at APoint, ending any before; the pen, the fill and the
+  // pickers act at once.
+  void Press(TPoint APoint);
+  // While a stroke of the pen, the eraser or the alpha pen is drawn, a line
+  // from the last point to APoint. A line that fails leaves the stroke as it
+  // was, to go on from the same point.
+  void MoveTo(TPoint APoint);
+  // Ends the stroke; its step goes into the history.
+  void Release();
+  // Whether MoveTo draws now.
+  bool Drawing() const;
+
+  // Both end a stroke in progress first, as its release would: its step is
+  // kept and MoveTo draws nothing more until the next press.
+  void Undo();
+  void Redo();
+
+  // The map's alpha into the alpha map's grey levels over the inclusive
+  // rectangle (AX1, AY1)-(AX2, AY2), each coordinate clamped into the alpha
+  // map: (0, 0, width, height) covers it all.
+  void CopyAlphaToBackMap(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2);
+  // The alpha map's blue bytes into the map's alpha over the inclusive
+  // rectangle (AX1, AY1)-(AX2, AY2), cut to the images.
+  void CopyBackmapToAlpha(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2);
+  // A line of grey level AAlpha (0..255, else ERangeError after the pen
+  // width is taken over) on the alpha map, as wide as the map's pen, then
+  // the whole alpha map into the map's alpha plane.
+  void DrawAlphaLine(int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2, int32_t AAlpha);
+  // The grey picture of the map's alpha the alpha pen draws on.
+  const TPngImage& AlphaMap() const { return *FAlphaMap; }
+
+  // The steps write back through these, so that the alpha map and the
+  // holder follow. Both raise ERangeError, with nothing written, when the
+  // map's size has changed since the step was made.
+  // The spans' pixels of the map's colour plane := AColor.
+  void PaintSpans(const TSpanList& ASpans, TColor AColor);
+  // The pixels kept in AColour and AAlpha trade places with the map's; the
+  // alpha map takes the map's alpha where it changed, so that the alpha pen
+  // goes on from the restored alpha.
+  void ExchangePixels(TSavedPixels& AColour, TSavedPixels& AAlpha);
+
+  TEditTool Tool() const { return FTool; }
+  void SetTool(TEditTool Value) { FTool = Value; }
+  TColor BackGround() const { return FBackGround; }
+  void SetBackGround(TColor Value) { FBackGround = Value; }
+  TColor ForeGround() const { return FForeGround; }
+  void SetForeGround(TColor Value) { FForeGround = Value; }
+  uint8_t Alpha() const { return FAlpha; }
+  void SetAlpha(uint8_t Value) { FAlpha = Value; }
+  // Negative sizes leave the map's pen as it is.
+  int32_t PenSize() const { return FPenSize; }
+  void SetPenSize(int32_t Value) { FPenSize = Value; }
+
+ private:
+  // The fill's press at APoint, and its step.
+  void Fill(TPoint APoint);
+  // The pen's press at APoint.
+  void SetPixel(TPoint APoint);
+  // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
+  void LineChanged(TPoint AFrom, TPoint ATo);
+  // Called before a stroke changes the map: begins recording a step of the
+  // current tool unless one is open.
+  void Record();
+  // Closes the open step, if any, into the history.
+  void EndStep();
+  static void Tell(const std::function<void()>& AEvent);
+
+  TPaintTarget& FTarget;
+  TUndoHistory& FHistory;
+  const TPaintEvents FEvents;
+  std::unique_ptr<TPngImage> FAlphaMap;
+  TEditTool FTool = tePen;
+  TColor FBackGround = clWhite;
+  TColor FForeGround = clBlack;
+  uint8_t FAlpha = 255;
+  int32_t FPenSize = 1;
+  TPoint FLastPoint;  // where the next line starts
+  bool FStroking = false;  // a press began a stroke that has not ended
+  TStrokeRecorder FRecorder;
+};
