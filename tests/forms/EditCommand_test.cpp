@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "document/MapDocument.h"
+#include "document/Recovery.h"
 #include "forms/ApplicationForms.h"
 #include "forms/ColorPanel.h"
 #include "forms/EditForm.h"
@@ -266,5 +273,42 @@ TEST_P(EditOfAPartialTile, FailsBeforeAnythingChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, EditOfAPartialTile, testing::Values(QPoint(245, 5), QPoint(5, 245)));
+
+// The first run is a child process that dies in the paint editor with the
+// sample painted and not written back, once its copy holds it (copies are
+// written every millisecond); the next start finds the map with the block
+// as painted and the rest as it was.
+TEST_F(EditCommand, ACrashInTheEditorLeavesACopyWithTheBlockAsPainted) {
+  const std::unique_ptr<TPngImage> expected = WithSample(*Pattern, 32, 16);
+  const pid_t child = fork();
+  if (child == 0) {
+    TRecovery& recovery = Form1->Document().Recovery();
+    recovery.SetInterval(std::chrono::milliseconds(1));
+    Edit([&](QWidget& AWindow) {
+      PaintSample(AWindow);
+      const bool copied = QTest::qWaitFor([&] {
+        recovery.WaitForWrite();
+        TPngImage copy;
+        return Guarded([&] { copy.LoadFromFile(recovery.CopyFile().toStdString()); }) && SamePixels(copy, *expected);
+      });
+      std::_Exit(copied ? 0 : 1);
+    });
+    std::_Exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  TRecovery nextStart([] { return TRecovery::TCopy{TMapState{}}; });
+  bool restored = false;
+  nextStart.OfferRestore(
+      [&](const TMapState& AMap, const QDateTime&) {
+        restored = SamePixels(*AMap.Map, *expected);
+        return true;
+      },
+      [](const QString&, const QString&) { return false; });
+  EXPECT_TRUE(restored);
+  EXPECT_TRUE(SamePixels(Preview(), *Pattern));
+}
 
 }  // namespace
