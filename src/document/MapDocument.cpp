@@ -42,8 +42,7 @@ void KeepGridWithin(TMapState& AState) {
 TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QObject* AOwner)
     : QObject(AOwner),
       FView(AView),
-      FRecovery(std::make_unique<TRecovery>(
-          [this] { return TRecovery::TCopy{CopyMapState(), FFileStamps.Noted(FFileName)}; }, ARecoveryFolder)) {
+      FRecovery(std::make_unique<TRecovery>([this] { return RecoveryCopy(); }, ARecoveryFolder)) {
   connect(&FHistory, &TUndoHistory::Changed, this, [this] { Guarded([this] { HistoryChanged(); }); });
 }
 
@@ -244,8 +243,29 @@ void TMapDocument::SetFileName(const QString& AFileName) {
 
 void TMapDocument::HistoryChanged() {
   const bool modified = !FHistory.IsClean();
-  modified ? FRecovery->MapChanged() : FRecovery->MapUnmodified();
-  if (modified == FModified) return;
-  FModified = modified;
-  emit ModifiedChanged(FModified);
+  const bool was = std::exchange(FModified, modified);
+  UpdateRecovery();
+  if (modified != was) emit ModifiedChanged(FModified);
+}
+
+void TMapDocument::SetPendingEdit(TPendingSource ASource) {
+  FPendingSource = std::move(ASource);
+  UpdateRecovery();
+}
+
+void TMapDocument::PendingEditChanged() { UpdateRecovery(); }
+
+std::optional<TMapDocument::TPendingEdit> TMapDocument::PendingEdit() const {
+  return FPendingSource ? FPendingSource() : std::nullopt;
+}
+
+TRecovery::TCopy TMapDocument::RecoveryCopy() const {
+  TRecovery::TCopy copy{CopyMapState(), FFileStamps.Noted(FFileName)};
+  if (const std::optional<TPendingEdit> pending = PendingEdit())
+    CopyBlock(*pending->Pixels, TPoint{0, 0}, 1.0, *copy.State.Map, pending->Rect);
+  return copy;
+}
+
+void TMapDocument::UpdateRecovery() {
+  FModified || PendingEdit() ? FRecovery->MapChanged() : FRecovery->MapUnmodified();
 }

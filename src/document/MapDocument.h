@@ -28,7 +28,9 @@
 //
 // The map is modified while the history is away from its clean state, which
 // New, Open and a save set; a map restored from a recovery copy has none.
-// While it is modified the recovery keeps a copy of it.
+// While it is modified the recovery keeps a copy of it; while work on a
+// block of it is held elsewhere (the paint editor's), not yet written back,
+// the copy holds that block as it stands, modified or not.
 class TMapDocument : public QObject, private TMapHolder {
   Q_OBJECT
 
@@ -50,6 +52,23 @@ class TMapDocument : public QObject, private TMapHolder {
   TRecovery& Recovery() { return *FRecovery; }
   // A copy of the map with its tile size, counts, selection and file name.
   TMapState CopyMapState() const;
+
+  // Work on a block of the map held outside it and not yet written back:
+  // the block's rectangle (map pixels, cut to the map) and its pixels, with
+  // an alpha plane, whose top-left is the rectangle's. Pixels is the
+  // holder's and is read only while the source is called.
+  struct TPendingEdit {
+    TRect Rect;
+    const TPngImage* Pixels;
+  };
+  // The pending work now, or none while the holder has no changes.
+  using TPendingSource = std::function<std::optional<TPendingEdit>()>;
+  // From now on the recovery copy holds ASource's work placed in the map
+  // pixel for pixel, and is kept while there is any, even for a map that is
+  // unmodified; an empty ASource ends that. The map itself is not touched.
+  void SetPendingEdit(TPendingSource ASource);
+  // The pending work has changed since the last copy.
+  void PendingEditChanged();
 
   // ASource's selected block into the map's selected tile, resampled
   // (TTileView::CopySelectedTile) or with its pixels kept (AKeepPixelSize);
@@ -129,6 +148,12 @@ class TMapDocument : public QObject, private TMapHolder {
   void SetFileName(const QString& AFileName);
   // Modified state and recovery as the history stands.
   void HistoryChanged();
+  // The pending work, if any.
+  std::optional<TPendingEdit> PendingEdit() const;
+  // The copy the recovery writes: the map with the pending work in it.
+  TRecovery::TCopy RecoveryCopy() const;
+  // The recovery keeps a copy while the map is modified or work is pending.
+  void UpdateRecovery();
 
   // A drag of the exchange tool, from its press to its release.
   struct TStroke {
@@ -147,5 +172,6 @@ class TMapDocument : public QObject, private TMapHolder {
   QString FFileName;
   bool FModified = false;
   TFileStamps FFileStamps;  // of the files opened and saved
+  TPendingSource FPendingSource;
   std::unique_ptr<TRecovery> FRecovery;
 };

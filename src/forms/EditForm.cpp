@@ -9,10 +9,12 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "document/MapDocument.h"
 #include "forms/HistoryActions.h"
 #include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
 #include "rtl/ErrorHandler.h"
+#include "rtl/ScopeExit.h"
 #include "tileview/ViewNavigator.h"
 #include "trace/Trace.h"
 #include "ui_EditForm.h"
@@ -176,6 +178,22 @@ void TPaintEditor::Undo1Click() {
 
 void TPaintEditor::Redo1Click() {
   Handle("Redo1Click", [this] { Editor->Redo(); });
+}
+
+// The pending work ends only after the write-back, so that a copy is kept
+// without a gap; an editor with no step left (undone) holds no changes.
+void TPaintEditor::EditBlockOf(TMapDocument& ADocument, const TRect& ABlock) {
+  ADocument.SetPendingEdit([this, ABlock]() -> std::optional<TMapDocument::TPendingEdit> {
+    if (Editor->History().IsClean()) return std::nullopt;
+    return TMapDocument::TPendingEdit{ABlock, &Editor->TileMap()};
+  });
+  const QMetaObject::Connection changes = connect(&Editor->History(), &TUndoHistory::Changed, this,
+                                                  [&ADocument] { Guarded([&] { ADocument.PendingEditChanged(); }); });
+  const rtl::TScopeExit ended([&] {
+    disconnect(changes);
+    Guarded([&] { ADocument.SetPendingEdit({}); });
+  });
+  if (exec() == mrOk) ADocument.WriteBack(*Editor);
 }
 
 void TPaintEditor::reject() { done(mrCancel); }

@@ -6,6 +6,7 @@
 
 #include "tileedit/TileEdit.h"
 
+class TMapDocument;
 class TUserSettings;
 class TViewStatus;
 
@@ -36,6 +37,12 @@ class TPaintEditor : public QDialog {
   // the settings lack stays as it is.
   void RestoreSettings(const TUserSettings& ASettings);
   void SaveSettings(TUserSettings& ASettings) const;
+
+  // exec() over the editor's map, the block ABlock (map pixels, as large as
+  // the editor's map) of ADocument's map, which it takes back on mrOk
+  // (TMapDocument::WriteBack). While the window is open, the editor's changes
+  // are pending work of the document, so its recovery copy holds them.
+  void EditBlockOf(TMapDocument& ADocument, const TRect& ABlock);
 
   TTileEdit* Editor = nullptr;  // owned through its parent, the scroll area; made by FormCreate
 

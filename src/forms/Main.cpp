@@ -450,7 +450,8 @@ void TForm1::EditActionExecute() {
     editor.CopyAlphaToBackMap(0, 0, width, height);
     Timer1->setInterval(25);
     const rtl::TScopeExit normalRefresh([this] { Timer1->setInterval(100); });
-    if (paintEditor.exec() == mrOk) FDocument->WriteBack(editor);
+    paintEditor.EditBlockOf(*FDocument,
+                            TRect{block.Left, block.Top, rtl::Add(block.Left, width), rtl::Add(block.Top, height)});
   });
 }
 

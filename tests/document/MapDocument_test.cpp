@@ -78,6 +78,23 @@ class MapDocument : public testing::Test {
     return values;
   }
 
+  // An instance in a child process that runs AWork on its own document of
+  // the Preview, then ends without clean-up, as a crash ends it, once its
+  // recovery copy is written.
+  void CrashedInstance(const std::function<void(TMapDocument&)>& AWork) {
+    const pid_t child = fork();
+    if (child == 0) {
+      auto* crashed = new TMapDocument(Preview, Files.filePath("recovery"));
+      crashed->Recovery().SetClock([this] { return Now; });
+      AWork(*crashed);
+      crashed->Recovery().WaitForWrite();
+      std::_Exit(!testing::Test::HasFailure() && QFile::exists(crashed->Recovery().CopyFile()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
   QTemporaryDir Files;
   TErrorBoxes Errors;
   TTileView Source{nullptr}, Preview{nullptr};
@@ -434,19 +451,11 @@ class MapDocumentRestored : public MapDocument, public testing::WithParamInterfa
  protected:
   // The crashed instance, in a child process that ends without clean-up.
   void CrashAfterAChangeOf(const QString& AFile) {
-    const pid_t child = fork();
-    if (child == 0) {
-      auto* crashed = new TMapDocument(Preview, Files.filePath("recovery"));
-      crashed->Recovery().SetClock([this] { return Now; });
-      crashed->Open(AFile);
+    CrashedInstance([&](TMapDocument& ACrashed) {
+      ACrashed.Open(AFile);
       Now += 61s;
-      crashed->Exchange(Source, Preview.SelectedTile());
-      crashed->Recovery().WaitForWrite();
-      std::_Exit(QFile::exists(crashed->Recovery().CopyFile()) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      ACrashed.Exchange(Source, Preview.SelectedTile());
+    });
   }
 
   // The copy as a version that kept no stamp wrote it.
@@ -503,6 +512,69 @@ TEST_F(MapDocument, TheRecoveryCopyIsKeptWhileTheMapIsModified) {
   EXPECT_TRUE(change([this] { Document.History().Redo(); }));
   EXPECT_FALSE(change([this] { Document.Save(Files.filePath("saved.png")); }));
   EXPECT_FALSE(change([this] { Document.Open(Files.filePath("saved.png")); }));
+}
+
+// A block painted over part of the map elsewhere, not yet written back: its
+// colours and alphas differ from the map's everywhere.
+class MapDocumentPendingEdit : public MapDocument {
+ protected:
+  static TColor BlockColour(int32_t X, int32_t Y) { return RGB(200, X & 255, Y & 255); }
+  static uint8_t BlockAlpha(int32_t X, int32_t Y) { return static_cast<uint8_t>(1 + X + Y); }
+
+  void HoldPendingEdit(TMapDocument& ADocument) {
+    ADocument.SetPendingEdit([this] { return TMapDocument::TPendingEdit{BlockRect, Block.get()}; });
+  }
+  // The map of AFile with the block in place.
+  std::unique_ptr<TPngImage> Expected(const QString& AFile) const {
+    auto map = std::make_unique<TPngImage>();
+    map->LoadFromFile(AFile.toStdString());
+    for (int32_t y = BlockRect.Top; y < BlockRect.Bottom; ++y)
+      for (int32_t x = BlockRect.Left; x < BlockRect.Right; ++x) {
+        map->SetPixel(x, y, Block->Pixel(x - BlockRect.Left, y - BlockRect.Top));
+        map->AlphaScanline(y)[x] = AlphaAt(*Block, x - BlockRect.Left, y - BlockRect.Top);
+      }
+    return map;
+  }
+
+  const TRect BlockRect{16, 32, 48, 48};
+  std::unique_ptr<TPngImage> Block = test_pictures::MakeImage(32, 16, BlockColour, BlockAlpha);
+};
+
+// The instance dies a minute into the editing of an unmodified map; the
+// next start restores the map with the block as it was painted.
+TEST_F(MapDocumentPendingEdit, ACrashDuringAnEditLeavesACopyWithTheBlockAsPainted) {
+  const QString file = Write("map.png", *PatternImage(64, 64));
+  CrashedInstance([&](TMapDocument& ACrashed) {
+    ACrashed.Open(file);
+    Now += 61s;
+    HoldPendingEdit(ACrashed);
+    ASSERT_FALSE(ACrashed.Modified());
+  });
+  Document.OfferRecovery([](const TMapState&, const QDateTime&) { return true; },
+                         [](const QString&, const QString&) { return false; });
+  ASSERT_EQ(Document.FileName(), file);
+  EXPECT_TRUE(SamePixels(Preview.TileMap(), *Expected(file)));
+}
+
+// The pending block keeps a copy of an unmodified map until it ends; the
+// map itself never takes the block.
+TEST_F(MapDocumentPendingEdit, KeepsACopyOnlyWhileTheBlockIsHeld) {
+  const QString file = Write("map.png", *PatternImage(64, 64));
+  Document.Open(file);
+  const auto copied = [this](const std::function<void()>& AChange) {
+    Now += 61s;
+    AChange();
+    Document.Recovery().WaitForWrite();
+    return QFile::exists(Document.Recovery().CopyFile());
+  };
+  EXPECT_TRUE(copied([this] { HoldPendingEdit(Document); }));
+  EXPECT_FALSE(Document.Modified());
+  EXPECT_TRUE(SamePixels(Preview.TileMap(), *PatternImage(64, 64)));
+  EXPECT_TRUE(copied([this] { Document.PendingEditChanged(); }));
+  EXPECT_FALSE(copied([this] { Document.SetPendingEdit({}); }));
+  EXPECT_TRUE(copied([this] { Exchange(); }));
+  EXPECT_TRUE(copied([this] { HoldPendingEdit(Document); }));
+  EXPECT_TRUE(copied([this] { Document.SetPendingEdit({}); }));
 }
 
 }  // namespace

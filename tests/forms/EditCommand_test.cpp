@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QColorDialog>
+#include <QDateTime>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "document/MapDocument.h"
+#include "document/Recovery.h"
 #include "forms/ApplicationForms.h"
 #include "forms/ColorPanel.h"
 #include "forms/EditForm.h"
@@ -266,5 +274,49 @@ TEST_P(EditOfAPartialTile, FailsBeforeAnythingChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, EditOfAPartialTile, testing::Values(QPoint(245, 5), QPoint(5, 245)));
+
+// A child process forked in the paint editor, with the sample painted and
+// not written back, makes one more alpha-pen stroke a minute after the last
+// copy, which writes one, and dies: no event loop runs in it, whose drawing
+// threads a fork leaves behind. The next start finds the map with the block
+// as painted and the rest as it was.
+TEST_F(EditCommand, ACrashInTheEditorLeavesACopyWithTheBlockAsPainted) {
+  constexpr int32_t LastRow = 5, LastFrom = 10, LastTo = 14;
+  std::unique_ptr<TPngImage> expected = WithSample(*Pattern, 32, 16);
+  for (int32_t x = LastFrom; x < LastTo; ++x) expected->AlphaScanline(16 + LastRow)[32 + x] = StrokeAlpha;
+  TRecovery& recovery = Form1->Document().Recovery();
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  recovery.SetClock([now] { return *now; });
+  Edit([&](QWidget& AWindow) {
+    PaintSample(AWindow);
+    const pid_t child = fork();
+    if (child == 0) {
+      *now += std::chrono::minutes(1);
+      TMouse stroke(*PaintEditor->Editor);
+      stroke.Press(QPoint(LastFrom, LastRow));
+      stroke.Move(QPoint(LastTo, LastRow));
+      stroke.Release(QPoint(LastTo, LastRow));
+      recovery.WaitForWrite();
+      std::_Exit(QFile::exists(recovery.CopyFile()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Adopted under a name of its own, before this instance, which shares
+    // the child's, ends its pending work.
+    TRecovery nextStart([] { return TRecovery::TCopy{TMapState{}}; });
+    bool restored = false;
+    nextStart.OfferRestore(
+        [&](const TMapState& AMap, const QDateTime&) {
+          restored = SamePixels(*AMap.Map, *expected);
+          return true;
+        },
+        [](const QString&, const QString&) { return false; });
+    EXPECT_TRUE(restored);
+    AWindow.close();
+  });
+  EXPECT_TRUE(SamePixels(Preview(), *Pattern));
+  EXPECT_FALSE(QFile::exists(recovery.CopyFile()));
+}
 
 }  // namespace
