@@ -17,8 +17,8 @@
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "rtl/ScopeExit.h"
-#include "tileview/GridChunk.h"
-#include "tileview/MapGrid.h"
+#include "image/GridChunk.h"
+#include "image/MapGrid.h"
 #include "tileview/TileView.h"
 
 namespace {

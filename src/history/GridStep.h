@@ -3,7 +3,7 @@
 #include "history/PatchTarget.h"
 #include "history/UndoStep.h"
 #include "image/Types.h"
-#include "render/Checkerboard.h"
+#include "image/TileGrid.h"
 
 // A change of a map's tile grid, with its selection, that leaves every
 // pixel: undo brings back the grid and selection from before the change,

@@ -2,7 +2,7 @@
 
 #include "image/PngImage.h"
 #include "image/Types.h"
-#include "render/Checkerboard.h"
+#include "image/TileGrid.h"
 
 // A map that patch and grid steps change in place, as its holder (a view)
 // lets them: its pixels, its selection, its tile grid. The holder hears of a step's change through

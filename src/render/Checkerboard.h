@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "image/PngImage.h"
+#include "image/TileGrid.h"
 #include "image/Types.h"
 #include "render/AxisSampling.h"
-
-// How a map is divided: CountX x CountY square tiles of TileSize pixels.
-struct TTileGrid {
-  int32_t TileSize = 16;
-  int32_t CountX = 16;
-  int32_t CountY = 16;
-};
 
 // The grey and white board a tile view shows behind its map, AWidth x
 // AHeight pixels. Every row of it is one of three: the upper or lower half

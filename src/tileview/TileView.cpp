@@ -11,7 +11,7 @@
 #include "image/BlockCopy.h"
 #include "image/Canvas.h"
 #include "image/PixelRows.h"
-#include "tileview/GridChunk.h"
+#include "image/GridChunk.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"

@@ -1,4 +1,4 @@
-#include "tileview/GridChunk.h"
+#include "image/GridChunk.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "render/Checkerboard.h"
+#include "image/TileGrid.h"
 
 // The tile grids a map of AWidth x AHeight pixels may have. The grids Open,
 // a restore and Tile Grid give a map have tiles of at least one pixel and

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "image/PngImage.h"
-#include "render/Checkerboard.h"
+#include "image/TileGrid.h"
 
 // The tile grid of a map, carried in its file so that opening the file gives
 // the grid back: the ancillary chunk "bxGd", private to Brixel and safe to

@@ -1,4 +1,4 @@
-#include "tileview/MapGrid.h"
+#include "image/MapGrid.h"
 
 #include <algorithm>
 
