@@ -32,13 +32,6 @@ const TPngImage& Map() {
   return *map;
 }
 
-// The view with its change notice open to the benchmark.
-class TBenchView : public TTileView {
- public:
-  using TTileView::Changed;
-  using TTileView::TTileView;
-};
-
 // A widget of AContent's size in a 1920 x 1080 scroll area, scrolled so
 // that the map's centre is in the middle, shown and painted once.
 struct TMaximised {
@@ -57,12 +50,12 @@ struct TMaximised {
 };
 
 struct TMaximisedView {
-  TBenchView* View = new TBenchView(nullptr);
+  TTileView* View = new TTileView(nullptr);
   float Scale;
   TMaximised Shown;
 
   explicit TMaximisedView(int AZoom) : Scale(AZoom / 100.0f), Shown(Prepared(View, Scale)) { View->Refresh(); }
-  static TBenchView* Prepared(TBenchView* AView, float AScale) {
+  static TTileView* Prepared(TTileView* AView, float AScale) {
     TPngImage map;
     map.Assign(Map());
     AView->SetTileMap(map, MapSize / Tile, MapSize / Tile);

@@ -18,25 +18,20 @@
 #include "BenchRatios.h"
 #include "document/MapDocument.h"
 #include "image/PngImage.h"
-#include "tileview/TileView.h"
+#include "tilemap/TileMapModel.h"
 
 namespace {
 
 constexpr int32_t MapSize = 2048, Tile = 64, Block = 1024;
 constexpr size_t BlockPixels = size_t(Block) * Block, RectangleBytes = BlockPixels * 4;
 
-class TBenchView : public TTileView {
- public:
-  using TTileView::TTileView;
-  void Select(const TRect& ARect) { SetSelectedTile(ARect); }
-};
-
 // A Preview's document with the exchange made, as the main window keeps it;
 // no recovery copy is due while the bench runs.
 struct TExchanged {
-  TBenchView Source{nullptr}, Preview{nullptr};
+  TTileMapModel Source;
   QTemporaryDir RecoveryFolder;
-  TMapDocument Document{Preview, RecoveryFolder.path()};
+  TMapDocument Document{RecoveryFolder.path()};
+  TTileMapModel& Preview = Document.Map();
 
   TExchanged() {
     TPngImage pattern(COLOR_RGBALPHA, 8, MapSize, MapSize);
@@ -47,11 +42,10 @@ struct TExchanged {
     }
     Document.Recovery().SetInterval(std::chrono::hours(24));
     Source.SetTileMap(pattern, MapSize / Tile, MapSize / Tile);
-    Source.Select(TRect{0, 0, Block, Block});
+    Source.SetSelectedTile(TRect{0, 0, Block, Block});
     Preview.NewTileMap(Tile, MapSize / Tile, MapSize / Tile);
-    const TRect selection = Preview.SelectedTile();
-    Preview.Select(TRect{512, 512, 512 + Tile, 512 + Tile});
-    Document.Exchange(Source, selection);
+    Document.Select(TRect{512, 512, 512 + Tile, 512 + Tile});
+    Document.Exchange(Source);
   }
 };
 
@@ -63,9 +57,10 @@ constexpr int32_t StampedMap = 4096;
 // A Preview of 4096 x 4096 1-pixel tiles and a Source with its 1-pixel
 // tile (3, 5) selected, for the exchange tool's strokes.
 struct TStamping {
-  TBenchView Source{nullptr}, Preview{nullptr};
+  TTileMapModel Source;
   QTemporaryDir RecoveryFolder;
-  TMapDocument Document{Preview, RecoveryFolder.path()};
+  TMapDocument Document{RecoveryFolder.path()};
+  TTileMapModel& Preview = Document.Map();
 
   TStamping() {
     Document.Recovery().SetInterval(std::chrono::hours(24));
@@ -75,7 +70,7 @@ struct TStamping {
       std::memset(pattern.AlphaScanline(y), 200, 16);
     }
     Source.SetTileMap(pattern, 16, 16);
-    Source.Select(TRect{3, 5, 4, 6});
+    Source.SetSelectedTile(TRect{3, 5, 4, 6});
     Preview.NewTileMap(1, StampedMap, StampedMap, 8);
   }
   // The map pixel a drag of snaking rows reaches at its stamp AStamp: one
@@ -88,9 +83,8 @@ struct TStamping {
   // A press of the exchange tool on the place of stamp AStamp.
   void Press(int64_t AStamp, TStampStroke::TMode AMode) {
     const TPoint at = PathPoint(AStamp);
-    const TRect before = Preview.SelectedTile();
-    Preview.Select(TRect{at.X, at.Y, at.X + 1, at.Y + 1});
-    Document.BeginStroke(Source, AMode, false, before);
+    Document.Select(TRect{at.X, at.Y, at.X + 1, at.Y + 1});
+    Document.BeginStroke(Source, AMode, false);
   }
 };
 

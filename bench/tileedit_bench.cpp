@@ -28,16 +28,9 @@ namespace {
 
 constexpr int32_t MapSize = 4096, Tile = 16;
 
-// The editor with its map open to the benchmarks.
-class TOpenEdit : public TTileEdit {
- public:
-  using TTileEdit::TTileEdit;
-  TPngImage& Map() { return MutableTileMap(); }
-};
-
 // An editor of a blank 4096 x 4096 map, its alpha map up to date.
 struct TBigEditor {
-  TOpenEdit Editor{nullptr};
+  TTileEdit Editor{nullptr};
 
   TBigEditor() {
     Editor.NewTileMap(Tile, MapSize / Tile, MapSize / Tile);
@@ -136,8 +129,8 @@ void UndoAndRedo(benchmark::State& AState, TTileEdit& AEditor) {
 // The inside of a black frame around (1000, 1000)-(2024, 2024) filled.
 void UndoRedoFillStep(benchmark::State& AState) {
   TBigEditor big;
-  TOpenEdit& editor = big.Editor;
-  TCanvas& canvas = editor.Map().Canvas();
+  TTileEdit& editor = big.Editor;
+  TCanvas& canvas = editor.Model().MutableTileMap().Canvas();
   canvas.Pen.Color = clBlack;
   canvas.Brush.Color = clWhite;
   canvas.Rectangle(StepLeft - 1, StepLeft - 1, StepLeft + StepSize + 1, StepLeft + StepSize + 1);
@@ -153,8 +146,8 @@ void UndoRedoFillStep(benchmark::State& AState) {
 // step it makes is the same.
 void UndoRedoStrokeStep(benchmark::State& AState, TImagePlane APlane) {
   TBigEditor big;
-  TOpenEdit& editor = big.Editor;
-  TPngImage& map = editor.Map();
+  TTileEdit& editor = big.Editor;
+  TPngImage& map = editor.Model().MutableTileMap();
   TPlaneRecorder colour(TImagePlane::Colour), alpha(TImagePlane::Alpha);
   for (int32_t y = StepLeft; y < StepLeft + StepSize; ++y) {
     const TSpan row{y, StepLeft, StepLeft + StepSize};

@@ -21,19 +21,11 @@ namespace {
 
 constexpr int32_t MapSize = TileMapPictureSize, Tile = 16, Visible = 512;
 
-// The view with its change notice and selection open to the benchmark.
-class TBenchView : public TTileView {
- public:
-  using TTileView::TTileView;
-  using TTileView::Changed;
-  void Select(const TRect& ARect) { SetSelectedTile(ARect); }
-};
-
 // A view of the map in a scroll area showing 512 x 512 of it, scrolled
 // into the middle, shown and painted once.
 struct TScrolledMap {
   QScrollArea Area;
-  TBenchView* View = new TBenchView(nullptr);
+  TTileView* View = new TTileView(nullptr);
 
   TScrolledMap() {
     Area.setFrameShape(QFrame::NoFrame);
@@ -41,7 +33,7 @@ struct TScrolledMap {
     Area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Area.resize(Visible, Visible);
     View->SetTileMap(*TileMapPicture(Tile), MapSize / Tile, MapSize / Tile);
-    View->Select(TRect{1808, 1808, 1840, 1840});
+    View->Model().SetSelectedTile(TRect{1808, 1808, 1840, 1840});
     Area.setWidget(View);
     Area.show();
     Area.horizontalScrollBar()->setValue(1800);
@@ -60,7 +52,7 @@ void Repaint(benchmark::State& AState) {
 // exchange alternates between two tiles, so the frame moves each time.
 void RepaintAfterExchange(benchmark::State& AState) {
   TScrolledMap scrolled;
-  TBenchView tile(nullptr);
+  TTileView tile(nullptr);
   tile.NewTileMap(Tile, 1, 1);
   bool right = false;
   for (auto _ : AState) {
@@ -102,12 +94,12 @@ void MemcpyVisiblePixels(benchmark::State& AState) {
 }
 
 void CopyWholeMap(benchmark::State& AState) {
-  TBenchView source(nullptr), target(nullptr);
+  TTileView source(nullptr), target(nullptr);
   source.SetTileMap(*TileMapPicture(Tile), MapSize / Tile, MapSize / Tile);
   target.NewTileMap(Tile, MapSize / Tile, MapSize / Tile);
-  source.Select(TRect{0, 0, MapSize, MapSize});
+  source.Model().SetSelectedTile(TRect{0, 0, MapSize, MapSize});
   for (auto _ : AState) {
-    target.Select(TRect{0, 0, Tile, Tile});
+    target.Model().SetSelectedTile(TRect{0, 0, Tile, Tile});
     target.CopySelectedTile(source);
   }
   if (target.SelectedTile().Right != MapSize) AState.SkipWithError("the copy was cut");

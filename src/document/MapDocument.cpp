@@ -19,7 +19,6 @@
 #include "rtl/ScopeExit.h"
 #include "image/GridChunk.h"
 #include "image/MapGrid.h"
-#include "tileview/TileView.h"
 
 namespace {
 
@@ -39,9 +38,8 @@ void KeepGridWithin(TMapState& AState) {
 
 }  // namespace
 
-TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QObject* AOwner)
+TMapDocument::TMapDocument(const QString& ARecoveryFolder, QObject* AOwner)
     : QObject(AOwner),
-      FView(AView),
       FRecovery(std::make_unique<TRecovery>([this] { return RecoveryCopy(); }, ARecoveryFolder)) {
   connect(&FHistory, &TUndoHistory::Changed, this, [this] { Guarded([this] { HistoryChanged(); }); });
 }
@@ -50,48 +48,51 @@ TMapDocument::TMapDocument(TTileView& AView, const QString& ARecoveryFolder, QOb
 TMapDocument::~TMapDocument() { disconnect(&FHistory, nullptr, this, nullptr); }
 
 TMapState TMapDocument::CopyMapState() const {
-  TMapState state = FView.CopyMapState();
+  TMapState state = FMap.CopyMapState();
   state.FileName = FFileName;
   return state;
 }
 
-void TMapDocument::Exchange(TTileView& ASource, const TRect& ASelectionBefore, bool AKeepPixelSize) {
-  CopyInto(ASource, "Exchange", ASelectionBefore, {AKeepPixelSize});
+void TMapDocument::Select(const TRect& ASelection) {
+  FSelectionBeforeSelect = FMap.SelectedTile();
+  FMap.SetSelectedTile(ASelection);
 }
 
-void TMapDocument::WriteBack(TTileView& AEditor) { CopyInto(AEditor, "Edit", FView.SelectedTile()); }
+void TMapDocument::Exchange(const TTileMapModel& ASource, bool AKeepPixelSize) {
+  CopyInto(ASource, "Exchange", FSelectionBeforeSelect, {AKeepPixelSize});
+}
+
+void TMapDocument::WriteBack(const TTileMapModel& AEditor) { CopyInto(AEditor, "Edit", FMap.SelectedTile()); }
 
 void TMapDocument::Paste(const TPngImage& ABlock) {
-  const TRect selection = FView.SelectedTile();
-  const TRect target = BlockCopyTarget(ABlock, TRect{0, 0, ABlock.Width(), ABlock.Height()}, 1, FView.TileMap(),
+  const TRect selection = FMap.SelectedTile();
+  const TRect target = BlockCopyTarget(ABlock, TRect{0, 0, ABlock.Width(), ABlock.Height()}, 1, FMap.TileMap(),
                                        TPoint{selection.Left, selection.Top}, 1);
   if (IsEmpty(target)) return;
-  TImagePatch before(FView.TileMap(), target);
-  TPatchTarget& map = FView;
-  CopyBlock(ABlock, TPoint{0, 0}, 1.0, map.MutableTileMap(), target);
-  map.Changed(target);
-  map.SetSelectedTile(target);
-  FHistory.Push(std::make_unique<TPatchStep>(FView, "Paste", std::move(before), selection));
+  TImagePatch before(FMap.TileMap(), target);
+  CopyBlock(ABlock, TPoint{0, 0}, 1.0, FMap.MutableTileMap(), target);
+  FMap.Changed(target);
+  FMap.SetSelectedTile(target);
+  FHistory.Push(std::make_unique<TPatchStep>(FMap, "Paste", std::move(before), selection));
 }
 
-void TMapDocument::CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore,
+void TMapDocument::CopyInto(const TTileMapModel& ASource, const QString& AText, const TRect& ASelectionBefore,
                             const TBlockPlacement& APlacement, uint64_t AStroke) {
-  TImagePatch before(FView.TileMap(), FView.CopyTarget(ASource, APlacement));
-  FView.CopySelectedTile(ASource, APlacement);
+  TImagePatch before(FMap.TileMap(), FMap.CopyTarget(ASource, APlacement));
+  FMap.CopySelectedTile(ASource, APlacement);
   if (IsEmpty(before.Rect())) return;
-  FHistory.Push(std::make_unique<TPatchStep>(FView, AText, std::move(before), ASelectionBefore, AStroke));
+  FHistory.Push(std::make_unique<TPatchStep>(FMap, AText, std::move(before), ASelectionBefore, AStroke));
 }
 
-void TMapDocument::BeginStroke(TTileView& ASource, TStampStroke::TMode AMode, bool AKeepPixelSize,
-                               const TRect& ASelectionBefore) {
-  FStroke = TStroke{&ASource, AMode, AKeepPixelSize, FView.SelectedTile(), ASelectionBefore, ++FStrokes, {}};
+void TMapDocument::BeginStroke(const TTileMapModel& ASource, TStampStroke::TMode AMode, bool AKeepPixelSize) {
+  FStroke = TStroke{&ASource, AMode, AKeepPixelSize, FMap.SelectedTile(), FSelectionBeforeSelect, ++FStrokes, {}};
 }
 
 TStampStroke& TMapDocument::Places() {
   if (!FStroke->Places) {
-    const TPoint map{FView.TileMap().Width(), FView.TileMap().Height()};
+    const TPoint map{FMap.TileMap().Width(), FMap.TileMap().Height()};
     FStroke->Places.emplace(FStroke->Mode, FStroke->PressedTile,
-                            FView.BlockSize(*FStroke->Source, FStroke->KeepPixelSize), map);
+                            FMap.BlockSize(*FStroke->Source, FStroke->KeepPixelSize), map);
   }
   return *FStroke->Places;
 }
@@ -101,7 +102,7 @@ void TMapDocument::StrokeTo(TPoint AMapPoint) {
   if (!FStroke) return;
   try {
     Stamp(Places().DragTo(AMapPoint));
-    if (FStroke->Mode == TStampStroke::TMode::Fill) Select(Places().Rectangle());
+    if (FStroke->Mode == TStampStroke::TMode::Fill) FMap.SetSelectedTile(Places().Rectangle());
   } catch (...) {
     FStroke.reset();
     throw;
@@ -114,7 +115,7 @@ void TMapDocument::EndStroke(bool AOverView) {
   if (!FStroke) return;
   const rtl::TScopeExit ended([this] { FStroke.reset(); });
   if (FStroke->Mode == TStampStroke::TMode::Path && !FStroke->Places) {
-    if (AOverView) Exchange(*FStroke->Source, FStroke->SelectionBefore, FStroke->KeepPixelSize);
+    if (AOverView) CopyInto(*FStroke->Source, "Exchange", FStroke->SelectionBefore, {FStroke->KeepPixelSize});
     return;
   }
   if (FStroke->Mode == TStampStroke::TMode::Fill)
@@ -123,11 +124,9 @@ void TMapDocument::EndStroke(bool AOverView) {
     Stamp(Places().Release(AOverView));
 }
 
-void TMapDocument::Select(const TRect& ASelection) { static_cast<TPatchTarget&>(FView).SetSelectedTile(ASelection); }
-
 void TMapDocument::SelectTileAt(TPoint APlace) {
-  const int32_t tile = FView.TileSize();
-  Select(TRect{APlace.X, APlace.Y, rtl::Add(APlace.X, tile), rtl::Add(APlace.Y, tile)});
+  const int32_t tile = FMap.TileSize();
+  FMap.SetSelectedTile(TRect{APlace.X, APlace.Y, rtl::Add(APlace.X, tile), rtl::Add(APlace.Y, tile)});
 }
 
 // Each stamp is an exchange at its place: the tile there is selected first,
@@ -144,26 +143,26 @@ void TMapDocument::Stamp(const std::vector<TPoint>& APlaces) {
 // a fill of millions of stamps costs the history the rectangle's pixels. A
 // stamp that fails ends the fill with the stamps made kept as its step.
 void TMapDocument::Fill(const std::vector<TPoint>& APlaces, const TRect& ARectangle) {
-  TImagePatch before(FView.TileMap(), APlaces.empty() ? TRect{} : ARectangle);
+  TImagePatch before(FMap.TileMap(), APlaces.empty() ? TRect{} : ARectangle);
   const auto keep = [&] {
     if (!IsEmpty(before.Rect()))
-      FHistory.Push(std::make_unique<TPatchStep>(FView, "Exchange", std::move(before), FStroke->SelectionBefore));
+      FHistory.Push(std::make_unique<TPatchStep>(FMap, "Exchange", std::move(before), FStroke->SelectionBefore));
   };
   try {
     for (const TPoint& place : APlaces) {
       SelectTileAt(place);
-      FView.CopySelectedTile(*FStroke->Source, {FStroke->KeepPixelSize, ARectangle});
+      FMap.CopySelectedTile(*FStroke->Source, {FStroke->KeepPixelSize, ARectangle});
     }
   } catch (...) {
     keep();
     throw;
   }
-  Select(ARectangle);
+  FMap.SetSelectedTile(ARectangle);
   keep();
 }
 
 void TMapDocument::New(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
-  Replace("New", QString(), [&] { FView.NewTileMap(ATileSize, ATileCountX, ATileCountY, 8); });
+  Replace("New", QString(), [&] { FMap.NewTileMap(ATileSize, ATileCountX, ATileCountY, 8); });
 }
 
 // The stamp is made of the bytes the image is read from, so that a change
@@ -175,7 +174,7 @@ void TMapDocument::Open(const QString& AFile) {
   TPngReader(std::filesystem::path(AFile.toStdU16String()))
       .Read(image, [&reading](const uint8_t* AData, size_t ASize) { reading.Add(AData, ASize); });
   const std::optional<TTileGrid> grid = TakeGridChunk(image);
-  Replace("Open", AFile, [&] { FView.SetTileMap(image, grid ? *grid : DefaultGrid(image.Width(), image.Height())); });
+  Replace("Open", AFile, [&] { FMap.SetTileMap(image, grid ? *grid : DefaultGrid(image.Width(), image.Height())); });
   FFileStamps.Note(AFile, reading.Stamp());
   emit Opened(AFile);
 }
@@ -186,26 +185,26 @@ void TMapDocument::Replace(const QString& AText, const QString& AFileName, const
   AReplace();
   SetFileName(AFileName);
   TMapHolder& holder = *this;
-  FHistory.PushClean(std::make_unique<TMapStep>(holder, AText, std::move(replaced), FView.SelectedTile()));
+  FHistory.PushClean(std::make_unique<TMapStep>(holder, AText, std::move(replaced), FMap.SelectedTile()));
 }
 
 void TMapDocument::SetTileSize(int32_t ATileSize) {
-  const int32_t width = FView.TileMap().Width(), height = FView.TileMap().Height();
+  const int32_t width = FMap.TileMap().Width(), height = FMap.TileMap().Height();
   const int32_t largest = std::min(width, height);
   if (ATileSize < 1 || ATileSize > largest)
     throw Exception(QString("The tile size must be a whole number from 1 to %1").arg(largest).toStdString());
   const TTileGrid grid = GridOfTileSize(ATileSize, width, height);
-  const TTileGrid before = FView.Grid();
+  const TTileGrid before = FMap.Grid();
   if (grid.TileSize == before.TileSize && grid.CountX == before.CountX && grid.CountY == before.CountY) return;
   FStroke.reset();
-  const TRect selectionBefore = FView.SelectedTile();
-  FView.SetGrid(grid);
-  Select(TRect{0, 0, ATileSize, ATileSize});
-  FHistory.Push(std::make_unique<TGridStep>(FView, "Tile Grid", before, selectionBefore));
+  const TRect selectionBefore = FMap.SelectedTile();
+  FMap.SetGrid(grid);
+  FMap.SetSelectedTile(TRect{0, 0, ATileSize, ATileSize});
+  FHistory.Push(std::make_unique<TGridStep>(FMap, "Tile Grid", before, selectionBefore));
 }
 
 void TMapDocument::Save(const QString& AFile) {
-  FView.SaveTileMap(AFile);
+  FMap.SaveTileMap(AFile);
   FFileStamps.Note(AFile, TFileStamps::Take(AFile));
   SetFileName(AFile);
   FHistory.MarkClean();
@@ -216,7 +215,7 @@ void TMapDocument::Restore(TMapState AState, TFileStamps::TStamp AFileStamp) {
   FStroke.reset();
   KeepGridWithin(AState);
   const QString file = AState.FileName;
-  FView.ExchangeMapState(std::move(AState));
+  FMap.ExchangeMapState(std::move(AState));
   SetFileName(file);
   if (!file.isEmpty()) FFileStamps.Note(file, std::move(AFileStamp));
   FHistory.Clear(false);
@@ -229,7 +228,7 @@ void TMapDocument::OfferRecovery(const TRecovery::TAsk& AAsk, const TRecovery::T
 
 TMapState TMapDocument::ExchangeMapState(TMapState AState) {
   const QString file = AState.FileName;
-  TMapState replaced = FView.ExchangeMapState(std::move(AState));
+  TMapState replaced = FMap.ExchangeMapState(std::move(AState));
   replaced.FileName = FFileName;
   SetFileName(file);
   return replaced;

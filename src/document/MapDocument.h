@@ -15,16 +15,15 @@
 #include "history/MapState.h"
 #include "history/UndoHistory.h"
 #include "image/Types.h"
-#include "tileview/TileView.h"
+#include "tilemap/TileMapModel.h"
 
-
-// The tile map being composed, as a document: its pixels, tile size, counts
-// and selection live in the view that shows them; the document owns the
-// rest of what makes it a file: its name, its undo history, whether it is
-// modified, and the recovery copies. Every change of the map goes through
-// the operations here, each kept as a step of the history: an exchange and
-// the edited block written back keep the rectangle they replaced, New and
-// Open the map they replaced.
+// The tile map being composed, as a document: it owns the map (a model that
+// views show, SetModel) and what makes it a file: its name, its undo
+// history, whether it is modified, and the recovery copies. Every change of
+// the map goes through the operations here, each kept as a step of the
+// history: an exchange and the edited block written back keep the rectangle
+// they replaced, New and Open the map they replaced. A selection is no
+// step; the steps bring back the selections around them.
 //
 // The map is modified while the history is away from its clean state, which
 // New, Open and a save set; a map restored from a recovery copy has none.
@@ -35,11 +34,15 @@ class TMapDocument : public QObject, private TMapHolder {
   Q_OBJECT
 
  public:
-  // AView shows the map and outlives the document; ARecoveryFolder holds
-  // the recovery copies.
-  explicit TMapDocument(TTileView& AView, const QString& ARecoveryFolder = TRecovery::DefaultFolder(),
-                        QObject* AOwner = nullptr);
+  // A blank map (TTileMapModel's); ARecoveryFolder holds the recovery
+  // copies.
+  explicit TMapDocument(const QString& ARecoveryFolder = TRecovery::DefaultFolder(), QObject* AOwner = nullptr);
   ~TMapDocument() override;
+
+  // The map, for views to show and for reading; it is changed only
+  // through the document's operations.
+  TTileMapModel& Map() { return FMap; }
+  const TTileMapModel& Map() const { return FMap; }
 
   // The file the map was opened from or saved to; empty for none.
   const QString& FileName() const { return FFileName; }
@@ -70,24 +73,29 @@ class TMapDocument : public QObject, private TMapHolder {
   // The pending work has changed since the last copy.
   void PendingEditChanged();
 
+  // The map's selection := ASelection, as a click or a drag of the mouse
+  // sets it: no step. The exchange that follows brings back the selection
+  // this one replaced.
+  void Select(const TRect& ASelection);
   // ASource's selected block into the map's selected tile, resampled
-  // (TTileView::CopySelectedTile) or with its pixels kept (AKeepPixelSize);
-  // the step "Exchange" brings back ASelectionBefore, the selection before
-  // the click that made it.
-  void Exchange(TTileView& ASource, const TRect& ASelectionBefore, bool AKeepPixelSize = false);
+  // (TTileMapModel::CopySelectedTile) or with its pixels kept
+  // (AKeepPixelSize); the step "Exchange" brings back the selection before
+  // the latest Select, the click that made it.
+  void Exchange(const TTileMapModel& ASource, bool AKeepPixelSize = false);
   // A drag of the exchange tool (TStampStroke says where it stamps), from a
-  // press that selected the map's tile: each stamp is ASource's selected
-  // block placed there as an exchange is, or with its pixels kept
+  // press that selected the map's tile (Select): each stamp is ASource's
+  // selected block placed there as an exchange is, or with its pixels kept
   // (AKeepPixelSize); the stroke is one step "Exchange", which brings back
-  // ASelectionBefore, the selection before the press. While a Fill stroke
-  // is dragged, the map's selection shows its rectangle. A stroke ends at
-  // its release, or when one of its stamps fails; a new one ends the last.
-  void BeginStroke(TTileView& ASource, TStampStroke::TMode AMode, bool AKeepPixelSize, const TRect& ASelectionBefore);
+  // the selection before the press. While a Fill stroke is dragged, the
+  // map's selection shows its rectangle. A stroke ends at its release, or
+  // when one of its stamps fails; a new one ends the last. ASource outlives
+  // the stroke.
+  void BeginStroke(const TTileMapModel& ASource, TStampStroke::TMode AMode, bool AKeepPixelSize);
   void StrokeTo(TPoint AMapPoint);
   void EndStroke(bool AOverView);
   // The edited block (AEditor's whole map, selected) back into the map's
   // selected block, as the step "Edit".
-  void WriteBack(TTileView& AEditor);
+  void WriteBack(const TTileMapModel& AEditor);
   // ABlock (with an alpha plane) into the map pixel for pixel, its top-left
   // at the selected tile's and cut to the map, as the step "Paste"; the
   // selection becomes the pixels written.
@@ -128,7 +136,7 @@ class TMapDocument : public QObject, private TMapHolder {
   // ASource's selected block into the map, kept as the step AText, which
   // brings back ASelectionBefore. A copy that writes nothing moves the
   // selection only, which is no step.
-  void CopyInto(TTileView& ASource, const QString& AText, const TRect& ASelectionBefore,
+  void CopyInto(const TTileMapModel& ASource, const QString& AText, const TRect& ASelectionBefore,
                 const TBlockPlacement& APlacement = {}, uint64_t AStroke = 0);
   // The stroke's stamps at APlaces, each merged into the stroke's step.
   void Stamp(const std::vector<TPoint>& APlaces);
@@ -137,11 +145,9 @@ class TMapDocument : public QObject, private TMapHolder {
   // The stroke's places, made at its first use: the block's size is asked
   // for only once the stroke needs it.
   TStampStroke& Places();
-  // The map's selection := ASelection, as a click sets it.
-  void Select(const TRect& ASelection);
   // The map's tile whose top-left is APlace (map pixels) selected.
   void SelectTileAt(TPoint APlace);
-  // AReplace gives the view a new map, of the file AFileName; the step
+  // AReplace gives the map a new image, of the file AFileName; the step
   // AText keeps the one it replaced, and the new map counts as unmodified.
   void Replace(const QString& AText, const QString& AFileName, const std::function<void()>& AReplace);
   TMapState ExchangeMapState(TMapState AState) override;
@@ -157,7 +163,7 @@ class TMapDocument : public QObject, private TMapHolder {
 
   // A drag of the exchange tool, from its press to its release.
   struct TStroke {
-    TTileView* Source;
+    const TTileMapModel* Source;
     TStampStroke::TMode Mode;
     bool KeepPixelSize;
     TRect PressedTile, SelectionBefore;
@@ -165,7 +171,8 @@ class TMapDocument : public QObject, private TMapHolder {
     std::optional<TStampStroke> Places;
   };
 
-  TTileView& FView;
+  TTileMapModel FMap;  // the steps of FHistory change it
+  TRect FSelectionBeforeSelect;  // the map's selection before the latest Select
   std::optional<TStroke> FStroke;
   uint64_t FStrokes = 0;  // strokes begun
   TUndoHistory FHistory{this};

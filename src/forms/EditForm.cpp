@@ -193,7 +193,7 @@ void TPaintEditor::EditBlockOf(TMapDocument& ADocument, const TRect& ABlock) {
     disconnect(changes);
     Guarded([&] { ADocument.SetPendingEdit({}); });
   });
-  if (exec() == mrOk) ADocument.WriteBack(*Editor);
+  if (exec() == mrOk) ADocument.WriteBack(Editor->Model());
 }
 
 void TPaintEditor::reject() { done(mrCancel); }

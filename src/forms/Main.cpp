@@ -191,14 +191,6 @@ void TForm1::AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QSt
   }
 }
 
-// An exchange is made by a click, whose press has already selected the
-// tile; its undo brings back the selection from before.
-bool TForm1::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AEvent->type() == QEvent::MouseButtonPress && AWatched == FPreviewView)
-    FSelectionBeforeClick = FPreviewView->SelectedTile();
-  return QMainWindow::eventFilter(AWatched, AEvent);
-}
-
 void TForm1::ShowCaption() {
   const QString& file = FDocument->FileName();
   setWindowTitle(file.isEmpty() ? QString("[*]Brixel") : QFileInfo(file).fileName() + "[*] - Brixel");
@@ -211,8 +203,12 @@ TForm1::~TForm1() {
 }
 
 // The views are published in the globals as well, for as long as they live.
+// The Preview shows the document's map and selects in it through the
+// document, which so knows the selection an exchange's undo brings back.
 void TForm1::FormCreate() {
+  FDocument = std::make_unique<TMapDocument>();
   FPreviewView = PreviewView = new TTileView(this);
+  FPreviewView->SetModel(FDocument->Map());
   FPreviewView->setObjectName("PreviewView");
   FPreviewView->setGeometry(0, 0, 512, 512);
   FPreviewView->SetAllowMultiSelect(SelectTool->isChecked());
@@ -230,7 +226,8 @@ void TForm1::FormCreate() {
   connect(FPreviewView, &TTileView::OnPress, this, &TForm1::PreviewMouseDown);
   connect(FPreviewView, &TTileView::OnDrag, this, &TForm1::PreviewMouseMove);
   connect(FPreviewView, &TTileView::OnRelease, this, &TForm1::PreviewMouseUp);
-  FPreviewView->installEventFilter(this);
+  connect(FPreviewView, &TTileView::SelectionRequested, this,
+          [this](TRect ASelection) { Guarded([&] { FDocument->Select(ASelection); }); });
   auto* status = new TViewStatus(*statusBar());
   ModeHint = new QLabel(statusBar());
   ModeHint->setObjectName("ModeHint");
@@ -242,7 +239,6 @@ void TForm1::FormCreate() {
     status->Watch(*view, **navigator);
     connect(view, &TTileView::ScaleChanged, label, [view = view, label = label] { ShowScale(*view, *label); });
   }
-  FDocument = std::make_unique<TMapDocument>(*FPreviewView);
   BindHistoryActions(FDocument->History(), *Undo1, *Redo1);
   connect(FDocument.get(), &TMapDocument::FileNameChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
   connect(FDocument.get(), &TMapDocument::ModifiedChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
@@ -251,14 +247,15 @@ void TForm1::FormCreate() {
 }
 
 // No tick reaches a released view: the timer stops before the views go.
-// A normal end removes the recovery copy, after a write in progress.
+// The views go before the map they show. A normal end removes the recovery
+// copy, after a write in progress.
 void TForm1::FormClose() {
   Timer1->stop();
-  FDocument.reset();
   delete FSourceView;
   FSourceView = SourceView = nullptr;
   delete FPreviewView;
   FPreviewView = PreviewView = nullptr;
+  FDocument.reset();
   for (int row = 0; row < NameList->count(); ++row) static_cast<TTileSetItem*>(NameList->item(row))->ReleaseContainer();
 }
 
@@ -408,7 +405,7 @@ void TForm1::PreviewMouseDown(Qt::KeyboardModifiers AModifiers) {
   Guarded([&] {
     if (!ExchangeTool->isChecked()) return;
     const auto mode = AModifiers & Qt::ShiftModifier ? TStampStroke::TMode::Fill : TStampStroke::TMode::Path;
-    FDocument->BeginStroke(*FSourceView, mode, KeepSizeTool->isChecked(), FSelectionBeforeClick);
+    FDocument->BeginStroke(FSourceView->Model(), mode, KeepSizeTool->isChecked());
   });
 }
 

@@ -109,8 +109,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
-  // A press on the Preview notes the selection it replaces.
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   void FormCreate();
@@ -174,7 +172,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TViewNavigator* FSourceNavigator = nullptr;   // owned by FSourceView
   TWindows FWindows;
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
-  TRect FSelectionBeforeClick;  // the Preview's, before its latest press
   TSheetGridMemory FSheetGrids;  // the grid each size of sheet was last loaded with
   std::unique_ptr<TTileGridSettings> FTileGridSettings;
   TTileView* FLastFocusedView = nullptr;  // one of the two views, once either had the focus

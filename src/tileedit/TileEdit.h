@@ -89,8 +89,8 @@ class TTileEdit : public TTileView, private TPaintTarget {
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
 
  private:
-  TPngImage& PaintedMap() override { return MutableTileMap(); }
-  void PaintChanged(const TRect& AArea) override { Changed(AArea); }
+  TPngImage& PaintedMap() override { return Model().MutableTileMap(); }
+  void PaintChanged(const TRect& AArea) override { Model().Changed(AArea); }
   // The session's press at the map pixel under the cursor.
   void Press();
   // The session's line to the map pixel under the cursor.

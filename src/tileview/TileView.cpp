@@ -6,12 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "image/BlockCopy.h"
-#include "image/Canvas.h"
-#include "image/PixelRows.h"
-#include "image/GridChunk.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -19,29 +14,23 @@
 
 namespace {
 
-// A new view's size, map and buffer, before its owner places it or gives
-// it a map.
+// A new view's size, before its owner places it or gives it a map: that of
+// a new model's map.
 constexpr int32_t InitialSize = 105;
-
-std::unique_ptr<TPngImage> BlankImage(int32_t AWidth, int32_t AHeight) {
-  return std::make_unique<TPngImage>(COLOR_RGBALPHA, 16, AWidth, AHeight);
-}
-
-std::unique_ptr<TPngImage> CopyOf(const TPngImage& AImage) {
-  auto copy = std::make_unique<TPngImage>();
-  copy->Assign(AImage);
-  return copy;
-}
 
 }  // namespace
 
 TTileView::TTileView(QWidget* AOwner) : TTileView(AOwner, "TTileView") {}
 
 TTileView::TTileView(QWidget* AOwner, const char* AClassName)
-    : QWidget(AOwner), FClassName(AClassName), FRenderer(AClassName, InitialSize, InitialSize) {
+    : QWidget(AOwner),
+      FClassName(AClassName),
+      FRenderer(AClassName, InitialSize, InitialSize),
+      FOwnModel(std::make_unique<TTileMapModel>(AClassName)),
+      FModel(FOwnModel.get()) {
   TTraceMethod trace(*this, "Create");
   resize(InitialSize, InitialSize);
-  FTileMap = BlankImage(width(), height());
+  Observe(*FModel);
   setAttribute(Qt::WA_OpaquePaintEvent);
   FGridColor = GridColorFor(palette());
 }
@@ -54,80 +43,93 @@ TColor TTileView::GridColorFor(const QPalette& APalette) {
   return RGB(static_cast<uint8_t>(text.red()), static_cast<uint8_t>(text.green()), static_cast<uint8_t>(text.blue()));
 }
 
-TTileView::~TTileView() { TTraceMethod trace("TTileView.Destroy"); }
+// The model of its own goes with the view, which must not hear of it.
+TTileView::~TTileView() {
+  TTraceMethod trace("TTileView.Destroy");
+  disconnect(FModel, nullptr, this, nullptr);
+}
+
+// ---- The model shown ----
+
+void TTileView::SetModel(TTileMapModel& AModel) {
+  if (&AModel == FModel) return;
+  if (FModel) disconnect(FModel, nullptr, this, nullptr);
+  FModel = &AModel;
+  Observe(AModel);
+  if (FOwnModel.get() != FModel) FOwnModel.reset();
+  ShowReplaced(false);
+}
+
+// Each change shows at the next Refresh; none raises, as none may through
+// the model's signal.
+void TTileView::Observe(TTileMapModel& AModel) {
+  connect(&AModel, &TTileMapModel::PixelsChanged, this, [this](TRect AArea) { Changed(AArea); });
+  connect(&AModel, &TTileMapModel::SelectionChanged, this, [this] { ShowSelection(); });
+  connect(&AModel, &TTileMapModel::GridChanged, this, [this] {
+    Changed();
+    UpdateBackground();
+  });
+  connect(&AModel, &TTileMapModel::Replaced, this, [this](bool AFresh) { Guarded([&] { ShowReplaced(AFresh); }); });
+  connect(&AModel, &QObject::destroyed, this, [this] {
+    FModel = nullptr;
+    FOwnModel = std::make_unique<TTileMapModel>(FClassName);
+    SetModel(*FOwnModel);
+  });
+}
+
+// The control becomes the map's size at the scale shown, as far as a widget
+// can be that large.
+void TTileView::ShowReplaced(bool AFresh) {
+  const TPngImage& map = FModel->TileMap();
+  FRenderer.NewMap(map);
+  FShownSelection = FModel->SelectedTile();
+  if (AFresh) FScale = 1.0f;
+  const auto scaled = [this](int32_t ASize) {
+    return static_cast<int>(std::min<long double>(static_cast<long double>(ASize) * FScale, QWIDGETSIZE_MAX));
+  };
+  resize(scaled(map.Width()), scaled(map.Height()));
+  UpdateBackground();
+  if (AFresh) emit ScaleChanged();
+}
+
+void TTileView::ShowSelection() {
+  Changed(TMapRenderer::FrameArea(FShownSelection));
+  FShownSelection = FModel->SelectedTile();
+  Changed(TMapRenderer::FrameArea(FShownSelection));  // the frame holds the selection
+}
+
+void TTileView::Select(const TRect& ASelection) {
+  if (FModel == FOwnModel.get())
+    FModel->SetSelectedTile(ASelection);
+  else
+    emit SelectionRequested(ASelection);
+}
 
 void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY) {
-  NewTileMap(ATileSize, ATileCountX, ATileCountY, 16);
+  FModel->NewTileMap(ATileSize, ATileCountX, ATileCountY);
 }
 
 void TTileView::NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY, int ABitDepth) {
-  TTraceMethod trace(*this, "NewTileMap");
-  TPngImage map(COLOR_RGBALPHA, ABitDepth, rtl::Mul(ATileSize, ATileCountX), rtl::Mul(ATileSize, ATileCountY));
-  SetAlpha(map, 0);
-  TCanvas& canvas = map.Canvas();  // its first brush is solid white
-  canvas.FillRect(canvas.ClipRect());
-  // SetTileMap sets tile size and counts, so a failing count leaves them too.
-  SetTileMap(map, ATileCountX, ATileCountY);
+  FModel->NewTileMap(ATileSize, ATileCountX, ATileCountY, ABitDepth);
 }
 
 void TTileView::SetTileMap(TPngImage& ABitmap, int32_t ATileCountX, int32_t ATileCountY) {
-  TTraceMethod trace(*this, "SetTileMap");
-  // A count of 0 fails here, before anything has changed.
-  ShowMap(ABitmap, TTileGrid{rtl::Div(ABitmap.Width(), ATileCountX), ATileCountX, ATileCountY});
+  FModel->SetTileMap(ABitmap, ATileCountX, ATileCountY);
 }
 
-void TTileView::SetTileMap(TPngImage& ABitmap, const TTileGrid& AGrid) {
-  TTraceMethod trace(*this, "SetTileMap");
-  ShowMap(ABitmap, AGrid);
-}
+void TTileView::SetTileMap(TPngImage& ABitmap, const TTileGrid& AGrid) { FModel->SetTileMap(ABitmap, AGrid); }
 
-void TTileView::ShowMap(TPngImage& ABitmap, const TTileGrid& AGrid) {
-  if (!ABitmap.Transparent()) {
-    ABitmap.CreateAlpha();
-    SetAlpha(ABitmap, 255);
-  }
-  auto map = CopyOf(ABitmap);  // shares the planes until either image is written
-  FRenderer.NewMap(ABitmap);
-  FTileMap = std::move(map);
-  FTileCountX = AGrid.CountX;
-  FTileCountY = AGrid.CountY;
-  FTileSize = AGrid.TileSize;
-  resize(FTileMap->Width(), FTileMap->Height());
-  FSelectedTile = TRect{0, 0, FTileSize, FTileSize};
-  FScale = 1.0f;
-  UpdateBackground();
-  emit ScaleChanged();
-}
-
-void TTileView::SaveTileMap(const QString& AFile) {
-  TTraceMethod trace(*this, "SaveTileMap");
-  PutGridChunk(*FTileMap, Grid());
-  FTileMap->SaveToFile(std::filesystem::path(AFile.toStdU16String()));
-}
+void TTileView::SaveTileMap(const QString& AFile) { FModel->SaveTileMap(AFile); }
 
 void TTileView::SetScale(float Value) {
   TTraceMethod trace(*this, "SetScale");
   if (!(Value > 0)) return;
   FScale = Value;
   Changed(TRect{});
-  const int32_t newWidth = rtl::Trunc(static_cast<long double>(FTileMap->Width()) * Value);
+  const int32_t newWidth = rtl::Trunc(static_cast<long double>(TileMap().Width()) * Value);
   resize(newWidth, height());
-  resize(newWidth, rtl::Trunc(static_cast<long double>(FTileMap->Height()) * Value));
+  resize(newWidth, rtl::Trunc(static_cast<long double>(TileMap().Height()) * Value));
   emit ScaleChanged();
-}
-
-void TTileView::SetTileSize(int32_t Value) {
-  TTraceMethod trace(*this, "SetTileSize");
-  FTileSize = Value;
-  Changed();
-}
-
-void TTileView::SetGrid(const TTileGrid& AGrid) {
-  FTileSize = AGrid.TileSize;
-  FTileCountX = AGrid.CountX;
-  FTileCountY = AGrid.CountY;
-  Changed();
-  UpdateBackground();
 }
 
 void TTileView::SetUseGrid(bool Value) {
@@ -138,12 +140,7 @@ void TTileView::SetUseGrid(bool Value) {
 
 void TTileView::SetAllowSelecting(bool Value) {
   FAllowSelecting = Value;
-  Changed(TMapRenderer::FrameArea(FSelectedTile));
-}
-
-void TTileView::SetAlpha(TPngImage& AImage, uint8_t AValue) {
-  TTraceMethod trace(*this, "SetAlpha");
-  PixelRows::FillAlpha(AImage, AValue);
+  Changed(TMapRenderer::FrameArea(FShownSelection));
 }
 
 // ---- Rendering ----
@@ -151,13 +148,7 @@ void TTileView::SetAlpha(TPngImage& AImage, uint8_t AValue) {
 void TTileView::UpdateBackground() { FRenderer.UpdateBackground(Grid()); }
 
 int32_t TTileView::TileStart(int32_t AMapCoordinate) const {
-  return rtl::Mul(rtl::Div(AMapCoordinate, FTileSize), FTileSize);
-}
-
-void TTileView::SetSelectedTile(const TRect& ASelection) {
-  Changed(TMapRenderer::FrameArea(FSelectedTile));
-  FSelectedTile = ASelection;
-  Changed(TMapRenderer::FrameArea(FSelectedTile));  // the frame holds the selection
+  return rtl::Mul(rtl::Div(AMapCoordinate, TileSize()), TileSize());
 }
 
 // One mapping for the whole view, whatever rectangle Qt asks for: device
@@ -174,9 +165,9 @@ void TTileView::paintEvent(QPaintEvent* AEvent) {
     const QRect device = QRectF(clip.x() * ratio, clip.y() * ratio, clip.width() * ratio, clip.height() * ratio)
                              .toAlignedRect();
     FScreen.Map(device, scale, FRenderer.Buffer().size());
+    const TRect selection = SelectedTile();
     const TRect composed = FRenderer.Compose(
-        TMapScene{*FTileMap, Grid(), FUseGrid, FAllowSelecting ? &FSelectedTile : nullptr, FGridColor},
-        FScreen.Source());
+        TMapScene{TileMap(), Grid(), FUseGrid, FAllowSelecting ? &selection : nullptr, FGridColor}, FScreen.Source());
     QPainter painter(this);
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));  // device pixels
     FScreen.Draw(painter, FRenderer.Buffer(), palette().color(QPalette::Window).rgb(), composed);
@@ -268,7 +259,7 @@ void TTileView::mousePressEvent(QMouseEvent* AEvent) {
     if (FAllowSelecting) {
       const TPoint point = MapPointAt(FCursorPos);
       const int32_t left = TileStart(point.X), top = TileStart(point.Y);
-      SetSelectedTile(TRect{left, top, rtl::Add(left, FTileSize), rtl::Add(top, FTileSize)});
+      Select(TRect{left, top, rtl::Add(left, TileSize()), rtl::Add(top, TileSize())});
     }
     FPressed = true;
   });
@@ -284,10 +275,10 @@ void TTileView::mouseMoveEvent(QMouseEvent*) {
   if (!FAllowSelecting || !FAllowMultiSelect) return;
   Guarded([&] {
     const TPoint point = MapPointAt(FCursorPos);
-    const int32_t right = std::min(rtl::Add(TileStart(point.X), FTileSize), FTileMap->Width());
-    const int32_t bottom = std::min(rtl::Add(TileStart(point.Y), FTileSize), FTileMap->Height());
-    if (right > FSelectedTile.Left && bottom > FSelectedTile.Top)
-      SetSelectedTile(TRect{FSelectedTile.Left, FSelectedTile.Top, right, bottom});
+    const int32_t right = std::min(rtl::Add(TileStart(point.X), TileSize()), TileMap().Width());
+    const int32_t bottom = std::min(rtl::Add(TileStart(point.Y), TileSize()), TileMap().Height());
+    const TRect selection = SelectedTile();
+    if (right > selection.Left && bottom > selection.Top) Select(TRect{selection.Left, selection.Top, right, bottom});
   });
 }
 
@@ -308,55 +299,8 @@ void TTileView::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 
 // ---- Copying tiles between views ----
 
-// A press on the last, partial tile selects past the map: only the map's
-// part of the block is taken, so nothing is read outside it.
-TRect TTileView::CopyTarget(const TTileView& AView, const TBlockPlacement& APlacement) const {
-  TRect target = BlockCopyTarget(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, *FTileMap,
-                                 TPoint{FSelectedTile.Left, FSelectedTile.Top},
-                                 PlacedTileSize(AView, APlacement.KeepPixelSize));
-  target.Right = std::min(target.Right, APlacement.Bounds.Right);
-  target.Bottom = std::min(target.Bottom, APlacement.Bounds.Bottom);
-  return target;
-}
-
-TPoint TTileView::BlockSize(const TTileView& AView, bool AKeepPixelSize) const {
-  return BlockCopySize(*AView.FTileMap, AView.FSelectedTile, AView.FTileSize, PlacedTileSize(AView, AKeepPixelSize));
-}
-
-void TTileView::CopySelectedTile(TTileView& AView) { CopySelectedTile(AView, TBlockPlacement{}); }
+void TTileView::CopySelectedTile(TTileView& AView) { FModel->CopySelectedTile(*AView.FModel); }
 
 void TTileView::CopySelectedTile(TTileView& AView, const TBlockPlacement& APlacement) {
-  TTraceMethod trace(*this, "CopySelectedTile");
-  const TRect target = CopyTarget(AView, APlacement);
-  const double ratio = BlockCopyRatio(AView.FTileSize, PlacedTileSize(AView, APlacement.KeepPixelSize));
-  SetSelectedTile(target);
-  CopyBlock(*AView.FTileMap, TPoint{AView.FSelectedTile.Left, AView.FSelectedTile.Top}, ratio, *FTileMap, target);
-}
-
-// ---- The whole map's state ----
-
-TMapState TTileView::CopyMapState() const {
-  return TMapState{CopyOf(*FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile, {}};
-}
-
-// Like SetTileMap but without a copy and keeping the scale, so that undoing
-// a new map costs no more than the map it brings back.
-TMapState TTileView::ExchangeMapState(TMapState AState) {
-  if (!AState.Map) throw Exception("No tile map to show");
-  if (!AState.Map->Transparent()) {
-    AState.Map->CreateAlpha();
-    SetAlpha(*AState.Map, 255);
-  }
-  const int32_t width = rtl::Trunc(static_cast<long double>(AState.Map->Width()) * FScale);
-  const int32_t height = rtl::Trunc(static_cast<long double>(AState.Map->Height()) * FScale);
-  FRenderer.NewMap(*AState.Map);
-  TMapState replaced{std::move(FTileMap), FTileSize, FTileCountX, FTileCountY, FSelectedTile, {}};
-  FTileMap = std::move(AState.Map);
-  FTileSize = AState.TileSize;
-  FTileCountX = AState.TileCountX;
-  FTileCountY = AState.TileCountY;
-  FSelectedTile = AState.Selection;
-  resize(width, height);
-  UpdateBackground();
-  return replaced;
+  FModel->CopySelectedTile(*AView.FModel, APlacement);
 }

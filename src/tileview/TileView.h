@@ -9,44 +9,46 @@
 #include <memory>
 
 #include "history/MapState.h"
-#include "history/PatchTarget.h"
 #include "image/PngImage.h"
 #include "image/Types.h"
 #include "render/MapRenderer.h"
 #include "render/ScreenCopy.h"
+#include "tilemap/TileMapModel.h"
 #include "tileview/MapContainer.h"
 
 class QMouseEvent;
 
-// How CopySelectedTile places a block: resampled from the source's tile
-// size to the view's, or with its pixels as they are (KeepPixelSize: 32-pixel
-// tiles cover 2 x 2 tiles of 16); cut to the map and to the right and bottom
-// of Bounds (map pixels), which the block never starts before.
-struct TBlockPlacement {
-  bool KeepPixelSize = false;
-  TRect Bounds{0, 0, INT32_MAX, INT32_MAX};
-};
-
-// The tile view: one RGBA tile map divided into square tiles, shown scaled
-// over a grey and white checkerboard with a black tile grid and a red frame
-// around the selected tiles, as its TMapRenderer composes them; the left
-// mouse button selects a tile, a drag a block of tiles; CopySelectedTile
-// takes a block from another view.
+// The tile view: shows a tile map model (TileMapModel.h) scaled over a grey
+// and white checkerboard with a black tile grid and a red frame around the
+// selected tiles, as its TMapRenderer composes them; the left mouse button
+// selects a tile, a drag a block of tiles; CopySelectedTile takes a block
+// from another view.
+//
+// A view shows a model of its own until SetModel gives it one it does not
+// own; it repaints what the model's signals say changed, whoever changed
+// it. The map operations below act on the model shown. A view selects in a
+// model of its own; in one it does not own, it asks the model's owner
+// through SelectionRequested.
 //
 // Coordinates are map pixels unless said otherwise; control pixels are map
-// pixels times Scale(). Rectangles have exclusive Right and Bottom.
-//
-// Every tile map a view holds has an alpha plane. No operation repaints: the
-// owner calls Refresh() periodically, and a change shows at the next one.
-//
-// Undo steps change the map's pixels through the view's TPatchTarget side,
-// and the view shows their changes like any other.
-class TTileView : public QWidget, public TPatchTarget {
+// pixels times Scale(). Rectangles have exclusive Right and Bottom. No
+// operation repaints: the owner calls Refresh() periodically, and a change
+// shows at the next one.
+class TTileView : public QWidget {
   Q_OBJECT
 
  public:
   explicit TTileView(QWidget* AOwner);
+  // A view that AClassName (static text), a derived view's, names in the
+  // trace from the constructor on, its own model too.
+  TTileView(QWidget* AOwner, const char* AClassName);
   ~TTileView() override;
+
+  // The view shows AModel from now on, at its scale; AModel outlives the
+  // view or the view goes back to a blank model of its own.
+  void SetModel(TTileMapModel& AModel);
+  TTileMapModel& Model() { return *FModel; }
+  const TTileMapModel& Model() const { return *FModel; }
 
   // A map of ATileCountX x ATileCountY tiles of ATileSize pixels, white and
   // fully transparent, of 16 bits per sample, through SetTileMap. A size
@@ -54,9 +56,9 @@ class TTileView : public QWidget, public TPatchTarget {
   void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY);
   // As above, of ABitDepth (8 or 16) bits per sample.
   void NewTileMap(int32_t ATileSize, int32_t ATileCountX, int32_t ATileCountY, int ABitDepth);
-  // Makes the map a copy of ABitmap (the view keeps no reference): tile size
-  // = width div ATileCountX, first tile selected, Scale 1, control as large
-  // as the map, checkerboard rebuilt. An ABitmap without alpha first gains
+  // Makes the map a copy of ABitmap (the model keeps no reference): tile
+  // size = width div ATileCountX, first tile selected, Scale 1, control as
+  // large as the map, checkerboard rebuilt. An ABitmap without alpha first gains
   // an alpha plane of 255, so the caller's image changes. ATileCountX 0
   // raises "Division by zero" before anything changes, the caller's image
   // included: the view keeps its previous map.
@@ -77,29 +79,20 @@ class TTileView : public QWidget, public TPatchTarget {
   void CopySelectedTile(TTileView& AView);
   // As CopySelectedTile(AView), placed as APlacement says.
   void CopySelectedTile(TTileView& AView, const TBlockPlacement& APlacement);
-  // The rectangle CopySelectedTile(AView, APlacement) would write and
-  // select, cut to the map; empty (or inverted) when it writes nothing.
-  // Raises as that copy would, before anything changes.
-  TRect CopyTarget(const TTileView& AView, const TBlockPlacement& APlacement = {}) const;
-  // The width and height of the block that copy writes, before any cut.
-  TPoint BlockSize(const TTileView& AView, bool AKeepPixelSize) const;
-  // A copy of the map with its tile size, counts and selection; the view
-  // knows no file name.
-  TMapState CopyMapState() const;
-  // Shows AState's map (taken over, not copied; given an opaque alpha plane
-  // when it has none) with its tile size, counts and selection, at the
-  // current Scale, and hands back the state it replaces, without a file
-  // name: AState's is not the view's to keep.
-  TMapState ExchangeMapState(TMapState AState);
+  // The model's CopyMapState and ExchangeMapState: the map shown, with its
+  // tile size, counts and selection, without a file name; a state
+  // exchanged in shows at the current Scale.
+  TMapState CopyMapState() const { return FModel->CopyMapState(); }
+  TMapState ExchangeMapState(TMapState AState) { return FModel->ExchangeMapState(std::move(AState)); }
   // Repaints at once when anything shown changed since the last paint, and
   // sends Refreshed once for changes since the last Refresh; costs nothing
   // otherwise. For the owner's refresh timer.
   void Refresh();
 
-  int32_t TileSize() const { return FTileSize; }
-  // Stores the value only: counts, selection, size and checkerboard stay.
-  void SetTileSize(int32_t Value);
-  TRect SelectedTile() const override { return FSelectedTile; }
+  int32_t TileSize() const { return FModel->TileSize(); }
+  // Stores the value only: counts, selection and size stay.
+  void SetTileSize(int32_t Value) { FModel->SetTileSize(Value); }
+  TRect SelectedTile() const { return FModel->SelectedTile(); }
   bool UseGrid() const { return FUseGrid; }
   // The grid's colour: black on a light palette, the palette's text colour
   // on a dark one, following the palette's changes.
@@ -112,6 +105,10 @@ class TTileView : public QWidget, public TPatchTarget {
   // column floor(x / (Scale x ratio)); rows alike. Negative left of or
   // above the map.
   TPoint MapPointAt(const QPointF& APosition) const;
+  // The position of the mouse event being handled, in map pixels: its
+  // device pixel (as MapPointAt takes it) divided by Scale x ratio,
+  // rounded (ties to even).
+  void GetScaledCursorPos(TPoint& APoint);
   // Where AEvent's pointer is, in logical pixels of the widget it was sent
   // to, with the fraction that names its device pixel at a ratio above 1.
   static QPointF PointerPosition(const QMouseEvent& AEvent);
@@ -122,13 +119,19 @@ class TTileView : public QWidget, public TPatchTarget {
   void SetAllowMultiSelect(bool Value) { FAllowMultiSelect = Value; }
   bool AllowSelecting() const { return FAllowSelecting; }
   void SetAllowSelecting(bool Value);
-  const TPngImage& TileMap() const { return *FTileMap; }
-  int32_t TileCountX() const { return FTileCountX; }
-  int32_t TileCountY() const { return FTileCountY; }
-  TTileGrid Grid() const override { return TTileGrid{FTileSize, FTileCountX, FTileCountY}; }
-  // The tile size and counts := AGrid's, not checked against the map; the
-  // pixels and the selection stay, the checkerboard follows.
-  void SetGrid(const TTileGrid& AGrid) override;
+  const TPngImage& TileMap() const { return FModel->TileMap(); }
+  int32_t TileCountX() const { return FModel->TileCountX(); }
+  int32_t TileCountY() const { return FModel->TileCountY(); }
+  TTileGrid Grid() const { return FModel->Grid(); }
+  // What the view composes, in map pixels at the scale shown.
+  const TMapRenderer& Renderer() const { return FRenderer; }
+
+  // To be called after anything shown changed apart from the model, so
+  // that the next Refresh() paints: Changed() for anything at all;
+  // Changed(AArea) when only the map pixels in AArea did, or no pixel (an
+  // empty AArea) when only the way the map is shown did.
+  void Changed() { FRenderer.Changed(); }
+  void Changed(const TRect& AArea) { FRenderer.Changed(AArea); }
 
   // The class name trace records carry: "TTileView", or a derived view's.
   const char* ClassName() const { return FClassName; }
@@ -150,29 +153,14 @@ class TTileView : public QWidget, public TPatchTarget {
   // Refresh() found something shown changed: the map, its grid, the
   // selection or the scale.
   void Refreshed();
+  // A press or drag would select ASelection in a model the view does not
+  // own; the owner decides.
+  void SelectionRequested(TRect ASelection);
 
  protected:
-  // For derived views: AClassName (static text) names them in the trace
-  // from the constructor on.
-  TTileView(QWidget* AOwner, const char* AClassName);
 
-  // The map for a derived view to draw on; it reports what it changed.
-  TPngImage& MutableTileMap() override { return *FTileMap; }
   // Every alpha byte of AImage, which must have an alpha plane, := AValue.
-  void SetAlpha(TPngImage& AImage, uint8_t AValue);
-  // The position of the mouse event being handled, in map pixels: its
-  // device pixel (as MapPointAt takes it) divided by Scale x ratio,
-  // rounded (ties to even).
-  void GetScaledCursorPos(TPoint& APoint);
-  // To be called after anything shown changed, so that the next Refresh()
-  // paints: Changed() for anything at all, the map's pixels included;
-  // Changed(AArea) when only the map pixels in AArea did, or no pixel (an
-  // empty AArea) when only the way the map is shown did.
-  void Changed() { FRenderer.Changed(); }
-  void Changed(const TRect& AArea) override { FRenderer.Changed(AArea); }
-  // The selection := ASelection, its old and new frames marked changed.
-  void SetSelectedTile(const TRect& ASelection) override;
-  const TMapRenderer& Renderer() const { return FRenderer; }
+  void SetAlpha(TPngImage& AImage, uint8_t AValue) { FModel->SetAlpha(AImage, AValue); }
 
   bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
@@ -183,27 +171,27 @@ class TTileView : public QWidget, public TPatchTarget {
 
  private:
   static TColor GridColorFor(const QPalette& APalette);
-  // SetTileMap once its arguments are checked.
-  void ShowMap(TPngImage& ABitmap, const TTileGrid& AGrid);
+  // Follows the model's signals from now on.
+  void Observe(TTileMapModel& AModel);
+  // The model's new map shown; from a scale of 1 when AFresh.
+  void ShowReplaced(bool AFresh);
+  // The frames of the selection shown before and of the model's now.
+  void ShowSelection();
+  // ASelection in the model, or asked for when the model is not the view's.
+  void Select(const TRect& ASelection);
   // The first map column (or row) of the tile holding AMapCoordinate.
   int32_t TileStart(int32_t AMapCoordinate) const;
   // Device pixels per map pixel: how the paint maps the map to the screen.
   long double DeviceScale() const;
   // The device pixel under APosition (logical widget pixels).
   TPoint DevicePoint(const QPointF& APosition) const;
-  // The tile size a block is placed at.
-  int32_t PlacedTileSize(const TTileView& AView, bool AKeepPixelSize) const {
-    return AKeepPixelSize ? AView.FTileSize : FTileSize;
-  }
 
   const char* FClassName;
   TMapRenderer FRenderer;
-  std::unique_ptr<TPngImage> FTileMap;
-  int32_t FTileSize = 16;
-  int32_t FTileCountX = 16;
-  int32_t FTileCountY = 16;
+  std::unique_ptr<TTileMapModel> FOwnModel;  // until SetModel gives another
+  TTileMapModel* FModel;  // the model shown: FOwnModel's or one that outlives the view
+  TRect FShownSelection;  // the model's selection as the view last marked its frame
   float FScale = 1.0f;
-  TRect FSelectedTile;
   bool FUseGrid = true;
   TColor FGridColor = clBlack;
   bool FAllowMultiSelect = false;

@@ -22,15 +22,11 @@
 #include "support/MapSnapshot.h"
 #include "rtl/Errors.h"
 #include "support/MapTesting.h"
-#include "support/Mouse.h"
-#include "tileview/TileView.h"
+#include "tilemap/TileMapModel.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The selection as a click leaves it.
-void Select(TTileView& AView, const TRect& ASelection) { static_cast<TPatchTarget&>(AView).SetSelectedTile(ASelection); }
 
 // A document of a 64 x 64 map of 16-pixel tiles, a source of 8-pixel tiles
 // with its tile (1, 1) selected, and every signal the document sends.
@@ -38,23 +34,21 @@ class MapDocument : public testing::Test {
  protected:
   MapDocument() {
     Source.SetTileMap(*PatternImage(32, 32), 4, 4);
-    Select(Source, TRect{8, 8, 16, 16});
+    Source.SetSelectedTile(TRect{8, 8, 16, 16});
     Preview.NewTileMap(16, 4, 4);
     Document.Recovery().SetClock([this] { return Now; });
   }
 
  public:
   void Exchange() {
-    const TRect before = Preview.SelectedTile();
-    Select(Preview, TRect{16, 0, 32, 16});
-    Document.Exchange(Source, before);
+    Document.Select(TRect{16, 0, 32, 16});
+    Document.Exchange(Source);
   }
   // A drag of the exchange tool pressed on the tile at APressed, through
   // AThrough, released over the view.
   void Stroke(TStampStroke::TMode AMode, TPoint APressed, const std::vector<TPoint>& AThrough) {
-    const TRect before = Preview.SelectedTile();
-    Select(Preview, TRect{APressed.X, APressed.Y, APressed.X + 16, APressed.Y + 16});
-    Document.BeginStroke(Source, AMode, false, before);
+    Document.Select(TRect{APressed.X, APressed.Y, APressed.X + 16, APressed.Y + 16});
+    Document.BeginStroke(Source, AMode, false);
     for (const TPoint point : AThrough) Document.StrokeTo(point);
     Document.EndStroke(true);
   }
@@ -78,13 +72,13 @@ class MapDocument : public testing::Test {
     return values;
   }
 
-  // An instance in a child process that runs AWork on its own document of
-  // the Preview, then ends without clean-up, as a crash ends it, once its
+  // An instance in a child process that runs AWork on its own document,
+  // then ends without clean-up, as a crash ends it, once its
   // recovery copy is written.
   void CrashedInstance(const std::function<void(TMapDocument&)>& AWork) {
     const pid_t child = fork();
     if (child == 0) {
-      auto* crashed = new TMapDocument(Preview, Files.filePath("recovery"));
+      auto* crashed = new TMapDocument(Files.filePath("recovery"));
       crashed->Recovery().SetClock([this] { return Now; });
       AWork(*crashed);
       crashed->Recovery().WaitForWrite();
@@ -97,8 +91,9 @@ class MapDocument : public testing::Test {
 
   QTemporaryDir Files;
   TErrorBoxes Errors;
-  TTileView Source{nullptr}, Preview{nullptr};
-  TMapDocument Document{Preview, Files.filePath("recovery")};
+  TTileMapModel Source;
+  TMapDocument Document{Files.filePath("recovery")};
+  TTileMapModel& Preview = Document.Map();
   std::chrono::steady_clock::time_point Now{};
   QSignalSpy Modified{&Document, &TMapDocument::ModifiedChanged};
   QSignalSpy FileNames{&Document, &TMapDocument::FileNameChanged};
@@ -133,17 +128,18 @@ void PrintTo(const TSmallMapCase& ACase, std::ostream* AOut) { *AOut << ACase.Wi
 
 class MapDocumentSmallMap : public MapDocument, public testing::WithParamInterface<TSmallMapCase> {
  protected:
-  // The grid shows tiles of at least a pixel, all within the map, and a
-  // click on the map's last pixel selects the tile there without an error.
+  // The grid shows tiles of at least a pixel, all within the map, and the
+  // tile at the map's last pixel can be exchanged without an error.
   void ExpectUsable(const TRect& ALastTile) {
     const TSmallMapCase& c = GetParam();
     EXPECT_EQ(Preview.TileSize(), c.Grid.TileSize);
     EXPECT_EQ(Preview.TileCountX(), c.Grid.CountX);
     EXPECT_EQ(Preview.TileCountY(), c.Grid.CountY);
     EXPECT_EQ(Preview.SelectedTile(), (TRect{0, 0, c.Grid.TileSize, c.Grid.TileSize}));
-    Preview.show();
-    TMouse(Preview).Click(QPoint(c.Width - 1, c.Height - 1));
-    EXPECT_EQ(Preview.SelectedTile(), ALastTile);
+    Document.Select(ALastTile);
+    Document.Exchange(Source);
+    EXPECT_EQ(Preview.SelectedTile().Left, ALastTile.Left);
+    EXPECT_EQ(Preview.SelectedTile().Top, ALastTile.Top);
     EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages[0];
   }
   TRect LastTile() const {
@@ -256,16 +252,16 @@ class SelectionOfAStep : public MapDocument, public testing::WithParamInterface<
 // Clicks that select without a step come between: undo still brings back
 // the selection from before the step, redo the one the step left.
 TEST_P(SelectionOfAStep, UndoBringsBackTheOneBeforeAndRedoTheOneItLeft) {
-  Select(Preview, TRect{48, 48, 64, 64});
+  Document.Select(TRect{48, 48, 64, 64});
   const TRect before = Preview.SelectedTile();
   GetParam().Make(*this);
   const TRect after = Preview.SelectedTile();
   ASSERT_EQ(Document.History().Stack().count(), 1);
   for (int round = 0; round < 2; ++round) {
-    Select(Preview, TRect{0, 0, 8, 8});
+    Document.Select(TRect{0, 0, 8, 8});
     Document.History().Undo();
     EXPECT_EQ(Preview.SelectedTile(), before) << "undone, round " << round;
-    Select(Preview, TRect{8, 0, 16, 8});
+    Document.Select(TRect{8, 0, 16, 8});
     Document.History().Redo();
     EXPECT_EQ(Preview.SelectedTile(), after) << "redone, round " << round;
   }
@@ -283,9 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
         TStepCase{"Paste", [](MapDocument& A) { A.Document.Paste(*PatternImage(20, 8)); }},
         TStepCase{"WriteBack",
                   [](MapDocument& A) {
-                    TTileView editor(nullptr);
+                    TTileMapModel editor;
                     editor.NewTileMap(16, 1, 1);
-                    Select(editor, TRect{0, 0, 16, 16});
+                    editor.SetSelectedTile(TRect{0, 0, 16, 16});
                     A.Document.WriteBack(editor);
                   }},
         TStepCase{"New", [](MapDocument& A) { A.Document.New(8, 4, 4); }},
@@ -295,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Pixel for pixel from the selected tile on, cut to the map; a paste whose
 // place lies past the map writes nothing and is no step.
 TEST_F(MapDocument, APasteWritesTheBlockAtTheSelectedTileAsOneStep) {
-  Select(Preview, TRect{48, 16, 64, 32});
+  Document.Select(TRect{48, 16, 64, 32});
   const TMapSnapshot before = TMapSnapshot::Of(Preview);
   const std::unique_ptr<TPngImage> block = PatternImage(20, 8);
   Document.Paste(*block);
@@ -310,7 +306,7 @@ TEST_F(MapDocument, APasteWritesTheBlockAtTheSelectedTileAsOneStep) {
   Document.History().Undo();
   EXPECT_EQ(TMapSnapshot::Of(Preview), before);
 
-  Select(Preview, TRect{64, 0, 80, 16});
+  Document.Select(TRect{64, 0, 80, 16});
   Document.Paste(*block);
   EXPECT_TRUE(Document.History().CanRedo());
 }
@@ -454,7 +450,7 @@ class MapDocumentRestored : public MapDocument, public testing::WithParamInterfa
     CrashedInstance([&](TMapDocument& ACrashed) {
       ACrashed.Open(AFile);
       Now += 61s;
-      ACrashed.Exchange(Source, Preview.SelectedTile());
+      ACrashed.Exchange(Source);
     });
   }
 

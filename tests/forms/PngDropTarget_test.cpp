@@ -120,7 +120,7 @@ TEST_F(MainWindow, APngDroppedOnAModifiedMapAsksFirstAndCancelKeepsTheMap) {
   const auto sheet = PatternImage(64, 64);
   SourceView->SetTileMap(*sheet, 4, 4);
   Form1->ExchangeTool->trigger();
-  Form1->Document().Exchange(*SourceView, PreviewView->SelectedTile());
+  Form1->Document().Exchange(SourceView->Model());
   ASSERT_TRUE(Form1->Document().Modified());
   const TState before = State();
   std::string question;

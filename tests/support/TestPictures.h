@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QWidget>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -60,9 +59,6 @@ inline TColor At(const QImage& AImage, int32_t X, int32_t Y) {
   const QRgb pixel = AImage.pixel(X, Y);
   return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
-
-// What a person sees of the widget.
-inline QImage Shown(QWidget& AWidget) { return AWidget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The colour plane of AImage as an opaque screen image.
 inline QImage ScreenImage(const TPngImage& AImage) {

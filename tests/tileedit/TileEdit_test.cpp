@@ -17,6 +17,7 @@
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "support/Mouse.h"
+#include "support/Shown.h"
 #include "support/TestPictures.h"
 #include "image/Spans.h"
 #include "support/TraceCapture.h"

@@ -21,6 +21,7 @@
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "support/Mouse.h"
+#include "support/Shown.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
 
@@ -32,23 +33,14 @@ namespace {
 
 // ---- Helpers ----------------------------------------------------------------
 
-// The view with its protected part open to the tests.
-class TTestView : public TTileView {
- public:
-  using TTileView::TTileView;
-  TPngImage& Map() { return MutableTileMap(); }
-  const QImage& Buffer() const { return Renderer().Buffer(); }
-  void Select(const TRect& ARect) { SetSelectedTile(ARect); }
-  TPoint ScaledCursorPos() {
-    TPoint point;
-    GetScaledCursorPos(point);
-    return point;
-  }
-  using TTileView::Changed;
-};
+TPoint ScaledCursorPos(TTileView& AView) {
+  TPoint point;
+  AView.GetScaledCursorPos(point);
+  return point;
+}
 
 // The literal composition of everything the view shows.
-std::unique_ptr<TPngImage> ReferenceBuffer(TTestView& AView) {
+std::unique_ptr<TPngImage> ReferenceBuffer(TTileView& AView) {
   const TRect selection = AView.SelectedTile();
   return ::ReferenceBuffer(TMapScene{AView.TileMap(), {AView.TileSize(), AView.TileCountX(), AView.TileCountY()},
                                    AView.UseGrid(), AView.AllowSelecting() ? &selection : nullptr});
@@ -57,7 +49,7 @@ std::unique_ptr<TPngImage> ReferenceBuffer(TTestView& AView) {
 // A view shown in a window with room around it, as on a form.
 struct TShownView {
   QWidget Window;
-  TTestView* View = new TTestView(&Window);
+  TTileView* View = new TTileView(&Window);
 
   TShownView() {
     Window.resize(400, 400);
@@ -309,12 +301,12 @@ class TileViewPicture : public testing::TestWithParam<TPictureCase> {};
 // composition of the whole map, stretched.
 TEST_P(TileViewPicture, IsTheFullCompositionStretched) {
   const TPictureCase& c = GetParam();
-  TTestView view(nullptr);
+  TTileView view(nullptr);
   auto image = MakeImage(c.Width, c.Height, Pattern, MixedAlpha);
   view.SetTileMap(*image, c.CountX, c.CountY);
   view.SetUseGrid(c.Grid);
   view.SetAllowSelecting(c.Selecting);
-  view.Select(c.Selection);
+  view.Model().SetSelectedTile(c.Selection);
   view.SetScale(c.Scale);
   const QImage expected = ReferenceScreen(*ReferenceBuffer(view), view.rect(), c.Scale);
   EXPECT_EQ(FirstDifference(Shown(view), expected), "");
@@ -354,7 +346,7 @@ TEST(TileViewRendering, ReducedViewDropsTheLastColumn) {
 // A view in a scroll area, the way the main window holds its views.
 struct TScrolledView {
   QScrollArea Area;
-  TTestView* View = new TTestView(nullptr);
+  TTileView* View = new TTileView(nullptr);
 
   explicit TScrolledView(int32_t AViewport) {
     Area.setFrameShape(QFrame::NoFrame);
@@ -375,7 +367,7 @@ struct TScrolledView {
 // Scrolled 100 control pixels at Scale 2, the view shows buffer columns from 50 on.
 TEST(TileViewRendering, ScrolledViewShowsTheBufferFromItsVisiblePart) {
   TScrolledView scrolled(120);
-  TTestView& view = *scrolled.View;
+  TTileView& view = *scrolled.View;
   auto image = MakeImage(256, 256, ColumnRow, Opaque);
   view.SetTileMap(*image, 16, 16);
   view.SetUseGrid(false);
@@ -393,17 +385,17 @@ TEST(TileViewRendering, VisiblePartAloneIsComposedAndMatchesTheFullComposition) 
   for (const float scale : {1.0f, 2.0f, 1.5f, 0.9f}) {
     SCOPED_TRACE(scale);
     TScrolledView scrolled(90);
-    TTestView& view = *scrolled.View;
+    TTileView& view = *scrolled.View;
     auto image = MakeImage(300, 200, Pattern, MixedAlpha);
     view.SetTileMap(*image, 12, 8);
-    view.Select(TRect{100, 50, 150, 100});
+    view.Model().SetSelectedTile(TRect{100, 50, 150, 100});
     view.SetScale(scale);
     scrolled.ShowAndScroll(130, 70);
     const QPoint offset = -view.pos();
     const QImage expected = ReferenceScreen(*ReferenceBuffer(view), QRect(offset, QSize(90, 90)), scale);
     EXPECT_EQ(FirstDifference(Shown(*scrolled.Area.viewport()), expected), "");
     // Never visible, the map's last pixel was never composed.
-    const QImage& buffer = view.Buffer();
+    const QImage& buffer = view.Renderer().Buffer();
     EXPECT_EQ(At(buffer, buffer.width() - 1, buffer.height() - 1), clBlack);
   }
 }
@@ -412,7 +404,7 @@ TEST(TileViewRendering, VisiblePartAloneIsComposedAndMatchesTheFullComposition) 
 // and every picture on the way is the full composition.
 TEST(TileViewRendering, ChangesOutOfSightShowWhenScrolledThere) {
   TScrolledView scrolled(90);
-  TTestView& view = *scrolled.View;
+  TTileView& view = *scrolled.View;
   auto image = MakeImage(300, 200, Pattern, MixedAlpha);
   view.SetTileMap(*image, 12, 8);
   TMouse mouse(view);
@@ -448,7 +440,7 @@ class TPaintCounter : public QObject {
 // In a scroll area a refresh paints what is visible, and only after a change.
 TEST(TileViewRendering, RefreshPaintsTheVisiblePartOnlyWhenSomethingChanged) {
   TScrolledView scrolled(100);
-  TTestView& view = *scrolled.View;
+  TTileView& view = *scrolled.View;
   view.NewTileMap(16, 16, 16);
   scrolled.ShowAndScroll(50, 60);
   view.Refresh();
@@ -462,7 +454,7 @@ TEST(TileViewRendering, RefreshPaintsTheVisiblePartOnlyWhenSomethingChanged) {
 
 struct TChangeCase {
   std::string Name;
-  std::function<void(TTestView&)> Change;
+  std::function<void(TTileView&)> Change;
 };
 void PrintTo(const TChangeCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
@@ -472,7 +464,7 @@ class TileViewChange : public testing::TestWithParam<TChangeCase> {};
 // map is opaque: a new tile size keeps the old checkerboard.)
 TEST_P(TileViewChange, ShowsAtTheNextRefreshOnly) {
   TShownView shown;
-  TTestView& view = *shown.View;
+  TTileView& view = *shown.View;
   auto image = MakeImage(64, 48, Pattern, Opaque);
   view.SetTileMap(*image, 4, 3);
   view.Refresh();
@@ -487,31 +479,31 @@ TEST_P(TileViewChange, ShowsAtTheNextRefreshOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, TileViewChange,
-    testing::Values(TChangeCase{"press", [](TTestView& AView) { TMouse(AView).Click(QPoint(40, 20)); }},
+    testing::Values(TChangeCase{"press", [](TTileView& AView) { TMouse(AView).Click(QPoint(40, 20)); }},
                     TChangeCase{"drag",
-                                [](TTestView& AView) {
+                                [](TTileView& AView) {
                                   AView.SetAllowMultiSelect(true);
                                   TMouse mouse(AView);
                                   mouse.Press(QPoint(5, 5));
                                   mouse.Move(QPoint(40, 40));
                                 }},
-                    TChangeCase{"grid", [](TTestView& AView) { AView.SetUseGrid(false); }},
-                    TChangeCase{"selecting", [](TTestView& AView) { AView.SetAllowSelecting(false); }},
-                    TChangeCase{"tile size", [](TTestView& AView) { AView.SetTileSize(8); }},
-                    TChangeCase{"scale", [](TTestView& AView) { AView.SetScale(1.5f); }},
-                    TChangeCase{"new map", [](TTestView& AView) { AView.NewTileMap(16, 4, 3); }},
+                    TChangeCase{"grid", [](TTileView& AView) { AView.SetUseGrid(false); }},
+                    TChangeCase{"selecting", [](TTileView& AView) { AView.SetAllowSelecting(false); }},
+                    TChangeCase{"tile size", [](TTileView& AView) { AView.SetTileSize(8); }},
+                    TChangeCase{"scale", [](TTileView& AView) { AView.SetScale(1.5f); }},
+                    TChangeCase{"new map", [](TTileView& AView) { AView.NewTileMap(16, 4, 3); }},
                     TChangeCase{"tile copy",
-                                [](TTestView& AView) {
-                                  TTestView source(nullptr);
+                                [](TTileView& AView) {
+                                  TTileView source(nullptr);
                                   auto tile = MakeImage(16, 16, ColumnRow, Opaque);
                                   source.SetTileMap(*tile, 1, 1);
                                   TMouse(AView).Click(QPoint(20, 20));
                                   AView.CopySelectedTile(source);
                                 }},
-                    TChangeCase{"pixels by a derived view",
-                                [](TTestView& AView) {
-                                  AView.Map().SetPixel(20, 20, clBlack);
-                                  AView.Changed();
+                    TChangeCase{"pixels written in the model",
+                                [](TTileView& AView) {
+                                  AView.Model().MutableTileMap().SetPixel(20, 20, clBlack);
+                                  AView.Model().Changed(TRect{20, 20, 21, 21});
                                 }}),
     CaseName<TChangeCase>);
 
@@ -636,7 +628,7 @@ TEST(TileViewSelection, FailingPressHandsItsErrorOnKeepsTheSelectionAndDoesNotCl
   TShownView shown;
   auto image = MakeImage(8, 8, Pattern, Opaque);
   shown.View->SetTileMap(*image, 16, 16);
-  shown.View->Select(TRect{1, 2, 3, 4});
+  shown.View->Model().SetSelectedTile(TRect{1, 2, 3, 4});
   std::vector<std::string> errors;
   const TErrorHandler previous = SetErrorHandler([&](std::exception_ptr AError) {
     try {
@@ -692,14 +684,14 @@ TEST(TileViewSelection, DoubleClickSelectsAndClicksOnce) {
 // The editor's conversion rounds, halves to even; the selection truncates.
 TEST(TileViewSelection, ScaledCursorPositionRoundsHalvesToEven) {
   TShownView shown;
-  TTestView& view = *shown.View;
+  TTileView& view = *shown.View;
   TMouse mouse(view);
   view.SetScale(2);
   mouse.Click(QPoint(49, 51));
-  EXPECT_EQ(view.ScaledCursorPos(), (TPoint{24, 26}));
+  EXPECT_EQ(ScaledCursorPos(view), (TPoint{24, 26}));
   view.SetScale(1.5f);
   mouse.Click(QPoint(37, 37));
-  EXPECT_EQ(view.ScaledCursorPos(), (TPoint{25, 25}));
+  EXPECT_EQ(ScaledCursorPos(view), (TPoint{25, 25}));
   EXPECT_EQ(view.SelectedTile(), (TRect{16, 16, 32, 32}));  // map 24.67, truncated
 }
 
@@ -710,8 +702,8 @@ namespace {
 // Two views: a source whose pixels name their column and row (red, green)
 // with alpha x ^ y, and a blank target.
 struct TCopyPair {
-  TTestView Source{nullptr};
-  TTestView Target{nullptr};
+  TTileView Source{nullptr};
+  TTileView Target{nullptr};
 
   TCopyPair(int32_t ASourceWidth, int32_t ASourceTile, int32_t ATargetTile, int32_t ATargetTiles) {
     auto image = MakeImage(ASourceWidth, ASourceWidth, ColumnRow,
@@ -722,10 +714,10 @@ struct TCopyPair {
   // The source pixel that target pixel (X, Y) holds, by its colour; (-1, -1)
   // for a pixel still blank.
   TPoint Taken(int32_t X, int32_t Y) {
-    if (Target.Map().AlphaScanline(Y)[X] == 0 && Target.Map().Pixel(X, Y) == clWhite) return TPoint{-1, -1};
-    const TColor colour = Target.Map().Pixel(X, Y);
+    if (Target.TileMap().AlphaScanline(Y)[X] == 0 && Target.TileMap().Pixel(X, Y) == clWhite) return TPoint{-1, -1};
+    const TColor colour = Target.TileMap().Pixel(X, Y);
     const TPoint from{RedOf(colour), GreenOf(colour)};
-    EXPECT_EQ(Target.Map().AlphaScanline(Y)[X], from.X ^ from.Y) << "alpha of " << X << ", " << Y;
+    EXPECT_EQ(Target.TileMap().AlphaScanline(Y)[X], from.X ^ from.Y) << "alpha of " << X << ", " << Y;
     return from;
   }
 };
@@ -747,8 +739,8 @@ class TileViewCopyRatio : public testing::TestWithParam<TRatioCase> {};
 TEST_P(TileViewCopyRatio, SamplesTheSourceTowardTheTopLeft) {
   const TRatioCase& c = GetParam();
   TCopyPair pair(128, c.SourceTile, c.TargetTile, 4);
-  pair.Source.Select(TRect{c.SourceTile, c.SourceTile, 2 * c.SourceTile, 2 * c.SourceTile});
-  pair.Target.Select(TRect{c.TargetTile, 0, 2 * c.TargetTile, c.TargetTile});
+  pair.Source.Model().SetSelectedTile(TRect{c.SourceTile, c.SourceTile, 2 * c.SourceTile, 2 * c.SourceTile});
+  pair.Target.Model().SetSelectedTile(TRect{c.TargetTile, 0, 2 * c.TargetTile, c.TargetTile});
   pair.Target.CopySelectedTile(pair.Source);
   ASSERT_EQ(pair.Target.SelectedTile(), (TRect{c.TargetTile, 0, 2 * c.TargetTile, c.TargetTile}));
   const int32_t shown = static_cast<int32_t>(c.Offsets.size());
@@ -772,13 +764,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TileViewCopy, BlockPastTheTargetsEdgeIsCutAndOneEndingThereIsNot) {
   TCopyPair pair(64, 16, 16, 4);  // target 64 x 64
-  pair.Source.Select(TRect{0, 0, 32, 32});
-  pair.Target.Select(TRect{48, 40, 64, 56});
+  pair.Source.Model().SetSelectedTile(TRect{0, 0, 32, 32});
+  pair.Target.Model().SetSelectedTile(TRect{48, 40, 64, 56});
   pair.Target.CopySelectedTile(pair.Source);
   EXPECT_EQ(pair.Target.SelectedTile(), (TRect{48, 40, 64, 64}));
   EXPECT_EQ(pair.Taken(63, 63), (TPoint{15, 23}));
 
-  pair.Target.Select(TRect{32, 32, 48, 48});
+  pair.Target.Model().SetSelectedTile(TRect{32, 32, 48, 48});
   pair.Target.CopySelectedTile(pair.Source);
   EXPECT_EQ(pair.Target.SelectedTile(), (TRect{32, 32, 64, 64}));
   EXPECT_EQ(pair.Taken(63, 63), (TPoint{31, 31}));
@@ -786,9 +778,9 @@ TEST(TileViewCopy, BlockPastTheTargetsEdgeIsCutAndOneEndingThereIsNot) {
 
 TEST(TileViewCopy, SelectionAtOrBeyondTheTargetsEdgeCopiesNothingAndEndsAtTheEdge) {
   TCopyPair pair(64, 16, 16, 4);
-  pair.Source.Select(TRect{0, 0, 16, 16});
+  pair.Source.Model().SetSelectedTile(TRect{0, 0, 16, 16});
   for (const TRect& selected : {TRect{64, 0, 80, 16}, TRect{80, 16, 96, 32}, TRect{0, 64, 16, 80}}) {
-    pair.Target.Select(selected);
+    pair.Target.Model().SetSelectedTile(selected);
     pair.Target.CopySelectedTile(pair.Source);
     EXPECT_EQ(pair.Target.SelectedTile().Right, std::min(selected.Right, 64));
     EXPECT_EQ(pair.Target.SelectedTile().Bottom, std::min(selected.Bottom, 64));
@@ -798,26 +790,26 @@ TEST(TileViewCopy, SelectionAtOrBeyondTheTargetsEdgeCopiesNothingAndEndsAtTheEdg
 }
 
 TEST(TileViewCopy, TransparentSourcePixelsReplaceColourAndAlpha) {
-  TTestView source(nullptr), target(nullptr);
+  TTileView source(nullptr), target(nullptr);
   auto clear = MakeImage(16, 16, [](int32_t, int32_t) { return RGB(1, 2, 3); },
                          [](int32_t, int32_t) -> uint8_t { return 0; });
   auto red = MakeImage(16, 16, [](int32_t, int32_t) { return clRed; }, Opaque);
   source.SetTileMap(*clear, 1, 1);
   target.SetTileMap(*red, 1, 1);
   target.CopySelectedTile(source);
-  EXPECT_EQ(target.Map().Pixel(7, 7), RGB(1, 2, 3));
-  EXPECT_EQ(target.Map().AlphaScanline(7)[7], 0);
+  EXPECT_EQ(target.TileMap().Pixel(7, 7), RGB(1, 2, 3));
+  EXPECT_EQ(target.TileMap().AlphaScanline(7)[7], 0);
 }
 
 TEST(TileViewCopy, SourceStaysAsItWas) {
   TCopyPair pair(64, 16, 16, 4);
-  pair.Source.Select(TRect{16, 16, 48, 48});
+  pair.Source.Model().SetSelectedTile(TRect{16, 16, 48, 48});
   pair.Target.CopySelectedTile(pair.Source);
   EXPECT_EQ(pair.Source.SelectedTile(), (TRect{16, 16, 48, 48}));
   for (int32_t y = 0; y < 64; ++y)
     for (int32_t x = 0; x < 64; ++x) {
-      ASSERT_EQ(pair.Source.Map().Pixel(x, y), ColumnRow(x, y));
-      ASSERT_EQ(pair.Source.Map().AlphaScanline(y)[x], x ^ y);
+      ASSERT_EQ(pair.Source.TileMap().Pixel(x, y), ColumnRow(x, y));
+      ASSERT_EQ(pair.Source.TileMap().AlphaScanline(y)[x], x ^ y);
     }
 }
 
@@ -825,8 +817,8 @@ TEST(TileViewCopy, SourceStaysAsItWas) {
 // only the map's four columns are taken.
 TEST(TileViewCopy, PartialLastSourceTileIsCutToTheSourceMap) {
   TCopyPair pair(100, 6, 6, 16);
-  pair.Source.Select(TRect{96, 96, 102, 102});
-  pair.Target.Select(TRect{12, 12, 18, 18});
+  pair.Source.Model().SetSelectedTile(TRect{96, 96, 102, 102});
+  pair.Target.Model().SetSelectedTile(TRect{12, 12, 18, 18});
   pair.Target.CopySelectedTile(pair.Source);
   EXPECT_EQ(pair.Target.SelectedTile(), (TRect{12, 12, 16, 16}));
   EXPECT_EQ(pair.Taken(15, 15), (TPoint{99, 99}));
@@ -850,8 +842,8 @@ TEST_P(TileViewCopyError, LeavesTheTargetAsItWas) {
   TCopyPair pair(64, 16, 16, 4);
   pair.Source.SetTileSize(c.SourceTile);
   pair.Target.SetTileSize(c.TargetTile);
-  pair.Source.Select(c.SourceSelection);
-  pair.Target.Select(TRect{16, 16, 32, 32});
+  pair.Source.Model().SetSelectedTile(c.SourceSelection);
+  pair.Target.Model().SetSelectedTile(TRect{16, 16, 32, 32});
   try {
     pair.Target.CopySelectedTile(pair.Source);
     ADD_FAILURE() << "no error";
@@ -872,21 +864,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Trace ------------------------------------------------------------------
 
-namespace {
-
-// A view that names itself as a derived class does.
-class TNamedView : public TTileView {
- public:
-  TNamedView() : TTileView(nullptr, "TTileEdit") {}
-};
-
-}  // namespace
-
 TEST(TileViewTrace, NewTileMapRecordsItsStepsUnderTheRunTimeClassName) {
   TTraceCapture capture;
   for (const std::string name : {"TTileView", "TTileEdit"}) {
     std::unique_ptr<TTileView> view =
-        name == "TTileView" ? std::make_unique<TTileView>(nullptr) : std::make_unique<TNamedView>();
+        name == "TTileView" ? std::make_unique<TTileView>(nullptr) : std::make_unique<TTileView>(nullptr, "TTileEdit");
     view->NewTileMap(16, 2, 2);
     view.reset();
     EXPECT_THAT(capture.Lines(),
@@ -939,7 +921,7 @@ TEST(TileViewTrace, ClickRecordsEntryAndExitAlsoOnTheSelectedTile) {
 TEST(TileViewTrace, FailedCopyLeavesItsEntryWithoutExit) {
   TTraceCapture capture;
   TCopyPair pair(64, 16, 16, 4);
-  pair.Target.Select(TRect{0, INT32_MAX - 8, 16, INT32_MAX});
+  pair.Target.Model().SetSelectedTile(TRect{0, INT32_MAX - 8, 16, INT32_MAX});
   capture.Clear();
   EXPECT_THROW(pair.Target.CopySelectedTile(pair.Source), EIntOverflow);
   EXPECT_THAT(capture.Lines(), ElementsAre("EnterMethod TTileView.CopySelectedTile"));
