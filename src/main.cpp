@@ -1,3 +1,3 @@
-#include "forms/Main.h"
+#include "forms/BrixelMain.h"
 
 int main(int argc, char* argv[]) { return BrixelMain(argc, argv); }

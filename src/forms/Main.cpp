@@ -7,15 +7,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QStatusBar>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -29,9 +25,12 @@
 #include "forms/EditForm.h"
 #include "forms/GridSettings.h"
 #include "forms/HistoryActions.h"
+#include "forms/MapFileCommands.h"
+#include "forms/MapFileQuestions.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/PngDropTarget.h"
+#include "forms/PrecisionNotice.h"
 #include "forms/RecentMaps.h"
 #include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
@@ -39,7 +38,6 @@
 #include "forms/ViewStatus.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
-#include "image/ReplacementFile.h"
 #include "render/ImageConversion.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
@@ -50,7 +48,6 @@
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
 #include "tileview/ViewNavigator.h"
-#include "trace/TraceLog.h"
 
 TForm1* Form1 = nullptr;
 TTileView* PreviewView = nullptr;
@@ -93,23 +90,6 @@ QString ChosenFile(const QFileDialog& ADialog) {
 void SetScrollSteps(QScrollArea& AScrollBox) {
   AScrollBox.horizontalScrollBar()->setSingleStep(16);
   AScrollBox.verticalScrollBar()->setSingleStep(16);
-}
-
-// A file whose 16-bit samples lost their finer steps in AImage, just
-// loaded from it, is told in a notice.
-void TellLostPrecision(QWidget* AParent, const TPngImage& AImage, const QString& AFile) {
-  if (!AImage.PrecisionReduced()) return;
-  QMessageBox box(QMessageBox::Information, "Brixel",
-                  QString("%1 has 16 bits per sample, of which Brixel keeps 8: the finer steps of its colours and "
-                          "alpha are lost, also when it is saved.")
-                      .arg(QDir::toNativeSeparators(AFile)),
-                  QMessageBox::Ok, AParent);
-  box.exec();
-}
-
-// AFile as Save As writes it: ".png" is added to a name without it.
-QString WithPngExtension(const QString& AFile) {
-  return AFile.endsWith(".png", Qt::CaseInsensitive) ? AFile : AFile + ".png";
 }
 
 // The platform's keys for AKey and AAlso, which every platform gets.
@@ -255,14 +235,16 @@ void TForm1::FormClose() {
   FSourceView = SourceView = nullptr;
   delete FPreviewView;
   FPreviewView = PreviewView = nullptr;
+  FFileCommands.reset();
   FDocument.reset();
   for (int row = 0; row < NameList->count(); ++row) static_cast<TTileSetItem*>(NameList->item(row))->ReleaseContainer();
 }
 
-// A failing save keeps the window open, like a cancelled question.
+// A failing save keeps the window open, like a cancelled question. Once
+// the window has closed there is no map left to lose.
 void TForm1::closeEvent(QCloseEvent* AEvent) {
   bool discard = false;
-  Guarded([&] { discard = MayDiscard(); });
+  Guarded([&] { discard = !FFileCommands || FFileCommands->MayDiscard(); });
   if (!discard) return AEvent->ignore();
   Guarded([this] { SaveSettings(); });
   Guarded([this] { FormClose(); });
@@ -486,106 +468,38 @@ std::optional<QString> TForm1::Execute(QFileDialog& ADialog, TUserSettings::TFol
 }
 
 void TForm1::New1Click() {
-  Guarded([this] {
-    TNewSettings& settings = *FWindows.NewSettings;
-    if (!MayDiscard() || settings.exec() != QDialog::Accepted) return;
-    FDocument->New(settings.TileSize(), settings.Columns(), settings.Rows());
-    TUserSettings().SetNewMapSize(settings.Size());
-  });
+  Guarded([this] { FFileCommands->New(); });
 }
 
 void TForm1::Open1Click() {
-  Guarded([this] {
-    if (!MayDiscard()) return;
-    if (const std::optional<QString> file = Execute(*FileOpenDialog, TUserSettings::TFolder::Open)) OpenMapFile(*file);
-  });
-}
-
-void TForm1::OpenMapFile(const QString& AFile) {
-  FDocument->Open(AFile);
-  TellLostPrecision(this, FPreviewView->TileMap(), AFile);
+  Guarded([this] { FFileCommands->Open(); });
 }
 
 // Each file on its own: one that fails to load costs only itself.
 void TForm1::OpenStartFiles(const QString& AMapFile, const std::vector<TSheetArgument>& ASheets) {
-  if (!AMapFile.isEmpty())
-    Guarded([&] {
-      if (MayDiscard()) OpenMapFile(AMapFile);
-    });
+  if (!AMapFile.isEmpty()) Guarded([&] { FFileCommands->OpenFile(AMapFile); });
   for (const TSheetArgument& sheet : ASheets) Guarded([&] { LoadTileSet(sheet.File, sheet.Counts); });
 }
 
 void TForm1::Save1Click() {
-  Guarded([this] { SaveMap(); });
+  Guarded([this] { FFileCommands->Save(); });
 }
 
 void TForm1::SaveAs1Click() {
-  Guarded([this] { SaveMapAs(); });
+  Guarded([this] { FFileCommands->SaveAs(); });
 }
 
-// Once the window has closed there is no map left to lose.
-bool TForm1::MayDiscard() {
-  if (!FDocument || !FDocument->Modified()) return true;
-  const QString& file = FDocument->FileName();
-  const QString map = file.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(file);
-  QMessageBox box(QMessageBox::Warning, "Brixel", QString("Save the changes to %1?").arg(map),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-  box.setDefaultButton(QMessageBox::Save);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
-    case QMessageBox::Save:
-      return SaveMap();
-    case QMessageBox::Discard:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool TForm1::SaveMap() {
-  if (FDocument->FileName().isEmpty()) return SaveMapAs();
-  if (FDocument->FileChangedOnDisk()) return SaveOverChangedFile();
-  FDocument->Save(FDocument->FileName());
-  return true;
-}
-
-bool TForm1::SaveOverChangedFile() {
-  QMessageBox box(QMessageBox::Warning, "Save",
-                  QString("%1 was changed by another program since you opened it. Replace it?")
-                      .arg(QDir::toNativeSeparators(FDocument->FileName())),
-                  QMessageBox::Cancel, this);
-  const QPushButton* replace = box.addButton("Replace", QMessageBox::AcceptRole);
-  const QPushButton* saveAs = box.addButton("Save As…", QMessageBox::ActionRole);
-  box.setDefaultButton(QMessageBox::Cancel);
-  box.setEscapeButton(QMessageBox::Cancel);
-  box.exec();
-  if (box.clickedButton() == saveAs) return SaveMapAs();
-  if (box.clickedButton() != replace) return false;
-  FDocument->Save(FDocument->FileName());
-  return true;
-}
-
-// The dialog has asked before it gave an existing file's name; a name that
-// only ".png" added here makes one is asked about here. "No" to either
-// question goes back to the dialog.
-bool TForm1::SaveMapAs() {
-  for (;;) {
-    const std::optional<QString> chosen = Execute(*SaveDialog, TUserSettings::TFolder::Save);
-    if (!chosen) return false;
-    const QString file = WithPngExtension(*chosen);
-    if (file == *chosen || !QFileInfo::exists(file) || ConfirmReplace(file)) {
-      FDocument->Save(file);
-      return true;
-    }
-  }
-}
-
-bool TForm1::ConfirmReplace(const QString& AFile) {
-  QMessageBox box(QMessageBox::Question, "Save As",
-                  QString("%1 already exists.\nReplace it?").arg(QDir::toNativeSeparators(AFile)),
-                  QMessageBox::Yes | QMessageBox::No, this);
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+// The message boxes, and the dialogs of this window.
+TMapFileCommands::TAsk TForm1::FileQuestions() {
+  TMapFileCommands::TAsk ask = MapFileQuestions(this);
+  ask.ChooseOpenFile = [this] { return Execute(*FileOpenDialog, TUserSettings::TFolder::Open); };
+  ask.ChooseSaveFile = [this] { return Execute(*SaveDialog, TUserSettings::TFolder::Save); };
+  ask.NewMapSize = [this]() -> std::optional<TUserSettings::TNewMapSize> {
+    TNewSettings& settings = *FWindows.NewSettings;
+    if (settings.exec() != QDialog::Accepted) return std::nullopt;
+    return settings.Size();
+  };
+  return ask;
 }
 
 // The Preview's tile size and counts change; its pixels stay.
@@ -624,11 +538,8 @@ void TForm1::SetDesktopCommands() {
   auto* mapDrops = new TPngDropTarget(1, this);
   mapDrops->Watch(*FPreviewView);
   mapDrops->Watch(*PreviewScrollBox);
-  connect(mapDrops, &TPngDropTarget::Dropped, this, [this](const QStringList& AFiles) {
-    Guarded([&] {
-      if (MayDiscard()) OpenMapFile(AFiles.front());
-    });
-  });
+  connect(mapDrops, &TPngDropTarget::Dropped, this,
+          [this](const QStringList& AFiles) { Guarded([&] { FFileCommands->OpenFile(AFiles.front()); }); });
 
   Copy1->setShortcuts(Keys(QKeySequence::Copy));
   Paste1->setShortcuts(Keys(QKeySequence::Paste));
@@ -637,10 +548,8 @@ void TForm1::SetDesktopCommands() {
     if (ANow && (ANow == FPreviewView || ANow == FSourceView)) FLastFocusedView = static_cast<TTileView*>(ANow);
   });
 
-  FRecentMaps = new TRecentMaps(*OpenRecent1);
-  connect(FRecentMaps, &TRecentMaps::Chosen, this, &TForm1::OpenRecentMap);
-  for (auto signal : {&TMapDocument::Opened, &TMapDocument::Saved})
-    connect(FDocument.get(), signal, this, [this](const QString& AFile) { Guarded([&] { FRecentMaps->Add(AFile); }); });
+  auto* recentMaps = new TRecentMaps(*OpenRecent1);  // owned by its menu
+  FFileCommands = std::make_unique<TMapFileCommands>(*FDocument, *recentMaps, FileQuestions());
 }
 
 TTileView& TForm1::FocusedView() const {
@@ -696,23 +605,6 @@ void TForm1::PasteIntoMap1Click() {
   Guarded([this] { FDocument->Paste(*ClipboardImage()); });
 }
 
-// A map that is gone leaves the list with a word why; one that is there
-// opens as Open does.
-void TForm1::OpenRecentMap(const QString& AFile) {
-  Guarded([&] {
-    if (!QFileInfo::exists(AFile)) {
-      FRecentMaps->Remove(AFile);
-      QMessageBox box(QMessageBox::Warning, "Open Recent",
-                      QString("%1 is no longer there; it is removed from the recent maps.")
-                          .arg(QDir::toNativeSeparators(AFile)),
-                      QMessageBox::Ok, this);
-      box.exec();
-      return;
-    }
-    if (MayDiscard()) OpenMapFile(AFile);
-  });
-}
-
 // Geometry first: the state and the splitters are laid out within it.
 void TForm1::RestoreSettings() {
   const TUserSettings settings;
@@ -732,63 +624,4 @@ void TForm1::SaveSettings() {
   settings.SetLayout("Form1/ViewSplitter", ViewSplitter->saveState());
   settings.SetLayout("Form1/ToolSplitter", ToolSplitter->saveState());
   if (FWindows.PaintEditor) FWindows.PaintEditor->SaveSettings(settings);
-}
-
-// ---- The program ------------------------------------------------------------
-
-namespace {
-
-// Qt aborts when it finds no display; say so plainly instead.
-bool DisplayAvailable() {
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-  const auto set = [](const char* AName) {
-    const char* value = std::getenv(AName);
-    return value && *value;
-  };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-#else
-  return true;
-#endif
-}
-
-QStringList ProgramArguments(int argc, char* argv[]) {
-  QStringList arguments;
-  for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
-  return arguments;
-}
-
-}  // namespace
-
-// The command line is read before anything needs a display; a recovery copy
-// is offered before the files it names are opened, and the map among them
-// asks before it replaces a restored one.
-int BrixelMain(int argc, char* argv[]) {
-  const TCommandLine commandLine = TCommandLine::Parse(ProgramArguments(argc, argv));
-  if (commandLine.ExitCode) {
-    std::fputs(qPrintable(commandLine.Output), stdout);
-    std::fputs(qPrintable(commandLine.Error), stderr);
-    return *commandLine.ExitCode;
-  }
-  if (!DisplayAvailable()) {
-    std::fprintf(stderr, "brixel: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
-    return 1;
-  }
-  // The log comes first and goes last: declared before the application and
-  // the windows, it outlives them, so their destructors' records are sent.
-  // It is switched on before the application object exists, so every
-  // window's records are sent from its creation on.
-  TTraceLog log(argv[0]);
-  log.Client().SetEnabled(true);
-  TBrixelApplication app(argc, argv);
-  const TApplicationForms forms;
-  TForm1& mainForm = *forms.MainForm;
-  app.setWindowIcon(mainForm.windowIcon());
-  // Recovery copies are written often, so an end during a write is likely to
-  // have left its temporary file.
-  TReplacementFile::RemoveAbandoned(FilePath(TRecovery::DefaultFolder()));
-  Guarded([&mainForm] { mainForm.RestoreSettings(); });
-  Guarded([&mainForm] { mainForm.OfferRecovery(); });
-  mainForm.show();
-  mainForm.OpenStartFiles(commandLine.MapFile, commandLine.Sheets);
-  return app.exec();
 }

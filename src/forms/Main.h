@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/CommandLine.h"
+#include "forms/MapFileCommands.h"
 #include "forms/SheetGridMemory.h"
 #include "forms/UserSettings.h"
 #include "image/Types.h"
@@ -22,7 +23,6 @@ class TNewSettings;
 class TOpenForm;
 class TPaintEditor;
 class TPngImage;
-class TRecentMaps;
 class TMapContainer;
 class TTileGridSettings;
 class TTileSetItem;
@@ -37,8 +37,8 @@ class TViewNavigator;
 // The Preview's map is a TMapDocument: every change of it goes through the
 // document, whose history Undo and Redo walk. The window keeps the dialogs,
 // the questions, the keys and the timer; its caption follows the document's
-// file name and modified state. Closing, New and Open ask before they
-// discard a modified map.
+// file name and modified state. The file commands and their questions are
+// TMapFileCommands'; closing asks there before it discards a modified map.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
 
@@ -122,26 +122,13 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // The zoom keys of AView, working while it has the focus; AWhat names the
   // view in their texts.
   void AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QString& AWhat);
-  // Whether the map may be discarded: true when it is not modified, or when
-  // the user discards it or saves it. A failing save raises.
-  bool MayDiscard();
-  // Save: to the current file, through SaveMapAs when there is none, after
-  // a question when another program has written the file since this
-  // instance read or wrote it. False when the user cancelled.
-  bool SaveMap();
-  // The question when the map's file was changed on disk: replace it, save
-  // the map as another file, or cancel.
-  bool SaveOverChangedFile();
-  bool SaveMapAs();
   // Caption and modified marker as the document stands.
   void ShowCaption();
   // The file chosen in ADialog, which starts from it next time; none when cancelled.
   // AFolder names the command, whose last folder the dialog starts in.
   static std::optional<QString> Execute(QFileDialog& ADialog, TUserSettings::TFolder AFolder);
-  // Whether to write AFile over the file of that name.
-  bool ConfirmReplace(const QString& AFile);
-  // Open without its question and file dialog: AFile becomes the map.
-  void OpenMapFile(const QString& AFile);
+  // The questions and dialogs the file commands ask, shown over this window.
+  TMapFileCommands::TAsk FileQuestions();
   // Load without its file dialog: the sheet AFile joins the list, cut into
   // ACounts, or into the grid the count dialog asks for when none are given.
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
@@ -158,9 +145,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // ACounts as a grid of ASheet, named AName; raises when it does not fit.
   static TSheetGrid GivenGrid(const QString& AName, const TPngImage& ASheet, TTileCounts ACounts);
   void ShowTileSet(TMapContainer& ATileSet);
-  // Drops, the clipboard's keys and Open Recent.
+  // Drops, the clipboard's keys and the file commands with Open Recent.
   void SetDesktopCommands();
-  void OpenRecentMap(const QString& AFile);
   // The view Copy acts on: the one with the keyboard focus, or that had it last.
   TTileView& FocusedView() const;
   // The highlighted item of NameList, if any.
@@ -175,11 +161,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TSheetGridMemory FSheetGrids;  // the grid each size of sheet was last loaded with
   std::unique_ptr<TTileGridSettings> FTileGridSettings;
   TTileView* FLastFocusedView = nullptr;  // one of the two views, once either had the focus
-  TRecentMaps* FRecentMaps = nullptr;     // owned by its menu
+  std::unique_ptr<TMapFileCommands> FFileCommands;  // on FDocument, from the constructor to FormClose
 };
-
-// The whole run of the program: start-up, message loop and shutdown.
-int BrixelMain(int argc, char* argv[]);
 
 extern TForm1* Form1;
 // The main window's views, made by FormCreate and released by FormClose.
