@@ -35,7 +35,6 @@
 #include "forms/RecentMaps.h"
 #include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
-#include "forms/TileSetItem.h"
 #include "forms/ViewStatus.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
@@ -47,6 +46,7 @@
 #include "rtl/FloatFormat.h"
 #include "rtl/ScopeExit.h"
 #include "rtl/StrToInt.h"
+#include "tileset/TileSetLibrary.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
 #include "tileview/ViewNavigator.h"
@@ -248,6 +248,23 @@ void TForm1::FormCreate() {
   connect(FDocument.get(), &TMapDocument::ModifiedChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
   Timer1->setInterval(100);
   Timer1->start();
+  MakeTileSets();
+}
+
+void TForm1::MakeTileSets() {
+  FTileSets = std::make_unique<TTileSetLibrary>(
+      TSheetGridMemory(TUserSettings::SheetGridStore()),
+      [this](const TPngImage& ASheet, const TSheetGrid& AOffered) { return FWindows.OpenForm->AskGrid(ASheet, AOffered); },
+      [this](const TPngImage& AImage, const QString& AFile) { TellLostPrecision(this, AImage, AFile); });
+  connect(FTileSets.get(), &TTileSetLibrary::Added, NameList, [this](int AIndex) {
+    Guarded([&] {
+      auto* item = new QListWidgetItem(FTileSets->Name(AIndex));
+      NameList->addItem(item);
+      NameList->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    });
+  });
+  connect(FTileSets.get(), &TTileSetLibrary::Removed, NameList,
+          [this](int AIndex) { Guarded([&] { delete NameList->takeItem(AIndex); }); });
 }
 
 // No tick reaches a released view: the timer stops before the views go.
@@ -259,7 +276,8 @@ void TForm1::FormClose() {
   FSourceView = SourceView = nullptr;
   delete FPreviewView;
   FPreviewView = PreviewView = nullptr;
-  for (int row = 0; row < NameList->count(); ++row) static_cast<TTileSetItem*>(NameList->item(row))->ReleaseContainer();
+  // NameList keeps its rows until the window goes.
+  FTileSets.reset();
 }
 
 // A failing save keeps the window open, like a cancelled question.
@@ -318,9 +336,10 @@ void TForm1::ExchangeToolClick() {
   Guarded([this] { FPreviewView->SetAllowMultiSelect(false); });
 }
 
-TTileSetItem* TForm1::SelectedTileSet() const {
+std::optional<int> TForm1::SelectedTileSet() const {
   const QList<QListWidgetItem*> selected = NameList->selectedItems();
-  return selected.isEmpty() ? nullptr : static_cast<TTileSetItem*>(selected.front());
+  if (selected.isEmpty()) return std::nullopt;
+  return NameList->row(selected.front());
 }
 
 void TForm1::btnLoadClick() {
@@ -330,57 +349,9 @@ void TForm1::btnLoadClick() {
   });
 }
 
-// The image is released on every way out but the last, where its tiles go
-// into the new container: list and views change only at the end. The
-// user just chose the sheet, so it is selected and shown.
+// The user just chose the sheet, so it is shown.
 void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
-  auto image = std::make_unique<TPngImage>();
-  image->LoadFromFile(FilePath(AFile));
-  TellLostPrecision(this, *image, AFile);
-  image->CreateAlpha();
-  const QString name = QFileInfo(AFile).fileName();
-  if (TMapContainer* tileSet = AddTileSet(name, std::move(image), ACounts, std::nullopt)) ShowTileSet(*tileSet);
-}
-
-// The grid is taken before anything changes; the list changes only at the
-// end, where the new container takes the tiles.
-TMapContainer* TForm1::AddTileSet(const QString& AName, std::unique_ptr<TPngImage> AImage,
-                                  std::optional<TTileCounts> ACounts, std::optional<TTileCounts> AOffered) {
-  const std::optional<TSheetGrid> grid = ACounts ? GivenGrid(AName, *AImage, *ACounts) : AskGrid(*AImage, AOffered);
-  if (!grid) return nullptr;
-  auto container = std::make_unique<TMapContainer>(grid->Cut(*AImage), grid->Numbers().CountX, grid->Numbers().CountY);
-  FSheetGrids.Remember(*grid);
-  TMapContainer* tileSet = container.get();
-  auto* item = new TTileSetItem(AName, std::move(container));
-  NameList->addItem(item);
-  NameList->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
-  return tileSet;
-}
-
-// The grid remembered for the sheet's size is offered unless AOffered
-// names counts.
-std::optional<TSheetGrid> TForm1::AskGrid(const TPngImage& ASheet, std::optional<TTileCounts> AOffered) {
-  TSheetGrid offered = FSheetGrids.GridFor(ASheet.Width(), ASheet.Height());
-  if (AOffered) offered.SetCounts(AOffered->X, AOffered->Y);
-  TOpenForm& dialog = *FWindows.OpenForm;
-  dialog.SetSheet(ASheet, offered);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.Grid();
-}
-
-TSheetGrid TForm1::GivenGrid(const QString& AName, const TPngImage& ASheet, TTileCounts ACounts) {
-  TSheetGrid grid(ASheet.Width(), ASheet.Height());
-  grid.SetCounts(ACounts.X, ACounts.Y);
-  if (const std::string refusal = grid.Refusal(); !refusal.empty())
-    throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it. %6")
-                        .arg(AName)
-                        .arg(ASheet.Width())
-                        .arg(ASheet.Height())
-                        .arg(ACounts.X)
-                        .arg(ACounts.Y)
-                        .arg(QString::fromStdString(refusal))
-                        .toStdString());
-  return grid;
+  if (TMapContainer* tileSet = FTileSets->Load(AFile, ACounts)) ShowTileSet(*tileSet);
 }
 
 void TForm1::ShowTileSet(TMapContainer& ATileSet) {
@@ -389,16 +360,13 @@ void TForm1::ShowTileSet(TMapContainer& ATileSet) {
 
 void TForm1::btnRemoveClick() {
   Guarded([this] {
-    TTileSetItem* item = SelectedTileSet();
-    if (!item) return;
-    item->ReleaseContainer();
-    delete item;
+    if (const std::optional<int> index = SelectedTileSet()) FTileSets->Remove(*index);
   });
 }
 
 void TForm1::NameListDblClick() {
   Guarded([this] {
-    if (const TTileSetItem* item = SelectedTileSet()) ShowTileSet(*item->Container());
+    if (const std::optional<int> index = SelectedTileSet()) ShowTileSet(FTileSets->At(*index));
   });
 }
 
@@ -684,7 +652,7 @@ void TForm1::Paste1Click() {
     std::optional<TTileCounts> counts;
     if (tileSize > 0 && image->Width() % tileSize == 0 && image->Height() % tileSize == 0)
       counts = TTileCounts{image->Width() / tileSize, image->Height() / tileSize};
-    TMapContainer* tileSet = AddTileSet("Pasted", std::move(image), counts, TTileCounts{1, 1});
+    TMapContainer* tileSet = FTileSets->Add("Pasted", std::move(image), counts, TTileCounts{1, 1});
     if (!tileSet) return;
     const TPngImage& map = tileSet->Map();
     auto shown = std::make_unique<TPngImage>();
