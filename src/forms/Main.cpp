@@ -1,6 +1,5 @@
 #include "forms/Main.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QFileDialog>
@@ -17,13 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <tuple>
 #include <utility>
 
 #include "document/MapDocument.h"
 #include "forms/AboutForm.h"
+#include "forms/DesktopExchange.h"
 #include "forms/Application.h"
 #include "forms/ApplicationForms.h"
 #include "forms/EditForm.h"
@@ -31,7 +30,6 @@
 #include "forms/HistoryActions.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
-#include "forms/PngDropTarget.h"
 #include "forms/RecentMaps.h"
 #include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
@@ -39,7 +37,6 @@
 #include "image/PngImage.h"
 #include "image/Rects.h"
 #include "image/ReplacementFile.h"
-#include "render/ImageConversion.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
@@ -249,6 +246,7 @@ void TForm1::FormCreate() {
   Timer1->setInterval(100);
   Timer1->start();
   MakeTileSets();
+  MakeDesktopExchange();
 }
 
 void TForm1::MakeTileSets() {
@@ -267,10 +265,22 @@ void TForm1::MakeTileSets() {
           [this](int AIndex) { Guarded([&] { delete NameList->takeItem(AIndex); }); });
 }
 
+// A map dropped on the Preview opens as Open does.
+void TForm1::MakeDesktopExchange() {
+  FExchange = std::make_unique<TDesktopExchange>(
+      TDesktopExchange::TTargets{*FPreviewView, *FSourceView, *FDocument, *FTileSets});
+  FExchange->BindActions(*Copy1, *Paste1, *PasteIntoMap1);
+  FExchange->TakeSheetDrops(*NameList, [this](const QString& AFile) { LoadTileSet(AFile, std::nullopt); });
+  FExchange->TakeMapDrops({FPreviewView, PreviewScrollBox}, [this](const QString& AFile) {
+    if (MayDiscard()) OpenMapFile(AFile);
+  });
+}
+
 // No tick reaches a released view: the timer stops before the views go.
 // A normal end removes the recovery copy, after a write in progress.
 void TForm1::FormClose() {
   Timer1->stop();
+  FExchange.reset();
   FDocument.reset();
   delete FSourceView;
   FSourceView = SourceView = nullptr;
@@ -582,89 +592,13 @@ void TForm1::Shortcuts1Click() {
   });
 }
 
-// ---- Drops, the clipboard, Open Recent and the kept settings ----------------
+// ---- Open Recent and the kept settings --------------------------------------
 
-// Sheets dropped on the list load one after the other, each failing alone;
-// a map dropped on the Preview opens as Open does.
 void TForm1::SetDesktopCommands() {
-  auto* sheetDrops = new TPngDropTarget(std::numeric_limits<int>::max(), this);
-  sheetDrops->Watch(*NameList);
-  connect(sheetDrops, &TPngDropTarget::Dropped, this, [this](const QStringList& AFiles) {
-    for (const QString& file : AFiles) Guarded([&] { LoadTileSet(file, std::nullopt); });
-  });
-  auto* mapDrops = new TPngDropTarget(1, this);
-  mapDrops->Watch(*FPreviewView);
-  mapDrops->Watch(*PreviewScrollBox);
-  connect(mapDrops, &TPngDropTarget::Dropped, this, [this](const QStringList& AFiles) {
-    Guarded([&] {
-      if (MayDiscard()) OpenMapFile(AFiles.front());
-    });
-  });
-
-  Copy1->setShortcuts(Keys(QKeySequence::Copy));
-  Paste1->setShortcuts(Keys(QKeySequence::Paste));
-  PasteIntoMap1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ANow) {
-    if (ANow && (ANow == FPreviewView || ANow == FSourceView)) FLastFocusedView = static_cast<TTileView*>(ANow);
-  });
-
   FRecentMaps = new TRecentMaps(*OpenRecent1);
   connect(FRecentMaps, &TRecentMaps::Chosen, this, &TForm1::OpenRecentMap);
   for (auto signal : {&TMapDocument::Opened, &TMapDocument::Saved})
     connect(FDocument.get(), signal, this, [this](const QString& AFile) { Guarded([&] { FRecentMaps->Add(AFile); }); });
-}
-
-TTileView& TForm1::FocusedView() const {
-  if (FSourceView->hasFocus()) return *FSourceView;
-  if (FPreviewView->hasFocus()) return *FPreviewView;
-  return FLastFocusedView ? *FLastFocusedView : *FPreviewView;
-}
-
-void TForm1::Copy1Click() {
-  Guarded([this] {
-    const TTileView& view = FocusedView();
-    const QImage block = BlockToQImage(view.TileMap(), view.SelectedTile());
-    if (block.isNull()) throw Exception("There is no selected block to copy");
-    QGuiApplication::clipboard()->setImage(block);
-  });
-}
-
-namespace {
-
-// The clipboard's image with an alpha plane; raises when there is none, or
-// one larger than Brixel takes.
-std::unique_ptr<TPngImage> ClipboardImage() {
-  const QImage image = QGuiApplication::clipboard()->image();
-  if (image.isNull()) throw Exception("The clipboard holds no image to paste");
-  return QImageToPngImage(image);
-}
-
-}  // namespace
-
-// The image becomes the tile set "Pasted", cut into the Preview's tiles when
-// its sides are multiples of them, else by the grid the count dialog
-// accepts (offered as one tile), and SourceView shows all of it selected,
-// partial tiles too, so that the next exchange places it whole.
-void TForm1::Paste1Click() {
-  Guarded([this] {
-    std::unique_ptr<TPngImage> image = ClipboardImage();
-    const int32_t tileSize = FPreviewView->TileSize();
-    std::optional<TTileCounts> counts;
-    if (tileSize > 0 && image->Width() % tileSize == 0 && image->Height() % tileSize == 0)
-      counts = TTileCounts{image->Width() / tileSize, image->Height() / tileSize};
-    TMapContainer* tileSet = FTileSets->Add("Pasted", std::move(image), counts, TTileCounts{1, 1});
-    if (!tileSet) return;
-    const TPngImage& map = tileSet->Map();
-    auto shown = std::make_unique<TPngImage>();
-    shown->Assign(map);
-    FSourceView->ExchangeMapState(TMapState{std::move(shown), rtl::Div(map.Width(), tileSet->TileCountX()),
-                                            tileSet->TileCountX(), tileSet->TileCountY(),
-                                            TRect{0, 0, map.Width(), map.Height()}, {}});
-  });
-}
-
-void TForm1::PasteIntoMap1Click() {
-  Guarded([this] { FDocument->Paste(*ClipboardImage()); });
 }
 
 // A map that is gone leaves the list with a word why; one that is there

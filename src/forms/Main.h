@@ -16,6 +16,7 @@ class QFileDialog;
 class QTimer;
 class TPngImage;
 class TAbout;
+class TDesktopExchange;
 class TMapDocument;
 class TNewSettings;
 class TOpenForm;
@@ -104,9 +105,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void About1Click();
   void Shortcuts1Click();
   void EditActionExecute();
-  void Copy1Click();
-  void Paste1Click();
-  void PasteIntoMap1Click();
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
@@ -154,12 +152,13 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // The tile-set library, NameList following it: a tile set added is
   // selected there, as the user just chose it.
   void MakeTileSets();
+  // The clipboard's commands and the drops, on the views, the document and
+  // the tile sets.
+  void MakeDesktopExchange();
   void ShowTileSet(TMapContainer& ATileSet);
-  // Drops, the clipboard's keys and Open Recent.
+  // Open Recent.
   void SetDesktopCommands();
   void OpenRecentMap(const QString& AFile);
-  // The view Copy acts on: the one with the keyboard focus, or that had it last.
-  TTileView& FocusedView() const;
   // The index of NameList's highlighted item, if any.
   std::optional<int> SelectedTileSet() const;
 
@@ -172,7 +171,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TRect FSelectionBeforeClick;  // the Preview's, before its latest press
   std::unique_ptr<TTileSetLibrary> FTileSets;  // from FormCreate to FormClose; a row of NameList each
   std::unique_ptr<TTileGridSettings> FTileGridSettings;
-  TTileView* FLastFocusedView = nullptr;  // one of the two views, once either had the focus
+  std::unique_ptr<TDesktopExchange> FExchange;  // from FormCreate to FormClose
   TRecentMaps* FRecentMaps = nullptr;     // owned by its menu
 };
 
