@@ -6,11 +6,7 @@
 #include <optional>
 #include <vector>
 
-// How many tiles a sheet is cut into, across and down.
-struct TTileCounts {
-  int32_t X = 0, Y = 0;
-  friend bool operator==(const TTileCounts&, const TTileCounts&) = default;
-};
+#include "image/SheetGrid.h"
 
 // A tile sheet named on the command line, by its absolute path; without
 // counts the count dialog asks for them.

@@ -1,6 +1,5 @@
 #include "forms/Main.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QFileDialog>
@@ -13,13 +12,13 @@
 #include <QToolButton>
 #include <QStatusBar>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <tuple>
 #include <utility>
 
 #include "document/MapDocument.h"
 #include "forms/AboutForm.h"
+#include "forms/DesktopExchange.h"
 #include "forms/Application.h"
 #include "forms/ApplicationForms.h"
 #include "forms/EditForm.h"
@@ -29,22 +28,20 @@
 #include "forms/MapFileQuestions.h"
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
-#include "forms/PngDropTarget.h"
 #include "forms/PrecisionNotice.h"
 #include "forms/RecentMaps.h"
 #include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
-#include "forms/TileSetItem.h"
 #include "forms/ViewStatus.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
-#include "render/ImageConversion.h"
 #include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "rtl/FloatFormat.h"
 #include "rtl/ScopeExit.h"
 #include "rtl/StrToInt.h"
+#include "tileset/TileSetLibrary.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
 #include "tileview/ViewNavigator.h"
@@ -224,6 +221,34 @@ void TForm1::FormCreate() {
   connect(FDocument.get(), &TMapDocument::ModifiedChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
   Timer1->setInterval(100);
   Timer1->start();
+  MakeTileSets();
+  MakeDesktopExchange();
+}
+
+void TForm1::MakeTileSets() {
+  FTileSets = std::make_unique<TTileSetLibrary>(
+      TSheetGridMemory(TUserSettings::SheetGridStore()),
+      [this](const TPngImage& ASheet, const TSheetGrid& AOffered) { return FWindows.OpenForm->AskGrid(ASheet, AOffered); },
+      [this](const TPngImage& AImage, const QString& AFile) { TellLostPrecision(this, AImage, AFile); });
+  connect(FTileSets.get(), &TTileSetLibrary::Added, NameList, [this](int AIndex) {
+    Guarded([&] {
+      auto* item = new QListWidgetItem(FTileSets->Name(AIndex));
+      NameList->addItem(item);
+      NameList->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    });
+  });
+  connect(FTileSets.get(), &TTileSetLibrary::Removed, NameList,
+          [this](int AIndex) { Guarded([&] { delete NameList->takeItem(AIndex); }); });
+}
+
+// A map dropped on the Preview opens as Open does.
+void TForm1::MakeDesktopExchange() {
+  FExchange = std::make_unique<TDesktopExchange>(
+      TDesktopExchange::TTargets{*FPreviewView, *FSourceView, *FDocument, *FTileSets});
+  FExchange->BindActions(*Copy1, *Paste1, *PasteIntoMap1);
+  FExchange->TakeSheetDrops(*NameList, [this](const QString& AFile) { LoadTileSet(AFile, std::nullopt); });
+  FExchange->TakeMapDrops({FPreviewView, PreviewScrollBox},
+                          [this](const QString& AFile) { FFileCommands->OpenFile(AFile); });
 }
 
 // No tick reaches a released view: the timer stops before the views go.
@@ -231,13 +256,15 @@ void TForm1::FormCreate() {
 // copy, after a write in progress.
 void TForm1::FormClose() {
   Timer1->stop();
+  FExchange.reset();
   delete FSourceView;
   FSourceView = SourceView = nullptr;
   delete FPreviewView;
   FPreviewView = PreviewView = nullptr;
   FFileCommands.reset();
   FDocument.reset();
-  for (int row = 0; row < NameList->count(); ++row) static_cast<TTileSetItem*>(NameList->item(row))->ReleaseContainer();
+  // NameList keeps its rows until the window goes.
+  FTileSets.reset();
 }
 
 // A failing save keeps the window open, like a cancelled question. Once
@@ -297,9 +324,10 @@ void TForm1::ExchangeToolClick() {
   Guarded([this] { FPreviewView->SetAllowMultiSelect(false); });
 }
 
-TTileSetItem* TForm1::SelectedTileSet() const {
+std::optional<int> TForm1::SelectedTileSet() const {
   const QList<QListWidgetItem*> selected = NameList->selectedItems();
-  return selected.isEmpty() ? nullptr : static_cast<TTileSetItem*>(selected.front());
+  if (selected.isEmpty()) return std::nullopt;
+  return NameList->row(selected.front());
 }
 
 void TForm1::btnLoadClick() {
@@ -309,57 +337,9 @@ void TForm1::btnLoadClick() {
   });
 }
 
-// The image is released on every way out but the last, where its tiles go
-// into the new container: list and views change only at the end. The
-// user just chose the sheet, so it is selected and shown.
+// The user just chose the sheet, so it is shown.
 void TForm1::LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts) {
-  auto image = std::make_unique<TPngImage>();
-  image->LoadFromFile(FilePath(AFile));
-  TellLostPrecision(this, *image, AFile);
-  image->CreateAlpha();
-  const QString name = QFileInfo(AFile).fileName();
-  if (TMapContainer* tileSet = AddTileSet(name, std::move(image), ACounts, std::nullopt)) ShowTileSet(*tileSet);
-}
-
-// The grid is taken before anything changes; the list changes only at the
-// end, where the new container takes the tiles.
-TMapContainer* TForm1::AddTileSet(const QString& AName, std::unique_ptr<TPngImage> AImage,
-                                  std::optional<TTileCounts> ACounts, std::optional<TTileCounts> AOffered) {
-  const std::optional<TSheetGrid> grid = ACounts ? GivenGrid(AName, *AImage, *ACounts) : AskGrid(*AImage, AOffered);
-  if (!grid) return nullptr;
-  auto container = std::make_unique<TMapContainer>(grid->Cut(*AImage), grid->Numbers().CountX, grid->Numbers().CountY);
-  FSheetGrids.Remember(*grid);
-  TMapContainer* tileSet = container.get();
-  auto* item = new TTileSetItem(AName, std::move(container));
-  NameList->addItem(item);
-  NameList->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
-  return tileSet;
-}
-
-// The grid remembered for the sheet's size is offered unless AOffered
-// names counts.
-std::optional<TSheetGrid> TForm1::AskGrid(const TPngImage& ASheet, std::optional<TTileCounts> AOffered) {
-  TSheetGrid offered = FSheetGrids.GridFor(ASheet.Width(), ASheet.Height());
-  if (AOffered) offered.SetCounts(AOffered->X, AOffered->Y);
-  TOpenForm& dialog = *FWindows.OpenForm;
-  dialog.SetSheet(ASheet, offered);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.Grid();
-}
-
-TSheetGrid TForm1::GivenGrid(const QString& AName, const TPngImage& ASheet, TTileCounts ACounts) {
-  TSheetGrid grid(ASheet.Width(), ASheet.Height());
-  grid.SetCounts(ACounts.X, ACounts.Y);
-  if (const std::string refusal = grid.Refusal(); !refusal.empty())
-    throw Exception(QString("%1 has %2 x %3 pixels: %4 x %5 tiles do not fit in it. %6")
-                        .arg(AName)
-                        .arg(ASheet.Width())
-                        .arg(ASheet.Height())
-                        .arg(ACounts.X)
-                        .arg(ACounts.Y)
-                        .arg(QString::fromStdString(refusal))
-                        .toStdString());
-  return grid;
+  if (TMapContainer* tileSet = FTileSets->Load(AFile, ACounts)) ShowTileSet(*tileSet);
 }
 
 void TForm1::ShowTileSet(TMapContainer& ATileSet) {
@@ -368,16 +348,13 @@ void TForm1::ShowTileSet(TMapContainer& ATileSet) {
 
 void TForm1::btnRemoveClick() {
   Guarded([this] {
-    TTileSetItem* item = SelectedTileSet();
-    if (!item) return;
-    item->ReleaseContainer();
-    delete item;
+    if (const std::optional<int> index = SelectedTileSet()) FTileSets->Remove(*index);
   });
 }
 
 void TForm1::NameListDblClick() {
   Guarded([this] {
-    if (const TTileSetItem* item = SelectedTileSet()) ShowTileSet(*item->Container());
+    if (const std::optional<int> index = SelectedTileSet()) ShowTileSet(FTileSets->At(*index));
   });
 }
 
@@ -525,84 +502,11 @@ void TForm1::Shortcuts1Click() {
   });
 }
 
-// ---- Drops, the clipboard, Open Recent and the kept settings ----------------
+// ---- Open Recent and the kept settings --------------------------------------
 
-// Sheets dropped on the list load one after the other, each failing alone;
-// a map dropped on the Preview opens as Open does.
 void TForm1::SetDesktopCommands() {
-  auto* sheetDrops = new TPngDropTarget(std::numeric_limits<int>::max(), this);
-  sheetDrops->Watch(*NameList);
-  connect(sheetDrops, &TPngDropTarget::Dropped, this, [this](const QStringList& AFiles) {
-    for (const QString& file : AFiles) Guarded([&] { LoadTileSet(file, std::nullopt); });
-  });
-  auto* mapDrops = new TPngDropTarget(1, this);
-  mapDrops->Watch(*FPreviewView);
-  mapDrops->Watch(*PreviewScrollBox);
-  connect(mapDrops, &TPngDropTarget::Dropped, this,
-          [this](const QStringList& AFiles) { Guarded([&] { FFileCommands->OpenFile(AFiles.front()); }); });
-
-  Copy1->setShortcuts(Keys(QKeySequence::Copy));
-  Paste1->setShortcuts(Keys(QKeySequence::Paste));
-  PasteIntoMap1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ANow) {
-    if (ANow && (ANow == FPreviewView || ANow == FSourceView)) FLastFocusedView = static_cast<TTileView*>(ANow);
-  });
-
   auto* recentMaps = new TRecentMaps(*OpenRecent1);  // owned by its menu
   FFileCommands = std::make_unique<TMapFileCommands>(*FDocument, *recentMaps, FileQuestions());
-}
-
-TTileView& TForm1::FocusedView() const {
-  if (FSourceView->hasFocus()) return *FSourceView;
-  if (FPreviewView->hasFocus()) return *FPreviewView;
-  return FLastFocusedView ? *FLastFocusedView : *FPreviewView;
-}
-
-void TForm1::Copy1Click() {
-  Guarded([this] {
-    const TTileView& view = FocusedView();
-    const QImage block = BlockToQImage(view.TileMap(), view.SelectedTile());
-    if (block.isNull()) throw Exception("There is no selected block to copy");
-    QGuiApplication::clipboard()->setImage(block);
-  });
-}
-
-namespace {
-
-// The clipboard's image with an alpha plane; raises when there is none, or
-// one larger than Brixel takes.
-std::unique_ptr<TPngImage> ClipboardImage() {
-  const QImage image = QGuiApplication::clipboard()->image();
-  if (image.isNull()) throw Exception("The clipboard holds no image to paste");
-  return QImageToPngImage(image);
-}
-
-}  // namespace
-
-// The image becomes the tile set "Pasted", cut into the Preview's tiles when
-// its sides are multiples of them, else by the grid the count dialog
-// accepts (offered as one tile), and SourceView shows all of it selected,
-// partial tiles too, so that the next exchange places it whole.
-void TForm1::Paste1Click() {
-  Guarded([this] {
-    std::unique_ptr<TPngImage> image = ClipboardImage();
-    const int32_t tileSize = FPreviewView->TileSize();
-    std::optional<TTileCounts> counts;
-    if (tileSize > 0 && image->Width() % tileSize == 0 && image->Height() % tileSize == 0)
-      counts = TTileCounts{image->Width() / tileSize, image->Height() / tileSize};
-    TMapContainer* tileSet = AddTileSet("Pasted", std::move(image), counts, TTileCounts{1, 1});
-    if (!tileSet) return;
-    const TPngImage& map = tileSet->Map();
-    auto shown = std::make_unique<TPngImage>();
-    shown->Assign(map);
-    FSourceView->ExchangeMapState(TMapState{std::move(shown), rtl::Div(map.Width(), tileSet->TileCountX()),
-                                            tileSet->TileCountX(), tileSet->TileCountY(),
-                                            TRect{0, 0, map.Width(), map.Height()}, {}});
-  });
-}
-
-void TForm1::PasteIntoMap1Click() {
-  Guarded([this] { FDocument->Paste(*ClipboardImage()); });
 }
 
 // Geometry first: the state and the splitters are laid out within it.

@@ -9,7 +9,6 @@
 
 #include "forms/CommandLine.h"
 #include "forms/MapFileCommands.h"
-#include "forms/SheetGridMemory.h"
 #include "forms/UserSettings.h"
 #include "image/Types.h"
 #include "ui_Main.h"
@@ -18,6 +17,7 @@ class QFileDialog;
 class QTimer;
 class TPngImage;
 class TAbout;
+class TDesktopExchange;
 class TMapDocument;
 class TNewSettings;
 class TOpenForm;
@@ -25,7 +25,7 @@ class TPaintEditor;
 class TPngImage;
 class TMapContainer;
 class TTileGridSettings;
-class TTileSetItem;
+class TTileSetLibrary;
 class TTileView;
 class TViewNavigator;
 
@@ -57,6 +57,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void SetWindows(const TWindows& AWindows) { FWindows = AWindows; }
   // The Preview's map, from FormCreate to FormClose.
   TMapDocument& Document() { return *FDocument; }
+  // The tile sets NameList shows, from FormCreate to FormClose.
+  TTileSetLibrary& TileSets() { return *FTileSets; }
   // At start-up: offers the copy of an instance that died, and shows it in
   // the Preview when the answer is to restore it.
   void OfferRecovery();
@@ -103,9 +105,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void About1Click();
   void Shortcuts1Click();
   void EditActionExecute();
-  void Copy1Click();
-  void Paste1Click();
-  void PasteIntoMap1Click();
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
@@ -130,27 +129,22 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // The questions and dialogs the file commands ask, shown over this window.
   TMapFileCommands::TAsk FileQuestions();
   // Load without its file dialog: the sheet AFile joins the list, cut into
-  // ACounts, or into the grid the count dialog asks for when none are given.
+  // ACounts, or into the grid the count dialog asks for when none are given,
+  // and is shown.
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
   // ModeHint as the exchange tool's placing stands.
   void ShowModeHint();
-  // AImage joins the list as AName and is selected there, cut by ACounts
-  // (raising when they do not fit) or by the grid the count dialog accepts,
-  // offered as AOffered when given; null when the dialog is cancelled.
-  TMapContainer* AddTileSet(const QString& AName, std::unique_ptr<TPngImage> AImage,
-                            std::optional<TTileCounts> ACounts, std::optional<TTileCounts> AOffered);
-  // The grid the count dialog accepts for ASheet, offered the one remembered
-  // for its size or AOffered's counts; none when cancelled.
-  std::optional<TSheetGrid> AskGrid(const TPngImage& ASheet, std::optional<TTileCounts> AOffered);
-  // ACounts as a grid of ASheet, named AName; raises when it does not fit.
-  static TSheetGrid GivenGrid(const QString& AName, const TPngImage& ASheet, TTileCounts ACounts);
+  // The tile-set library, NameList following it: a tile set added is
+  // selected there, as the user just chose it.
+  void MakeTileSets();
+  // The clipboard's commands and the drops, on the views, the document and
+  // the tile sets.
+  void MakeDesktopExchange();
   void ShowTileSet(TMapContainer& ATileSet);
-  // Drops, the clipboard's keys and the file commands with Open Recent.
+  // The file commands with Open Recent.
   void SetDesktopCommands();
-  // The view Copy acts on: the one with the keyboard focus, or that had it last.
-  TTileView& FocusedView() const;
-  // The highlighted item of NameList, if any.
-  TTileSetItem* SelectedTileSet() const;
+  // The index of NameList's highlighted item, if any.
+  std::optional<int> SelectedTileSet() const;
 
   TTileView* FPreviewView = nullptr;  // owned through Qt, from FormCreate to FormClose
   TTileView* FSourceView = nullptr;   // likewise
@@ -158,9 +152,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   TViewNavigator* FSourceNavigator = nullptr;   // owned by FSourceView
   TWindows FWindows;
   std::unique_ptr<TMapDocument> FDocument;  // from FormCreate to FormClose
-  TSheetGridMemory FSheetGrids;  // the grid each size of sheet was last loaded with
+  std::unique_ptr<TTileSetLibrary> FTileSets;  // from FormCreate to FormClose; a row of NameList each
   std::unique_ptr<TTileGridSettings> FTileGridSettings;
-  TTileView* FLastFocusedView = nullptr;  // one of the two views, once either had the focus
+  std::unique_ptr<TDesktopExchange> FExchange;  // from FormCreate to FormClose
   std::unique_ptr<TMapFileCommands> FFileCommands;  // on FDocument, from the constructor to FormClose
 };
 

@@ -53,6 +53,12 @@ void TOpenForm::SetSheet(const TPngImage& ASheet, const TSheetGrid& AGrid) {
   ShowGrid(nullptr);
 }
 
+std::optional<TSheetGrid> TOpenForm::AskGrid(const TPngImage& ASheet, const TSheetGrid& AOffered) {
+  SetSheet(ASheet, AOffered);
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return FGrid;
+}
+
 std::optional<int32_t> TOpenForm::TypedCount(const QComboBox& ABox, const char* AField, int32_t ASide,
                                              QString& AWhy) {
   bool number = false;

@@ -27,6 +27,9 @@ class TOpenForm : public TFormDialog, public Ui::TOpenForm {
   void SetSheet(const TPngImage& ASheet, const TSheetGrid& AGrid);
   // The grid the fields hold; it fits the sheet once the dialog is accepted.
   const TSheetGrid& Grid() const { return FGrid; }
+  // The dialog shown for ASheet, offered AOffered: the grid accepted, none
+  // when it is closed otherwise.
+  std::optional<TSheetGrid> AskGrid(const TPngImage& ASheet, const TSheetGrid& AOffered);
 
   TSheetPreview* SheetPreview;  // owned through Qt
 

@@ -92,6 +92,13 @@ void TUserSettings::SetSheetGrid(int32_t AWidth, int32_t AHeight, const TSheetGr
              {ANumbers.CountX, ANumbers.CountY, ANumbers.TileSize, ANumbers.Margin, ANumbers.Spacing});
 }
 
+TSheetGridMemory::TStore TUserSettings::SheetGridStore() {
+  return {[](int32_t AWidth, int32_t AHeight) { return TUserSettings().SheetGrid(AWidth, AHeight); },
+          [](int32_t AWidth, int32_t AHeight, const TSheetGrid::TNumbers& ANumbers) {
+            TUserSettings().SetSheetGrid(AWidth, AHeight, ANumbers);
+          }};
+}
+
 std::optional<TUserSettings::TNewMapSize> TUserSettings::NewMapSize() const {
   const auto numbers = Numbers("New/Size", 3, 1);
   if (!numbers) return std::nullopt;

@@ -11,6 +11,7 @@
 #include "forms/WindowPlacement.h"
 #include "image/SheetGrid.h"
 #include "image/Types.h"
+#include "tileset/SheetGridMemory.h"
 
 // What the program keeps of a user's choices from one run to the next, in
 // the settings file that QSettings keeps for a user (on Linux under
@@ -56,6 +57,8 @@ class TUserSettings {
   // The grid a sheet of AWidth x AHeight pixels was last loaded with.
   std::optional<TSheetGrid::TNumbers> SheetGrid(int32_t AWidth, int32_t AHeight) const;
   void SetSheetGrid(int32_t AWidth, int32_t AHeight, const TSheetGrid::TNumbers& ANumbers);
+  // The two above as the store of a TSheetGridMemory.
+  static TSheetGridMemory::TStore SheetGridStore();
 
   std::optional<TNewMapSize> NewMapSize() const;
   void SetNewMapSize(const TNewMapSize& ASize);

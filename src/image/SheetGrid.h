@@ -8,6 +8,12 @@
 
 class TPngImage;
 
+// How many tiles a sheet is cut into, across and down.
+struct TTileCounts {
+  int32_t X = 0, Y = 0;
+  friend bool operator==(const TTileCounts&, const TTileCounts&) = default;
+};
+
 // The grid that cuts a tile sheet into square tiles: Margin pixels before the
 // first column and the first row, Spacing pixels between neighbouring tiles,
 // CountX x CountY tiles of TileSize pixels. Whatever lies past the last tile

@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, Program,
 std::vector<std::string> ListedSheets() {
   std::vector<std::string> sheets;
   for (int row = 0; row < Form1->NameList->count(); ++row) {
-    const auto* item = static_cast<TTileSetItem*>(Form1->NameList->item(row));
-    sheets.push_back(item->text().toStdString() + " " + std::to_string(item->Container()->TileCountX()) + "x" +
-                     std::to_string(item->Container()->TileCountY()));
+    const TMapContainer& tileSet = Form1->TileSets().At(row);
+    sheets.push_back(Form1->NameList->item(row)->text().toStdString() + " " + std::to_string(tileSet.TileCountX()) +
+                     "x" + std::to_string(tileSet.TileCountY()));
   }
   return sheets;
 }

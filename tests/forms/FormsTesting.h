@@ -1,15 +1,18 @@
 #pragma once
 
-// What the forms tests share: answering modal windows, and what the tests
-// of the map's levels share.
+// What the forms tests share: answering modal windows, dragging files from
+// another program, and what the tests of the map's levels share.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -108,4 +111,33 @@ inline std::vector<std::string> EditorCreationLines() {
 inline std::vector<std::string> EditorDestructionLines() {
   return {"EnterMethod TPaintEditor.FormDestroy", "EnterMethod TTileView.Destroy", "LeaveMethod TTileView.Destroy",
           "LeaveMethod TPaintEditor.FormDestroy"};
+}
+
+// Whether a drag's enter and move events were accepted.
+struct TDrag {
+  bool EnterAccepted = false;
+  bool MoveAccepted = false;
+};
+
+// A drag of AFiles from a file manager over AWidget, dropped there: the
+// enter, a move and the drop, as Qt delivers them. The drop is sent only
+// when the enter was accepted, as Qt does.
+inline TDrag DragAndDrop(QWidget& AWidget, const QStringList& AFiles) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& file : AFiles) urls << QUrl::fromLocalFile(file);
+  data.setUrls(urls);
+  const QPoint at(5, 5);
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&AWidget, &enter);
+  QDragMoveEvent move(at + QPoint(1, 1), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&AWidget, &move);
+  if (enter.isAccepted()) {
+    QDropEvent drop(QPointF(at + QPoint(1, 1)), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&AWidget, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  }
+  return {enter.isAccepted(), move.isAccepted()};
 }

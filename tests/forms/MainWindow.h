@@ -22,8 +22,8 @@
 #include "forms/FormsTesting.h"
 #include "forms/Main.h"
 #include "forms/OpenSettings.h"
-#include "forms/TileSetItem.h"
 #include "forms/UserSettings.h"
+#include "tileset/TileSetLibrary.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
 
@@ -106,7 +106,7 @@ class MainWindow : public testing::Test {
     Invoke("NameListDblClick");
   }
   TMapContainer& TileSet(int ARow) const {
-    return *static_cast<TTileSetItem*>(Form1->NameList->item(ARow))->Container();
+    return Form1->TileSets().At(ARow);
   }
   void Invoke(const char* AHandler) { ASSERT_TRUE(QMetaObject::invokeMethod(Form1, AHandler)); }
 

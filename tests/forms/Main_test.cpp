@@ -27,7 +27,6 @@
 #include "forms/ApplicationForms.h"
 #include "forms/FormsTesting.h"
 #include "forms/MainWindow.h"
-#include "forms/TileSetItem.h"
 #include "image/PngImage.h"
 #include "image/Rects.h"
 #include "rtl/ErrorHandler.h"

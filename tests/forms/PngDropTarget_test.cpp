@@ -15,34 +15,6 @@
 
 namespace {
 
-struct TDrag {
-  bool EnterAccepted = false;
-  bool MoveAccepted = false;
-};
-
-// A drag of AFiles from a file manager over AWidget, dropped there: the
-// enter, a move and the drop, as Qt delivers them. The drop is sent only
-// when the enter was accepted, as Qt does.
-TDrag DragAndDrop(QWidget& AWidget, const QStringList& AFiles) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& file : AFiles) urls << QUrl::fromLocalFile(file);
-  data.setUrls(urls);
-  const QPoint at(5, 5);
-  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&AWidget, &enter);
-  QDragMoveEvent move(at + QPoint(1, 1), actions, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&AWidget, &move);
-  if (enter.isAccepted()) {
-    QDropEvent drop(QPointF(at + QPoint(1, 1)), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&AWidget, &drop);
-    EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
-  }
-  return {enter.isAccepted(), move.isAccepted()};
-}
-
 enum class TTarget { NameList, PreviewView };
 
 struct TDropCase {

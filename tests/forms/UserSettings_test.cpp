@@ -21,7 +21,7 @@
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/RecentMaps.h"
-#include "forms/SheetGridMemory.h"
+#include "tileset/SheetGridMemory.h"
 #include "image/PngImage.h"
 
 using testing::ElementsAre;
@@ -327,7 +327,7 @@ class HostileSettings : public KeptSettings, public testing::WithParamInterface<
 
 TEST_P(HostileSettings, AreIgnored) {
   Restart([] { Store(GetParam().Key, GetParam().Value); });
-  EXPECT_EQ(TSheetGridMemory().GridFor(256, 32).Numbers(), TSheetGrid(256, 32).Numbers());
+  EXPECT_EQ(TSheetGridMemory(TUserSettings::SheetGridStore()).GridFor(256, 32).Numbers(), TSheetGrid(256, 32).Numbers());
   EXPECT_EQ(NewSettings->Size(), (TUserSettings::TNewMapSize{16, 16, 16}));
   EXPECT_EQ(NewSettings->ErrorLabel->text(), "");
   EXPECT_EQ(PaintEditor->Editor->ForeGroundColor(), clBlack);

@@ -1,10 +1,8 @@
-#include "forms/SheetGridMemory.h"
-
-#include "forms/UserSettings.h"
+#include "tileset/SheetGridMemory.h"
 
 TSheetGrid TSheetGridMemory::GridFor(int32_t AWidth, int32_t AHeight) const {
   const TSheetGrid fresh(AWidth, AHeight);
-  const std::optional<TSheetGrid::TNumbers> numbers = TUserSettings().SheetGrid(AWidth, AHeight);
+  const std::optional<TSheetGrid::TNumbers> numbers = FStore.Read(AWidth, AHeight);
   if (!numbers) return fresh;
   TSheetGrid remembered = fresh;
   remembered.SetNumbers(*numbers);
@@ -12,5 +10,5 @@ TSheetGrid TSheetGridMemory::GridFor(int32_t AWidth, int32_t AHeight) const {
 }
 
 void TSheetGridMemory::Remember(const TSheetGrid& AGrid) {
-  TUserSettings().SetSheetGrid(AGrid.SheetWidth(), AGrid.SheetHeight(), AGrid.Numbers());
+  FStore.Write(AGrid.SheetWidth(), AGrid.SheetHeight(), AGrid.Numbers());
 }
