@@ -80,9 +80,6 @@ class TTileEdit : public TTileView, private TPaintTarget {
   void Redo() { FSession.Redo(); }
 
  protected:
-  // The view's SetAlpha(image, value), hidden by the editor's SetAlpha(value).
-  using TTileView::SetAlpha;
-
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;

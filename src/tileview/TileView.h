@@ -158,10 +158,6 @@ class TTileView : public QWidget {
   void SelectionRequested(TRect ASelection);
 
  protected:
-
-  // Every alpha byte of AImage, which must have an alpha plane, := AValue.
-  void SetAlpha(TPngImage& AImage, uint8_t AValue) { FModel->SetAlpha(AImage, AValue); }
-
   bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;

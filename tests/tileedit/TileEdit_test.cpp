@@ -443,20 +443,6 @@ TEST(TileEditAlphaLine, AlphaOutsideAByteIsARangeErrorBeforeDrawing) {
   EXPECT_EQ(maps.GreyCopied(), AllPixels);
 }
 
-// The editor's SetAlpha(value) beside the view's SetAlpha(image, value).
-TEST(TileEditAlphaLine, SetAlphaOfTheEditorAndOfAnImageLiveSideBySide) {
-  class TEdit : public TTileEdit {
-   public:
-    TEdit() : TTileEdit(nullptr) {}
-    void Clear(TPngImage& AImage) { SetAlpha(AImage, 0); }
-  } editor;
-  editor.SetAlpha(42);
-  auto image = MakeImage(2, 2, Pattern, Opaque);
-  editor.Clear(*image);
-  EXPECT_EQ(editor.Alpha(), 42);
-  EXPECT_EQ(image->AlphaScanline(1)[1], 0);
-}
-
 // ---- Trace ------------------------------------------------------------------
 
 TEST(TileEditTrace, CreatingAndFillingTheEditorRecordsTheViewsStepsUnderItsName) {
