@@ -1,8 +1,8 @@
 #pragma once
 
 // Pictures for tests of the levels that draw: images painted by rules,
-// pixels of what a widget shows, pictures laid out as characters, and the
-// first pixel where two pictures differ.
+// pictures laid out as characters, and the first pixel where two pictures
+// differ. What a widget shows is in Shown.h.
 
 #include <gtest/gtest.h>
 

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "image/Canvas.h"
-#include "render/ReferenceComposition.h"
 #include "rtl/ErrorHandler.h"
 #include "rtl/Errors.h"
 #include "support/Mouse.h"
 #include "support/Shown.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
+#include "support/ViewReference.h"
 
 using testing::ElementsAre;
 
@@ -37,13 +37,6 @@ TPoint ScaledCursorPos(TTileView& AView) {
   TPoint point;
   AView.GetScaledCursorPos(point);
   return point;
-}
-
-// The literal composition of everything the view shows.
-std::unique_ptr<TPngImage> ReferenceBuffer(TTileView& AView) {
-  const TRect selection = AView.SelectedTile();
-  return ::ReferenceBuffer(TMapScene{AView.TileMap(), {AView.TileSize(), AView.TileCountX(), AView.TileCountY()},
-                                   AView.UseGrid(), AView.AllowSelecting() ? &selection : nullptr});
 }
 
 // A view shown in a window with room around it, as on a form.
@@ -861,6 +854,74 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Invalid floating point operation"},
                     TCopyErrorCase{"target", 16, 0, {0, 0, 16, 16}, "Floating point division by zero"}),
     CaseName<TCopyErrorCase>);
+
+// ---- Views of one model -----------------------------------------------------
+
+// Two views of one model, at different scales, each shown once.
+struct TTwoViews {
+  TTileMapModel Model;
+  TTileView First{nullptr}, Second{nullptr};
+
+  TTwoViews() {
+    Model.NewTileMap(8, 4, 4);
+    for (TTileView* view : {&First, &Second}) view->SetModel(Model);
+    Second.SetScale(2);
+    for (TTileView* view : {&First, &Second}) Shown(*view);
+  }
+  // Each view's next Refresh finds the change, and paints what the model holds.
+  void ExpectBothShowTheModel() {
+    for (TTileView* view : {&First, &Second}) {
+      QSignalSpy refreshed(view, &TTileView::Refreshed);
+      view->Refresh();
+      EXPECT_EQ(refreshed.size(), 1) << view->Scale();
+      EXPECT_EQ(view->size(), QSize(32, 32) * view->Scale());
+      EXPECT_EQ(FirstDifference(Shown(*view), ReferenceScreen(*view)), "") << view->Scale();
+    }
+  }
+};
+
+TEST(TileViewsOfOneModel, BothShowEveryChangeOfIt) {
+  TTwoViews views;
+  TTileMapModel source;
+  source.SetTileMap(*MakeImage(16, 16, ColumnRow, Opaque), 2, 2);
+  source.SetSelectedTile(TRect{8, 8, 16, 16});
+  views.Model.SetSelectedTile(TRect{16, 8, 24, 16});
+  views.Model.CopySelectedTile(source);
+  views.ExpectBothShowTheModel();
+  views.Model.SetGrid(TTileGrid{16, 2, 2});
+  views.ExpectBothShowTheModel();
+  views.Model.ExchangeMapState(TMapState{MakeImage(32, 32, Pattern, MixedAlpha), 4, 8, 8, TRect{4, 4, 8, 8}, {}});
+  views.ExpectBothShowTheModel();
+  EXPECT_EQ(views.Second.Scale(), 2.0f) << "a state brought back keeps the scale";
+}
+
+// A press selects in a model of the view's own; in one it does not own, it
+// asks the owner and changes nothing itself.
+TEST(TileViewsOfOneModel, APressAsksTheModelsOwnerToSelect) {
+  TShownView shown;
+  TTileMapModel model;
+  model.NewTileMap(16, 4, 4);
+  shown.View->SetModel(model);
+  QSignalSpy requested(shown.View, &TTileView::SelectionRequested);
+  TMouse(*shown.View).Click(QPoint(40, 20));
+  ASSERT_EQ(requested.size(), 1);
+  EXPECT_EQ(requested[0][0].value<TRect>(), (TRect{32, 16, 48, 32}));
+  EXPECT_EQ(model.SelectedTile(), (TRect{0, 0, 16, 16}));
+}
+
+// A view whose model goes shows a blank model of its own.
+TEST(TileViewsOfOneModel, AViewOutlivingItsModelShowsABlankOne) {
+  TShownView shown;
+  {
+    TTileMapModel model;
+    model.NewTileMap(16, 4, 4);
+    shown.View->SetModel(model);
+    EXPECT_EQ(shown.View->TileMap().Width(), 64);
+  }
+  EXPECT_EQ(shown.View->TileMap().Width(), 105);
+  TMouse(*shown.View).Click(QPoint(5, 5));
+  EXPECT_EQ(shown.View->SelectedTile(), (TRect{0, 0, 16, 16}));
+}
 
 // ---- Trace ------------------------------------------------------------------
 
