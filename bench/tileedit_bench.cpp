@@ -1,7 +1,7 @@
 // Tile editor speed and memory on a 4096 x 4096 map, the largest selection
 // the main window can hand it: a flood fill of the whole map by a press with
-// the fill tool, its step included, against setting its colour plane with
-// memset; the fresh memory of such a fill on a new map against that of a
+// the fill tool, and a fill of every pixel of the pressed colour, their
+// steps included, against setting its colour plane with memset; the fresh memory of such a fill on a new map against that of a
 // copy of the map's planes; one alpha-pen segment, which copies the whole
 // alpha map into the map's alpha plane, against copying that plane with
 // memcpy; undo and redo of a fill, a pen stroke and an alpha-pen stroke of
@@ -50,9 +50,10 @@ double MiBAsSeconds(int64_t AKiB) { return static_cast<double>(AKiB) / 1024 / 10
 constexpr int64_t PageKiB = 4;
 
 // Each fill turns the whole map from one colour to the other.
-void FloodFillWholeMap(benchmark::State& AState) {
+void FillWholeMap(benchmark::State& AState, bool AFillAll) {
   TBigEditor big;
   big.Editor.SetEditTool(teFill);
+  big.Editor.Session().SetFillAll(AFillAll);
   bool black = true;
   for (auto _ : AState) {
     big.Editor.SetForeGroundColor(black ? clBlack : clWhite);
@@ -62,6 +63,10 @@ void FloodFillWholeMap(benchmark::State& AState) {
   if (big.Editor.TileMap().Pixel(MapSize - 1, MapSize - 1) != big.Editor.ForeGroundColor())
     AState.SkipWithError("the fill did not reach the corner");
 }
+
+void FloodFillWholeMap(benchmark::State& AState) { FillWholeMap(AState, false); }
+
+void FillAllWholeMap(benchmark::State& AState) { FillWholeMap(AState, true); }
 
 void MemsetColourPlane(benchmark::State& AState) {
   TPngImage map(COLOR_RGBALPHA, 8, MapSize, MapSize);
@@ -209,6 +214,7 @@ void MemcpyMapPlanes(benchmark::State& AState) {
 }  // namespace
 
 BENCHMARK(FloodFillWholeMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAllWholeMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemsetColourPlane)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstFillFreshMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(MapPlanesCopy)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -230,6 +236,9 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"flood fill of a 4096 x 4096 editor map, its step included, vs memset of its colour plane",
         "FloodFillWholeMap", "MemsetColourPlane", 8},
+       {"fill of every pixel of the pressed colour of a 4096 x 4096 editor map, its step included, vs memset of "
+        "its colour plane",
+        "FillAllWholeMap", "MemsetColourPlane", 8},
        {"fresh memory of the first such fill vs a copy of the map's planes", "FirstFillFreshMemory",
         "MapPlanesCopy", 1.1},
        {"one alpha-pen segment on it vs memcpy of its alpha plane", "AlphaPenSegment", "MemcpyAlphaPlane", 3},

@@ -11,6 +11,7 @@
 
 #include "document/MapDocument.h"
 #include "forms/HistoryActions.h"
+#include "forms/SwatchRow.h"
 #include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
 #include "rtl/ErrorHandler.h"
@@ -41,7 +42,9 @@ void ShowNumber(QLineEdit& AField, int32_t ANumber) {
   if (AField.text() != text) AField.setText(text);
 }
 
-TColor FromQColor(const QColor& AColor) { return RGB(AColor.red(), AColor.green(), AColor.blue()); }
+TPaintColour FromQColor(const QColor& AColor) {
+  return TPaintColour{RGB(AColor.red(), AColor.green(), AColor.blue()), static_cast<uint8_t>(AColor.alpha())};
+}
 
 }  // namespace
 
@@ -65,6 +68,11 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   auto* colorDialog = new QColorDialog(this);
   colorDialog->setObjectName("ColorDialog");
   colorDialog->setOption(QColorDialog::DontUseNativeDialog);
+  colorDialog->setOption(QColorDialog::ShowAlphaChannel);
+  for (TSwatchRow* row : {FUi->RecentSwatches, FUi->BlockSwatches})
+    connect(row, &TSwatchRow::Chosen, this, [this](TPaintColour AColour, bool AForeGround) {
+      Guarded([&] { UseColour(AForeGround, AColour); });
+    });
   auto* statusBar = new QStatusBar(this);
   statusBar->setObjectName("StatusBar");
   statusBar->setSizeGripEnabled(false);
@@ -98,6 +106,7 @@ void TPaintEditor::FormCreate() {
     Editor->SetOnUnseenPaint([this](QObject*) { EditorUnseenPaint(); });
     Editor->SetOnSegmentFailure([this](QObject*) { EditorSegmentFailure(); });
     BindHistoryActions(Editor->History(), *FUi->Undo1, *FUi->Redo1);
+    connect(&Editor->History(), &TUndoHistory::Changed, this, [this] { Guarded([this] { ShowBlockColours(); }); });
   });
 }
 
@@ -127,12 +136,38 @@ void TPaintEditor::FGClick() {
     dialog->setCurrentColor(FChosenColor);
     if (!panel || dialog->exec() != QDialog::Accepted) return;
     FChosenColor = dialog->selectedColor();
-    panel->SetColor(FromQColor(FChosenColor));
-    if (panel == FUi->FG)
-      Editor->SetForeGroundColor(FUi->FG->Color());
-    else
-      Editor->SetBackGroundColor(FUi->BG->Color());
+    UseColour(panel == FUi->FG, FromQColor(FChosenColor));
   });
+}
+
+void TPaintEditor::FillAllBoxClick() {
+  Handle("FillAllBoxClick", [this] { Editor->Session().SetFillAll(FUi->FillAllBox->isChecked()); });
+}
+
+void TPaintEditor::PaintAlphaBoxClick() {
+  Handle("PaintAlphaBoxClick", [this] { Editor->Session().SetPaintAlpha(FUi->PaintAlphaBox->isChecked()); });
+}
+
+void TPaintEditor::ShowColour(bool AForeGround, TPaintColour AColour) {
+  TPaintSession& session = Editor->Session();
+  if (AForeGround) {
+    FUi->FG->SetColor(AColour.Colour, AColour.Alpha);
+    session.SetForeGround(AColour.Colour);
+    session.SetForeGroundAlpha(AColour.Alpha);
+  } else {
+    FUi->BG->SetColor(AColour.Colour, AColour.Alpha);
+    session.SetBackGround(AColour.Colour);
+    session.SetBackGroundAlpha(AColour.Alpha);
+  }
+}
+
+void TPaintEditor::UseColour(bool AForeGround, TPaintColour AColour) {
+  ShowColour(AForeGround, AColour);
+  FUi->RecentSwatches->SetColours(WithRecent(FUi->RecentSwatches->Colours(), AColour, RecentColourLimit));
+}
+
+void TPaintEditor::ShowBlockColours() {
+  FUi->BlockSwatches->SetColours(BlockColours(Editor->TileMap(), BlockColourLimit));
 }
 
 void TPaintEditor::AlphaEditChange() {
@@ -200,6 +235,7 @@ void TPaintEditor::reject() { done(mrCancel); }
 
 void TPaintEditor::showEvent(QShowEvent* AEvent) {
   FUi->HintLabel->clear();
+  Guarded([this] { ShowBlockColours(); });
   QDialog::showEvent(AEvent);
 }
 
@@ -215,24 +251,24 @@ bool TPaintEditor::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TPaintEditor::RestoreSettings(const TUserSettings& ASettings) {
-  if (const std::optional<TColor> color = ASettings.PaintColor("Foreground")) {
-    FUi->FG->SetColor(*color);
-    Editor->SetForeGroundColor(*color);
-  }
-  if (const std::optional<TColor> color = ASettings.PaintColor("Background")) {
-    FUi->BG->SetColor(*color);
-    Editor->SetBackGroundColor(*color);
-  }
+  if (const std::optional<TPaintColour> color = ASettings.PaintColor("Foreground")) ShowColour(true, *color);
+  if (const std::optional<TPaintColour> color = ASettings.PaintColor("Background")) ShowColour(false, *color);
   if (const std::optional<int32_t> size = ASettings.PenSize()) ShowNumber(*FUi->PenSize, *size);
+  if (const std::optional<bool> on = ASettings.PaintAlpha()) FUi->PaintAlphaBox->setChecked(*on);
+  FUi->RecentSwatches->SetColours(ASettings.RecentColours());
 }
 
 void TPaintEditor::SaveSettings(TUserSettings& ASettings) const {
-  ASettings.SetPaintColor("Foreground", FUi->FG->Color());
-  ASettings.SetPaintColor("Background", FUi->BG->Color());
+  ASettings.SetPaintColor("Foreground", FUi->FG->PaintColour());
+  ASettings.SetPaintColor("Background", FUi->BG->PaintColour());
   ASettings.SetPenSize(Editor->PenSize());
+  ASettings.SetPaintAlpha(FUi->PaintAlphaBox->isChecked());
+  ASettings.SetRecentColours(FUi->RecentSwatches->Colours());
 }
 
-void TPaintEditor::EditorColorChange() { FUi->FG->SetColor(Editor->ForeGroundColor()); }
+void TPaintEditor::EditorColorChange() {
+  UseColour(true, TPaintColour{Editor->ForeGroundColor(), Editor->Session().ForeGroundAlpha()});
+}
 
 void TPaintEditor::EditorAlphaChange() { ShowNumber(*FUi->AlphaEdit, Editor->Alpha()); }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "tileedit/PaintColours.h"
 #include "tileedit/TileEdit.h"
 
 class TMapDocument;
@@ -18,8 +19,11 @@ class TPaintEditor;
 constexpr int mrOk = 1, mrCancel = 2;
 
 // The paint editor window: the editor in a 512 x 512 scroll area, the six
-// tools, the foreground and background colours, the alpha value and pen size
-// fields, zoom and grid, undo and redo of the editor's edits. exec() gives
+// tools, the foreground and background colours with their alpha (the colour
+// dialog shows the alpha channel), the switches "Fill all" (Shift+G) and
+// "Paint alpha" (P), two rows of swatches (the colours last used, the
+// colours of the block), the alpha value and pen size fields, zoom and grid,
+// undo and redo of the editor's edits. exec() gives
 // mrOk after "Save&&Close" (Ctrl+Return) and mrCancel when the window is
 // closed any other way (Escape among them). Everything set here persists from
 // one show to the next; the zoom and the history are the editor's and go
@@ -33,8 +37,9 @@ class TPaintEditor : public QDialog {
 
   const char* ClassName() const { return "TPaintEditor"; }
 
-  // The colours and the pen size, from and to the user's settings; a value
-  // the settings lack stays as it is.
+  // The colours, the pen size, the switch "Paint alpha" and the colours last
+  // used, from and to the user's settings; a value the settings lack stays
+  // as it is.
   void RestoreSettings(const TUserSettings& ASettings);
   void SaveSettings(TUserSettings& ASettings) const;
 
@@ -56,6 +61,8 @@ class TPaintEditor : public QDialog {
   void AlphaPenToolClick();
   void AlphaPickToolClick();
   void FGClick();
+  void FillAllBoxClick();
+  void PaintAlphaBoxClick();
   void AlphaEditChange();
   void PenSizeChange();
   void N251Click();
@@ -73,7 +80,7 @@ class TPaintEditor : public QDialog {
  protected:
   // Every way of closing but "Save&&Close" cancels.
   void reject() override;
-  // Each show begins without the hint of the last.
+  // Each show begins without the hint of the last, the block's colours shown.
   void showEvent(QShowEvent* AEvent) override;
   // The tool keys reach their buttons while a field has the focus.
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -84,6 +91,12 @@ class TPaintEditor : public QDialog {
   void Handle(const char* AName, TBody&& ABody);
   void SelectTool(const char* AName, TEditTool ATool);
   void Zoom(const char* AName, float AScale);
+  // AColour shown in the panel and given to the editor, as the foreground
+  // or the background; UseColour also puts it first among the swatches of
+  // the colours last used.
+  void ShowColour(bool AForeGround, TPaintColour AColour);
+  void UseColour(bool AForeGround, TPaintColour AColour);
+  void ShowBlockColours();
   void EditorColorChange();
   void EditorAlphaChange();
   void EditorUnseenPaint();

@@ -19,6 +19,19 @@ QString FolderKey(TUserSettings::TFolder AFolder) {
 
 QString PaintColorKey(const QString& AName) { return "PaintEditor/" + AName; }
 
+// "#rrggbb" for an opaque colour, as a person reading the file expects, and
+// "#aarrggbb" otherwise.
+QString ColourText(TPaintColour AColour) {
+  const QColor color(RedOf(AColour.Colour), GreenOf(AColour.Colour), BlueOf(AColour.Colour), AColour.Alpha);
+  return color.name(AColour.Alpha == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+std::optional<TPaintColour> ColourOf(const QString& AText) {
+  const QColor color = QColor::fromString(AText);
+  if (!color.isValid()) return std::nullopt;
+  return TPaintColour{RGB(color.red(), color.green(), color.blue()), static_cast<uint8_t>(color.alpha())};
+}
+
 QString SheetGridKey(int32_t AWidth, int32_t AHeight) { return QString("SheetGrids/%1x%2").arg(AWidth).arg(AHeight); }
 
 }  // namespace
@@ -57,15 +70,34 @@ void TUserSettings::SetLastFolder(TFolder AFolder, const QString& AFolderPath) {
   FSettings.setValue(FolderKey(AFolder), AFolderPath);
 }
 
-// Stored as "#rrggbb", as a person reading the file expects.
-std::optional<TColor> TUserSettings::PaintColor(const QString& AName) const {
-  const QColor color = QColor::fromString(FSettings.value(PaintColorKey(AName)).toString());
-  if (!color.isValid()) return std::nullopt;
-  return RGB(color.red(), color.green(), color.blue());
+std::optional<TPaintColour> TUserSettings::PaintColor(const QString& AName) const {
+  return ColourOf(FSettings.value(PaintColorKey(AName)).toString());
 }
 
-void TUserSettings::SetPaintColor(const QString& AName, TColor AColor) {
-  FSettings.setValue(PaintColorKey(AName), QColor(RedOf(AColor), GreenOf(AColor), BlueOf(AColor)).name());
+void TUserSettings::SetPaintColor(const QString& AName, TPaintColour AColor) {
+  FSettings.setValue(PaintColorKey(AName), ColourText(AColor));
+}
+
+std::optional<bool> TUserSettings::PaintAlpha() const {
+  const QString text = FSettings.value("PaintEditor/PaintAlpha").toString();
+  if (text != "true" && text != "false") return std::nullopt;
+  return text == "true";
+}
+
+void TUserSettings::SetPaintAlpha(bool AOn) { FSettings.setValue("PaintEditor/PaintAlpha", AOn ? "true" : "false"); }
+
+std::vector<TPaintColour> TUserSettings::RecentColours() const {
+  std::vector<TPaintColour> colours;
+  for (const QString& text : FSettings.value("PaintEditor/RecentColours").toStringList())
+    if (const std::optional<TPaintColour> colour = ColourOf(text); colour && colours.size() < RecentColourLimit)
+      colours.push_back(*colour);
+  return colours;
+}
+
+void TUserSettings::SetRecentColours(const std::vector<TPaintColour>& AColours) {
+  QStringList texts;
+  for (const TPaintColour& colour : AColours) texts << ColourText(colour);
+  FSettings.setValue("PaintEditor/RecentColours", texts);
 }
 
 std::optional<int32_t> TUserSettings::PenSize() const {

@@ -11,6 +11,7 @@
 #include "forms/WindowPlacement.h"
 #include "image/SheetGrid.h"
 #include "image/Types.h"
+#include "tileedit/PaintColours.h"
 #include "tileset/SheetGridMemory.h"
 
 // What the program keeps of a user's choices from one run to the next, in
@@ -48,9 +49,16 @@ class TUserSettings {
   QString LastFolder(TFolder AFolder) const;
   void SetLastFolder(TFolder AFolder, const QString& AFolderPath);
 
-  // The paint editor's colour of AName ("Foreground", "Background") and pen size.
-  std::optional<TColor> PaintColor(const QString& AName) const;
-  void SetPaintColor(const QString& AName, TColor AColor);
+  // The paint editor's colour of AName ("Foreground", "Background") with
+  // its alpha, its pen size, its switch "Paint alpha" and its swatches of
+  // the colours last used (newest first, at most 16; an unreadable one is
+  // left out).
+  std::optional<TPaintColour> PaintColor(const QString& AName) const;
+  void SetPaintColor(const QString& AName, TPaintColour AColor);
+  std::optional<bool> PaintAlpha() const;
+  void SetPaintAlpha(bool AOn);
+  std::vector<TPaintColour> RecentColours() const;
+  void SetRecentColours(const std::vector<TPaintColour>& AColours);
   std::optional<int32_t> PenSize() const;
   void SetPenSize(int32_t ASize);
 

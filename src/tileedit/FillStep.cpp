@@ -2,7 +2,8 @@
 
 #include "tileedit/PaintSession.h"
 
-TFillStep::TFillStep(TPaintSession& ASession, const QString& AText, TSpanList AFilled, TColor ABefore, TColor AAfter)
+TFillStep::TFillStep(TPaintSession& ASession, const QString& AText, TSpanList AFilled, const TFillValue& ABefore,
+                     const TFillValue& AAfter)
     : TUndoStep(AText), FSession(ASession), FFilled(std::move(AFilled)), FBefore(ABefore), FAfter(AAfter) {
   FFilled.Compact();
 }

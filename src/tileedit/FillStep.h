@@ -1,17 +1,19 @@
 #pragma once
 
-#include "image/Types.h"
+#include "image/FloodFill.h"
 #include "tileedit/SpanList.h"
 #include "history/UndoStep.h"
 
 class TPaintSession;
 
 // A fill of a paint session as an undo step. A fill turns pixels of one colour
-// into another, on the colour plane only, so the step keeps no pixels: the
-// spans it filled and the two colours. Pushed once the fill is done.
+// into another, on the colour plane only or with one alpha into another,
+// so the step keeps no pixels: the spans it filled and the two values.
+// Pushed once the fill is done.
 class TFillStep : public TUndoStep {
  public:
-  TFillStep(TPaintSession& ASession, const QString& AText, TSpanList AFilled, TColor ABefore, TColor AAfter);
+  TFillStep(TPaintSession& ASession, const QString& AText, TSpanList AFilled, const TFillValue& ABefore,
+            const TFillValue& AAfter);
 
   size_t Bytes() const override { return FFilled.Bytes(); }
 
@@ -23,5 +25,5 @@ class TFillStep : public TUndoStep {
  private:
   TPaintSession& FSession;
   TSpanList FFilled;
-  TColor FBefore, FAfter;
+  TFillValue FBefore, FAfter;
 };

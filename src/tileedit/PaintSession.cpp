@@ -1,11 +1,13 @@
 #include "tileedit/PaintSession.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "history/UndoHistory.h"
 #include "image/ByteShuffleClones.h"
 #include "image/Canvas.h"
+#include "image/FloodFill.h"
 #include "image/LineSpans.h"
 #include "image/PixelRows.h"
 #include "image/Rects.h"
@@ -173,10 +175,16 @@ void TPaintSession::Redo() {
   FHistory.Redo();
 }
 
-void TPaintSession::PaintSpans(const TSpanList& ASpans, TColor AColor) {
+void TPaintSession::PaintSpans(const TSpanList& ASpans, const TFillValue& AValue) {
   TPngImage& map = FTarget.PaintedMap();
   ASpans.CheckSize(map);
-  for (const TSpan& span : ASpans.Spans()) PixelRows::Fill(map.Scanline(span.Y), span.Left, span.Right, AColor);
+  if (AValue.Alpha && !map.Transparent()) throw ERangeError();
+  for (const TSpan& span : ASpans.Spans()) {
+    PixelRows::Fill(map.Scanline(span.Y), span.Left, span.Right, AValue.Colour);
+    if (!AValue.Alpha) continue;
+    std::memset(map.AlphaScanline(span.Y) + span.Left, *AValue.Alpha, size_t(span.Right - span.Left));
+    CopyAlphaToBackMap(span.Left, span.Y, span.Right - 1, span.Y);
+  }
   FTarget.PaintChanged(ASpans.Bounds());
 }
 
@@ -224,8 +232,7 @@ void TPaintSession::Press(TPoint APoint) {
       Fill(APoint);
       break;
     case teColorPick:
-      FForeGround = map.Pixel(APoint.X, APoint.Y);
-      Tell(FEvents.ColourPicked);
+      PickColour(APoint);
       break;
     case teAlphaPick:
       FAlpha = GetAlphaAt(map, APoint.X, APoint.Y);
@@ -238,26 +245,53 @@ void TPaintSession::Press(TPoint APoint) {
 }
 
 void TPaintSession::SetPixel(TPoint APoint) {
-  TPngImage& map = FTarget.PaintedMap();
+  const TPngImage& map = FTarget.PaintedMap();
   if (!Contains(TRect{0, 0, map.Width(), map.Height()}, APoint)) return;
-  Record();
-  FRecorder.SaveColour(map, TSpan{APoint.Y, APoint.X, APoint.X + 1});
-  map.SetPixel(APoint.X, APoint.Y, FForeGround);
+  WriteSpan(TSpan{APoint.Y, APoint.X, APoint.X + 1}, FForeGround, FForeAlpha);
   FTarget.PaintChanged(TRect{APoint.X, APoint.Y, APoint.X + 1, APoint.Y + 1});
 }
 
-// The fill changes the colour plane only, and only pixels of the pressed
-// colour: its spans and the two colours are all its step needs.
+// A map without alpha, or a point past it, gives an opaque colour.
+void TPaintSession::PickColour(TPoint APoint) {
+  const TPngImage& map = FTarget.PaintedMap();
+  FForeGround = map.Pixel(APoint.X, APoint.Y);
+  const bool inside = Contains(TRect{0, 0, map.Width(), map.Height()}, APoint);
+  FForeAlpha = inside && map.Transparent() ? map.AlphaScanline(APoint.Y)[APoint.X] : 255;
+  Tell(FEvents.ColourPicked);
+}
+
+void TPaintSession::WriteSpan(const TSpan& ASpan, TColor AColour, uint8_t AAlpha) {
+  TPngImage& map = FTarget.PaintedMap();
+  Record();
+  FRecorder.SaveColour(map, ASpan);
+  PixelRows::Fill(map.Scanline(ASpan.Y), ASpan.Left, ASpan.Right, AColour);
+  if (!WritesAlpha(map)) return;
+  FRecorder.SaveAlpha(map, ASpan);
+  std::memset(map.AlphaScanline(ASpan.Y) + ASpan.Left, AAlpha, size_t(ASpan.Right - ASpan.Left));
+  CopyAlphaToBackMap(ASpan.Left, ASpan.Y, ASpan.Right - 1, ASpan.Y);
+}
+
+// The fill changes only pixels of the pressed colour (and alpha, when it
+// writes alpha) into one other: its spans and the two values are all its
+// step needs.
 void TPaintSession::Fill(TPoint APoint) {
   TPngImage& map = FTarget.PaintedMap();
-  const TColor before = map.Pixel(APoint.X, APoint.Y);
+  if (!Contains(TRect{0, 0, map.Width(), map.Height()}, APoint)) return;
+  const bool alpha = WritesAlpha(map);
+  const TFillValue before{map.Pixel(APoint.X, APoint.Y),
+                          alpha ? std::optional(map.AlphaScanline(APoint.Y)[APoint.X]) : std::nullopt};
+  const TFillValue after{FForeGround, alpha ? std::optional(FForeAlpha) : std::nullopt};
   TSpanList filled(map);
-  map.Canvas().Brush.Color = FForeGround;
-  map.Canvas().FloodFill(APoint.X, APoint.Y, before, [&](const TSpan& ASpan) { filled.Add(ASpan); });
+  const TSpanSink keep = [&](const TSpan& ASpan) { filled.Add(ASpan); };
+  if (FFillAll)
+    ::FillAll(map, before, after, map.Canvas().ClipRect(), keep);
+  else
+    ::FloodFill(map, APoint.X, APoint.Y, before, after, map.Canvas().ClipRect(), keep);
   if (filled.Empty()) return;
+  if (alpha) CopyAlphaToBackMap(filled.Bounds().Left, filled.Bounds().Top, filled.Bounds().Right - 1,
+                                filled.Bounds().Bottom - 1);
   FTarget.PaintChanged(filled.Bounds());
-  const TColor after = map.Pixel(APoint.X, APoint.Y);
-  const bool unseen = AllTransparent(map, filled);
+  const bool unseen = !alpha && AllTransparent(map, filled);
   FHistory.Push(std::make_unique<TFillStep>(*this, StepName(teFill), std::move(filled), before, after));
   if (unseen) Tell(FEvents.UnseenPaint);
 }
@@ -265,7 +299,7 @@ void TPaintSession::Fill(TPoint APoint) {
 bool TPaintSession::Drawing() const { return FStroking && DrawsStrokes(FTool); }
 
 // Lines of width 1 leave their end undrawn, so segments join without gaps.
-// The canvas draws exactly the line's spans, which are saved first.
+// The line's spans are written as the canvas would draw them.
 void TPaintSession::MoveTo(TPoint APoint) {
   if (!Drawing()) return;
   TPngImage& map = FTarget.PaintedMap();
@@ -275,11 +309,11 @@ void TPaintSession::MoveTo(TPoint APoint) {
   if (FTool == teAlphaPen) {
     DrawAlphaLine(FLastPoint.X, FLastPoint.Y, APoint.X, APoint.Y, FAlpha);
   } else {
-    canvas.Pen.Color = FTool == tePen ? FForeGround : FBackGround;
+    const bool pen = FTool == tePen;
+    const TColor colour = pen ? FForeGround : FBackGround;
+    const uint8_t alpha = pen ? FForeAlpha : FBackAlpha;
     LineSpans(FLastPoint, APoint, canvas.Pen.Width, canvas.ClipRect(),
-              [&](const TSpan& ASpan) { FRecorder.SaveColour(map, ASpan); });
-    canvas.MoveTo(FLastPoint.X, FLastPoint.Y);
-    canvas.LineTo(APoint.X, APoint.Y);
+              [&](const TSpan& ASpan) { WriteSpan(ASpan, colour, alpha); });
     LineChanged(FLastPoint, APoint);
   }
   FLastPoint = APoint;

@@ -9,6 +9,7 @@
 #include "tileedit/PaintTarget.h"
 #include "tileedit/StrokeRecorder.h"
 
+struct TFillValue;
 class TSavedPixels;
 class TSpanList;
 class TUndoHistory;
@@ -24,13 +25,17 @@ struct TPaintEvents {
 };
 
 // The paint tools over a map, without any widget: a press with the pen sets
-// the pixel, the fill floods the area of the pressed colour, the pickers
-// take the colour or the alpha there; a move while pressed with the pen, the
-// eraser or the alpha pen draws a line PenSize() wide from the last point.
-// Pen, fill and eraser paint the map's colour plane only; the alpha pen
-// draws grey levels on the alpha map, whose blue bytes then become the
-// map's whole alpha plane. Coordinates are map pixels; a point past the map
-// sets nothing, fills nothing and picks black or the nearest edge's alpha.
+// the pixel, the fill floods the area of the pressed colour (or, with
+// FillAll, replaces that colour everywhere), the pickers take the colour
+// and its alpha or the alpha pen's alpha there; a move while pressed with
+// the pen, the eraser or the alpha pen draws a line PenSize() wide from the
+// last point. Pen, fill and eraser paint the map's colour plane only, or
+// with PaintAlpha colour and alpha together (the foreground's or the
+// background's), the alpha map following; the fill then takes the pixels
+// of the pressed colour and alpha. The alpha pen draws grey levels on the
+// alpha map, whose blue bytes then become the map's whole alpha plane.
+// Coordinates are map pixels; a point past the map sets nothing, fills
+// nothing and picks opaque black or the nearest edge's alpha.
 //
 // Every edit is a step of the history: a stroke from press to release (pen,
 // eraser, alpha pen), a fill. The tools record what they change as they
@@ -84,8 +89,9 @@ class TPaintSession {
   // The steps write back through these, so that the alpha map and the
   // holder follow. Both raise ERangeError, with nothing written, when the
   // map's size has changed since the step was made.
-  // The spans' pixels of the map's colour plane := AColor.
-  void PaintSpans(const TSpanList& ASpans, TColor AColor);
+  // The spans' pixels := AValue: the colour plane, and the alpha plane
+  // with the alpha map when AValue has an alpha.
+  void PaintSpans(const TSpanList& ASpans, const TFillValue& AValue);
   // The pixels kept in AColour and AAlpha trade places with the map's; the
   // alpha map takes the map's alpha where it changed, so that the alpha pen
   // goes on from the restored alpha.
@@ -97,6 +103,19 @@ class TPaintSession {
   void SetBackGround(TColor Value) { FBackGround = Value; }
   TColor ForeGround() const { return FForeGround; }
   void SetForeGround(TColor Value) { FForeGround = Value; }
+  // The alphas that go with the two colours, written with PaintAlpha.
+  uint8_t ForeGroundAlpha() const { return FForeAlpha; }
+  void SetForeGroundAlpha(uint8_t Value) { FForeAlpha = Value; }
+  uint8_t BackGroundAlpha() const { return FBackAlpha; }
+  void SetBackGroundAlpha(uint8_t Value) { FBackAlpha = Value; }
+  // Whether pen, fill and eraser write alpha with the colour; a map
+  // without an alpha plane takes the colour alone.
+  bool PaintAlpha() const { return FPaintAlpha; }
+  void SetPaintAlpha(bool Value) { FPaintAlpha = Value; }
+  // Whether the fill replaces the pressed colour all over the map instead
+  // of the connected area.
+  bool FillAll() const { return FFillAll; }
+  void SetFillAll(bool Value) { FFillAll = Value; }
   uint8_t Alpha() const { return FAlpha; }
   void SetAlpha(uint8_t Value) { FAlpha = Value; }
   // Negative sizes leave the map's pen as it is.
@@ -108,6 +127,15 @@ class TPaintSession {
   void Fill(TPoint APoint);
   // The pen's press at APoint.
   void SetPixel(TPoint APoint);
+  // The colour picker's press at APoint.
+  void PickColour(TPoint APoint);
+  // The one write of the painting tools: ASpan (within the map, not empty)
+  // := AColour, and := AAlpha on the alpha plane and the alpha map with
+  // PaintAlpha, each plane saved first for the step being recorded, which
+  // it begins unless one is open. The caller reports the area changed.
+  void WriteSpan(const TSpan& ASpan, TColor AColour, uint8_t AAlpha);
+  // Whether the tools write alpha on AMap now.
+  bool WritesAlpha(const TPngImage& AMap) const { return FPaintAlpha && AMap.Transparent(); }
   // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
   void LineChanged(TPoint AFrom, TPoint ATo);
   // Called before a stroke changes the map: begins recording a step of the
@@ -124,8 +152,10 @@ class TPaintSession {
   TEditTool FTool = tePen;
   TColor FBackGround = clWhite;
   TColor FForeGround = clBlack;
+  uint8_t FForeAlpha = 255, FBackAlpha = 255;
   uint8_t FAlpha = 255;
   int32_t FPenSize = 1;
+  bool FPaintAlpha = false, FFillAll = false;
   TPoint FLastPoint;  // where the next line starts
   bool FStroking = false;  // a press began a stroke that has not ended
   TStrokeRecorder FRecorder;

@@ -23,6 +23,7 @@
 
 #include "forms/ColorPanel.h"
 #include "forms/FormsTesting.h"
+#include "forms/SwatchRow.h"
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
@@ -273,6 +274,75 @@ TEST(PaintEditorColours, PanelsChooseThroughTheDialogThatRemembersItsLastChoice)
   EXPECT_EQ(shown.Panel("BG").Color(), RGB(0, 0, 255));
   EXPECT_EQ(shown.Editor().BackGroundColor(), RGB(0, 0, 255));
   EXPECT_EQ(shown.Panel("FG").Color(), RGB(0, 255, 0));
+}
+
+// The dialog offers the alpha channel; the panel, the editor and the
+// swatches of the colours last used take colour and alpha.
+TEST(PaintEditorColours, DialogChoosesAlphaWithTheColour) {
+  TShownEditor shown;
+  QColor openedWith;
+  AnswerColourDialog(QColor(0, 255, 0, 100), openedWith);
+  QTest::mouseClick(&shown.Panel("FG"), Qt::LeftButton);
+  EXPECT_TRUE(Child<QColorDialog>(shown.Window, "ColorDialog").testOption(QColorDialog::ShowAlphaChannel));
+  const TPaintColour green{RGB(0, 255, 0), 100};
+  EXPECT_EQ(shown.Panel("FG").PaintColour(), green);
+  EXPECT_EQ(shown.Editor().ForeGroundColor(), green.Colour);
+  EXPECT_EQ(shown.Editor().Session().ForeGroundAlpha(), 100);
+  EXPECT_THAT(Child<TSwatchRow>(shown.Window, "RecentSwatches").Colours(), ElementsAre(green));
+}
+
+struct TSwitchCase {
+  const char* Name;
+  const char* Text;
+  QKeyCombination Key;
+  bool (TPaintSession::*On)() const;
+};
+void PrintTo(const TSwitchCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintEditorSwitch : public testing::TestWithParam<TSwitchCase> {};
+
+// The key switches the box and the session's rule on and off.
+TEST_P(PaintEditorSwitch, KeyTurnsItOnAndOff) {
+  TShownEditor shown;
+  auto& box = Child<QAbstractButton>(shown.Window, GetParam().Name);
+  EXPECT_EQ(box.text(), GetParam().Text);
+  shown.Focus(shown.Editor());
+  for (const bool on : {true, false}) {
+    QTest::keyClick(&shown.Editor(), GetParam().Key.key(), GetParam().Key.keyboardModifiers());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isChecked() == on; }));
+    EXPECT_EQ((shown.Editor().Session().*GetParam().On)(), on);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PaintEditorSwitch,
+    testing::Values(TSwitchCase{"PaintAlphaBox", "Paint alpha", Qt::Key_P, &TPaintSession::PaintAlpha},
+                    TSwitchCase{"FillAllBox", "Fill all", Qt::SHIFT | Qt::Key_G, &TPaintSession::FillAll}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// The block's colours, most used first, follow its edits; a click on a
+// swatch of either row sets the foreground, a right-click the background,
+// and puts the colour first among those last used.
+TEST(PaintEditorSwatches, ShowTheBlocksColoursAndSetTheColoursClicked) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  auto& block = Child<TSwatchRow>(shown.Window, "BlockSwatches");
+  auto& recent = Child<TSwatchRow>(shown.Window, "RecentSwatches");
+  const TPaintColour clearWhite{clWhite, 0}, clearBlack{clBlack, 0};
+  EXPECT_THAT(block.Colours(), ElementsAre(clearWhite));
+  TMouse(editor).Click(QPoint(3, 3));
+  EXPECT_THAT(block.Colours(), ElementsAre(clearWhite, clearBlack));
+  QTest::mouseClick(&block, Qt::RightButton, {}, block.SwatchRect(1).center());
+  EXPECT_EQ(shown.Panel("BG").PaintColour(), clearBlack);
+  EXPECT_EQ(editor.BackGroundColor(), clBlack);
+  EXPECT_EQ(editor.Session().BackGroundAlpha(), 0);
+  QTest::mouseClick(&block, Qt::LeftButton, {}, block.SwatchRect(0).center());
+  EXPECT_EQ(shown.Panel("FG").PaintColour(), clearWhite);
+  EXPECT_EQ(editor.Session().ForeGroundAlpha(), 0);
+  EXPECT_THAT(recent.Colours(), ElementsAre(clearWhite, clearBlack));
+  QTest::mouseClick(&recent, Qt::LeftButton, {}, recent.SwatchRect(1).center());
+  EXPECT_EQ(shown.Panel("FG").PaintColour(), clearBlack);
+  EXPECT_THAT(recent.Colours(), ElementsAre(clearBlack, clearWhite));
 }
 
 // The pickers show what they picked at once: FG's colour, the alpha field.

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "forms/NSettings.h"
 #include "forms/OpenSettings.h"
 #include "forms/RecentMaps.h"
+#include "forms/SwatchRow.h"
 #include "tileset/SheetGridMemory.h"
 #include "image/PngImage.h"
 
@@ -128,6 +130,26 @@ TEST_F(KeptSettings, TheWindowsLayoutAndThePaintEditorsColoursAndPenComeBack) {
   EXPECT_EQ(PaintEditor->Editor->PenSize(), 7);
   EXPECT_EQ(Child<QLineEdit>(*PaintEditor, "PenSize").text(), "7");
   EXPECT_TRUE(TUserSettings().FileName().startsWith(Settings.Path() + "/"));
+  EXPECT_TRUE(Errors.Messages.empty());
+}
+
+// The colours keep their alpha; the switch and the swatches of the colours
+// last used come back as they were.
+TEST_F(KeptSettings, ThePaintEditorsAlphasSwitchAndSwatchesComeBack) {
+  const std::vector<TPaintColour> recent{{RGB(1, 2, 3), 77}, {clRed, 255}, {clWhite, 0}};
+  Child<TColorPanel>(*PaintEditor, "FG").SetColor(RGB(1, 2, 3), 77);
+  Child<TColorPanel>(*PaintEditor, "BG").SetColor(clWhite, 0);
+  Child<QAbstractButton>(*PaintEditor, "PaintAlphaBox").click();
+  Child<TSwatchRow>(*PaintEditor, "RecentSwatches").SetColours(recent);
+  Restart();
+  TPaintSession& session = PaintEditor->Editor->Session();
+  EXPECT_EQ(Child<TColorPanel>(*PaintEditor, "FG").PaintColour(), (TPaintColour{RGB(1, 2, 3), 77}));
+  EXPECT_EQ(session.ForeGroundAlpha(), 77);
+  EXPECT_EQ(Child<TColorPanel>(*PaintEditor, "BG").PaintColour(), (TPaintColour{clWhite, 0}));
+  EXPECT_EQ(session.BackGroundAlpha(), 0);
+  EXPECT_TRUE(Child<QAbstractButton>(*PaintEditor, "PaintAlphaBox").isChecked());
+  EXPECT_TRUE(session.PaintAlpha());
+  EXPECT_EQ(Child<TSwatchRow>(*PaintEditor, "RecentSwatches").Colours(), recent);
   EXPECT_TRUE(Errors.Messages.empty());
 }
 
@@ -332,6 +354,8 @@ TEST_P(HostileSettings, AreIgnored) {
   EXPECT_EQ(NewSettings->ErrorLabel->text(), "");
   EXPECT_EQ(PaintEditor->Editor->ForeGroundColor(), clBlack);
   EXPECT_EQ(PaintEditor->Editor->PenSize(), 1);
+  EXPECT_FALSE(PaintEditor->Editor->Session().PaintAlpha());
+  EXPECT_TRUE(Child<TSwatchRow>(*PaintEditor, "RecentSwatches").Colours().empty());
   EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
   EXPECT_TRUE(Errors.Messages.empty());
 }
@@ -350,6 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
         THostileValue{"NewNoColumns", "New/Size", "16 0 16"},
         THostileValue{"NoColour", "PaintEditor/Foreground", "#12345"},
         THostileValue{"NegativePen", "PaintEditor/PenSize", "-5"},
+        THostileValue{"PaintAlphaNotASwitch", "PaintEditor/PaintAlpha", "1"},
+        THostileValue{"SwatchesNotColours", "PaintEditor/RecentColours", QStringList{"#12345", "", "#1234567890"}},
         THostileValue{"PenPastInt32", "PaintEditor/PenSize", "99999999999"},
         THostileValue{"RecentEmptyAndRelative", "RecentMaps", QStringList{"", "map.png", "../maps/map.png"}},
         THostileValue{"RecentLongerThanAnyPath", "RecentMaps", QStringList{"/" + QString(5000, 'a')}}),

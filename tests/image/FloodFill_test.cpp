@@ -136,3 +136,27 @@ TEST(FloodFill, WalksASerpentineCorridor) {
 }
 
 }  // namespace
+
+// With alpha, a pixel belongs to the area by its colour and its alpha, so a
+// fill may keep the colour and change the alpha alone; FillAll takes the
+// pixels past the wall too.
+TEST(FloodFill, WithAlphaMatchesAndWritesBothPlanes) {
+  for (const bool all : {false, true}) {
+    auto image = ImageOf({"...", "...", "..."});
+    for (int32_t y = 0; y < 3; ++y) image->AlphaScanline(y)[1] = 9;  // a wall of another alpha
+    const TFillValue target{clWhite, 255}, fill{clWhite, 100};
+    const TRect whole{0, 0, 3, 3};
+    std::vector<TSpan> spans;
+    const TSpanSink keep = [&](const TSpan& ASpan) { spans.push_back(ASpan); };
+    if (all)
+      FillAll(*image, target, fill, whole, keep);
+    else
+      FloodFill(*image, 0, 1, target, fill, whole, keep);
+    EXPECT_EQ(PictureOf(spans, 3, 3), all ? TPicture({"#.#", "#.#", "#.#"}) : TPicture({"#..", "#..", "#.."})) << all;
+    for (int32_t y = 0; y < 3; ++y)
+      EXPECT_EQ(std::vector<uint8_t>(image->AlphaScanline(y), image->AlphaScanline(y) + 3),
+                (std::vector<uint8_t>{100, 9, uint8_t(all ? 100 : 255)}))
+          << all;
+    EXPECT_EQ(PictureOf(*image), TPicture({"...", "...", "..."}));
+  }
+}

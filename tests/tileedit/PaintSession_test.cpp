@@ -289,6 +289,95 @@ INSTANTIATE_TEST_SUITE_P(
         TStrokeCase{"a press alone of the eraser draws nothing", teErase, 3, Black, {{2, 2}}, Black, {}}),
     CaseName<TStrokeCase>);
 
+// ---- Colour with alpha ------------------------------------------------------
+
+// A tool over a white map split by a black wall at column 3, its alpha 0 in
+// column 0 and 128 elsewhere, with UseColoursWithAlpha. Paths end past the map, so that whether a
+// stroke draws its last point does not matter.
+struct TPaintAlphaCase {
+  std::string Name;
+  TEditTool Tool;
+  bool PaintAlpha, FillAll;
+  std::vector<TPoint> Path;
+  TPicture After;
+  std::vector<uint8_t> AlphaRow;  // row 1's alpha after
+};
+void PrintTo(const TPaintAlphaCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintSessionPaintAlpha : public testing::TestWithParam<TPaintAlphaCase> {};
+
+namespace {
+
+// Blue at alpha 40 in front, red at alpha 0 behind.
+void UseColoursWithAlpha(TPaintSession& ASession) {
+  ASession.SetForeGround(Blue);
+  ASession.SetForeGroundAlpha(40);
+  ASession.SetBackGround(clRed);
+  ASession.SetBackGroundAlpha(0);
+}
+
+}  // namespace
+
+// With the switch on, colour and alpha are written together and the alpha
+// map follows; off, the alpha stays whatever the colours carry.
+TEST_P(PaintSessionPaintAlpha, WritesTheColoursAlphaWithItsColourOnlyWhenSwitchedOn) {
+  const TPaintAlphaCase& c = GetParam();
+  TSession shown(TPicture(4, "...#...."));
+  shown.Session.SetTool(c.Tool);
+  shown.Session.SetPaintAlpha(c.PaintAlpha);
+  shown.Session.SetFillAll(c.FillAll);
+  UseColoursWithAlpha(shown.Session);
+  const std::unique_ptr<TPngImage> before = CopyOf(shown.Map());
+  shown.Drag(c.Path);
+  EXPECT_EQ(shown.Colours(), c.After);
+  const std::vector<uint8_t> alphas = Alphas(shown.Map());
+  EXPECT_EQ(std::vector<uint8_t>(alphas.begin() + 8, alphas.begin() + 16), c.AlphaRow);
+  EXPECT_THAT(StaleAlphaMap(shown), IsEmpty());
+  EXPECT_EQ(Union(shown.Target.Reported, Differences(*before, shown.Map())), shown.Target.Reported);
+}
+
+const std::vector<uint8_t> Row1Before{0, 128, 128, 128, 128, 128, 128, 128};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, PaintSessionPaintAlpha,
+    testing::Values(
+        TPaintAlphaCase{"pen click", tePen, true, false, {{1, 1}},
+                        {"...#....", ".b.#....", "...#....", "...#...."}, {0, 40, 128, 128, 128, 128, 128, 128}},
+        TPaintAlphaCase{"pen stroke", tePen, true, false, {{5, 0}, {5, 4}},
+                        {"...#.b..", "...#.b..", "...#.b..", "...#.b.."}, {0, 128, 128, 128, 128, 40, 128, 128}},
+        TPaintAlphaCase{"eraser clears", teErase, true, false, {{0, 1}, {8, 1}},
+                        {"...#....", "rrrrrrrr", "...#....", "...#...."}, std::vector<uint8_t>(8, 0)},
+        TPaintAlphaCase{"fill takes the pressed alpha only", teFill, true, false, {{1, 1}},
+                        {".bb#....", ".bb#....", ".bb#....", ".bb#...."}, {0, 40, 40, 128, 128, 128, 128, 128}},
+        TPaintAlphaCase{"fill all takes the pressed alpha everywhere", teFill, true, true, {{1, 1}},
+                        {".bb#bbbb", ".bb#bbbb", ".bb#bbbb", ".bb#bbbb"}, {0, 40, 40, 128, 40, 40, 40, 40}},
+        TPaintAlphaCase{"pen switched off", tePen, false, false, {{1, 1}},
+                        {"...#....", ".b.#....", "...#....", "...#...."}, Row1Before},
+        TPaintAlphaCase{"eraser switched off", teErase, false, false, {{0, 1}, {8, 1}},
+                        {"...#....", "rrrrrrrr", "...#....", "...#...."}, Row1Before},
+        TPaintAlphaCase{"fill all switched off takes every alpha", teFill, false, true, {{1, 1}},
+                        {"bbb#bbbb", "bbb#bbbb", "bbb#bbbb", "bbb#bbbb"}, Row1Before}),
+    CaseName<TPaintAlphaCase>);
+
+// What the colour picker takes, the pen paints back, colour and alpha.
+TEST(PaintSessionPaintAlpha, ColourPickerTakesTheAlphaThatThePenWritesBack) {
+  TSession shown;
+  shown.Map().SetPixel(2, 1, Blue);
+  shown.Map().AlphaScanline(1)[2] = 77;
+  shown.Session.CopyAlphaToBackMap(2, 1, 2, 1);
+  shown.Session.SetTool(teColorPick);
+  shown.Click({2, 1});
+  EXPECT_EQ(shown.Session.ForeGround(), Blue);
+  EXPECT_EQ(shown.Session.ForeGroundAlpha(), 77);
+  EXPECT_EQ(shown.ColoursPicked, 1);
+  shown.Session.SetTool(tePen);
+  shown.Session.SetPaintAlpha(true);
+  shown.Click({5, 3});
+  EXPECT_EQ(shown.Map().Pixel(5, 3), Blue);
+  EXPECT_EQ(shown.Map().AlphaScanline(3)[5], 77);
+  EXPECT_THAT(StaleAlphaMap(shown), IsEmpty());
+}
+
 // ---- Undo and redo ----------------------------------------------------------
 
 namespace {
@@ -326,6 +415,17 @@ void FillAt(TSession& AShown, TPoint APoint) {
   AShown.Session.SetTool(teFill);
   AShown.Session.SetForeGround(Blue);
   AShown.Click(APoint);
+}
+
+// With the switch on: a wide pen of blue at alpha 40, an eraser of clear
+// red, a fill, a fill of every white pixel.
+void PaintAlphaWith(TSession& AShown, TEditTool ATool, bool AFillAll) {
+  AShown.Session.SetPaintAlpha(true);
+  AShown.Session.SetFillAll(AFillAll);
+  AShown.Session.SetTool(ATool);
+  AShown.Session.SetPenSize(3);
+  UseColoursWithAlpha(AShown.Session);
+  AShown.Drag({{1, 1}, {5, 2}});
 }
 
 void WidePenStroke(TSession& AShown) {
@@ -392,7 +492,20 @@ INSTANTIATE_TEST_SUITE_P(
         TUndoCase{"wide pen stroke, its end drawn", nullptr, WidePenStroke, "Pen"},
         TUndoCase{"pen back over its stroke in another colour", nullptr, PenBackInRed, "Pen"},
         TUndoCase{"alpha pen back over its stroke with another alpha", nullptr, AlphaPenBackOpaque, "Alpha Pen"},
-        TUndoCase{"pen turning into the alpha pen", nullptr, PenBackWithTheAlphaPen, "Pen"}),
+        TUndoCase{"pen turning into the alpha pen", nullptr, PenBackWithTheAlphaPen, "Pen"},
+        TUndoCase{"pen writing alpha", nullptr, [](TSession& AShown) { PaintAlphaWith(AShown, tePen, false); }, "Pen"},
+        TUndoCase{"eraser writing alpha", nullptr, [](TSession& AShown) { PaintAlphaWith(AShown, teErase, false); },
+                  "Erase"},
+        TUndoCase{"fill writing alpha", DrawABox, [](TSession& AShown) { PaintAlphaWith(AShown, teFill, false); },
+                  "Fill"},
+        TUndoCase{"fill all writing alpha", DrawABox, [](TSession& AShown) { PaintAlphaWith(AShown, teFill, true); },
+                  "Fill"},
+        TUndoCase{"fill all", DrawABox,
+                  [](TSession& AShown) {
+                    AShown.Session.SetFillAll(true);
+                    FillAt(AShown, {4, 1});
+                  },
+                  "Fill"}),
     CaseName<TUndoCase>);
 
 // A fill of odd shapes, pressed at At in blue: exactly the 4-connected area
@@ -402,6 +515,7 @@ struct TFillCase {
   TPicture Before;
   TPoint At;
   TPicture After;
+  bool All = false;  // every pixel of the colour, connected or not
 };
 void PrintTo(const TFillCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
@@ -411,6 +525,7 @@ TEST_P(PaintSessionFill, FillsTheAreaKeepsItsSpansAndUndoesExactly) {
   const TFillCase& c = GetParam();
   TSession shown(c.Before, [](int32_t X, int32_t Y) { return static_cast<uint8_t>(X * 37 + Y * 11); });
   const std::unique_ptr<TPngImage> before = CopyOf(shown.Map());
+  shown.Session.SetFillAll(c.All);
   FillAt(shown, c.At);
   EXPECT_EQ(shown.Colours(), c.After);
   EXPECT_EQ(Alphas(shown.Map()), Alphas(*before));
@@ -438,7 +553,12 @@ INSTANTIATE_TEST_SUITE_P(
                               {"#.#.#.#.", "#.#.#.#.", "#.......", "########"},
                               {3, 0},
                               {"#b#b#b#b", "#b#b#b#b", "#bbbbbbb", "########"}},
-                    TFillCase{"the whole map", {"rrrrr", "rrrrr"}, {4, 1}, {"bbbbb", "bbbbb"}}),
+                    TFillCase{"the whole map", {"rrrrr", "rrrrr"}, {4, 1}, {"bbbbb", "bbbbb"}},
+                    TFillCase{"all of the colour, in separate areas",
+                              {"..#..#r.", "###.##r#", "..#r.#..", "#.####.."},
+                              {4, 2},
+                              {"bb#bb#rb", "###b##r#", "bb#rb#bb", "#b####bb"},
+                              true}),
     CaseName<TFillCase>);
 
 // The alpha pen copies the whole alpha map: where it was stale (here in
