@@ -9,13 +9,11 @@
 
 #include "forms/CommandLine.h"
 #include "forms/MapFileCommands.h"
-#include "forms/UserSettings.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
 class QFileDialog;
 class QTimer;
-class TPngImage;
 class TAbout;
 class TDesktopExchange;
 class TMapDocument;
@@ -112,20 +110,10 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
  private:
   void FormCreate();
   void FormClose();
-  // One press of a zoom button: AView's scale plus AStep.
-  static void Zoom(TTileView& AView, double AStep);
-  // AView's scale in ALabel, as the label under each view shows it.
-  static void ShowScale(const TTileView& AView, QLabel& ALabel);
   // The standard keys of the menu items, the tools and the views' zoom.
   void SetKeys();
-  // The zoom keys of AView, working while it has the focus; AWhat names the
-  // view in their texts.
-  void AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QString& AWhat);
   // Caption and modified marker as the document stands.
   void ShowCaption();
-  // The file chosen in ADialog, which starts from it next time; none when cancelled.
-  // AFolder names the command, whose last folder the dialog starts in.
-  static std::optional<QString> Execute(QFileDialog& ADialog, TUserSettings::TFolder AFolder);
   // The questions and dialogs the file commands ask, shown over this window.
   TMapFileCommands::TAsk FileQuestions();
   // Load without its file dialog: the sheet AFile joins the list, cut into
