@@ -33,9 +33,7 @@
 #include "forms/ViewStatus.h"
 #include "forms/ZoomControls.h"
 #include "image/PngImage.h"
-#include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
-#include "rtl/Errors.h"
 #include "rtl/ScopeExit.h"
 #include "tileset/TileSetLibrary.h"
 #include "tileview/MapContainer.h"
@@ -316,28 +314,12 @@ void TForm1::ShowModeHint() {
 
 // ---- The edit command ------------------------------------------------------
 
-// The Preview's selected block of whole tiles goes into the paint editor and
-// comes back to the same place only after "Save&&Close". A block less than
-// a tile wide or high is refused before anything changes; the fast refresh
-// of the editor ends on every way out once it has begun.
+// The fast refresh of the editor ends on every way out once it has begun.
 void TForm1::EditActionExecute() {
   Guarded([this] {
-    TTileView& preview = *FPreviewView;
-    TPaintEditor& paintEditor = *FWindows.PaintEditor;
-    TTileEdit& editor = *paintEditor.Editor;
-    const int32_t tileSize = preview.TileSize();
-    const TRect block = preview.SelectedTile();
-    const int32_t countX = rtl::Div(rtl::Sub(block.Right, block.Left), tileSize);
-    const int32_t countY = rtl::Div(rtl::Sub(block.Bottom, block.Top), tileSize);
-    if (countX < 1 || countY < 1) throw Exception("Select at least one whole tile to edit");
-    const int32_t width = rtl::Mul(tileSize, countX), height = rtl::Mul(tileSize, countY);
-    editor.NewTileMap(tileSize, countX, countY);
-    editor.CopySelectedTile(preview);
-    editor.CopyAlphaToBackMap(0, 0, width, height);
     Timer1->setInterval(25);
     const rtl::TScopeExit normalRefresh([this] { Timer1->setInterval(100); });
-    paintEditor.EditBlockOf(*FDocument,
-                            TRect{block.Left, block.Top, rtl::Add(block.Left, width), rtl::Add(block.Top, height)});
+    FWindows.PaintEditor->EditSelectedBlock(*FDocument);
   });
 }
 
