@@ -29,6 +29,7 @@
 #include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
 #include "forms/StandardKeys.h"
+#include "forms/TileSetList.h"
 #include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
 #include "forms/ZoomControls.h"
@@ -167,15 +168,7 @@ void TForm1::MakeTileSets() {
       TSheetGridMemory(TUserSettings::SheetGridStore()),
       [this](const TPngImage& ASheet, const TSheetGrid& AOffered) { return FWindows.OpenForm->AskGrid(ASheet, AOffered); },
       [this](const TPngImage& AImage, const QString& AFile) { TellLostPrecision(this, AImage, AFile); });
-  connect(FTileSets.get(), &TTileSetLibrary::Added, NameList, [this](int AIndex) {
-    Guarded([&] {
-      auto* item = new QListWidgetItem(FTileSets->Name(AIndex));
-      NameList->addItem(item);
-      NameList->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
-    });
-  });
-  connect(FTileSets.get(), &TTileSetLibrary::Removed, NameList,
-          [this](int AIndex) { Guarded([&] { delete NameList->takeItem(AIndex); }); });
+  ListTileSets(*NameList, *FTileSets);
 }
 
 // A map dropped on the Preview opens as Open does.
@@ -252,12 +245,6 @@ void TForm1::ExchangeToolClick() {
   Guarded([this] { FPreviewView->SetAllowMultiSelect(false); });
 }
 
-std::optional<int> TForm1::SelectedTileSet() const {
-  const QList<QListWidgetItem*> selected = NameList->selectedItems();
-  if (selected.isEmpty()) return std::nullopt;
-  return NameList->row(selected.front());
-}
-
 void TForm1::btnLoadClick() {
   Guarded([this] {
     if (const std::optional<QString> file = ChooseFileIn(*FileOpenDialog, TUserSettings::TFolder::Load))
@@ -276,13 +263,13 @@ void TForm1::ShowTileSet(TMapContainer& ATileSet) {
 
 void TForm1::btnRemoveClick() {
   Guarded([this] {
-    if (const std::optional<int> index = SelectedTileSet()) FTileSets->Remove(*index);
+    if (const std::optional<int> index = SelectedRow(*NameList)) FTileSets->Remove(*index);
   });
 }
 
 void TForm1::NameListDblClick() {
   Guarded([this] {
-    if (const std::optional<int> index = SelectedTileSet()) ShowTileSet(FTileSets->At(*index));
+    if (const std::optional<int> index = SelectedRow(*NameList)) ShowTileSet(FTileSets->At(*index));
   });
 }
 
@@ -370,11 +357,7 @@ TMapFileCommands::TAsk TForm1::FileQuestions() {
   TMapFileCommands::TAsk ask = MapFileQuestions(this);
   ask.ChooseOpenFile = [this] { return ChooseFileIn(*FileOpenDialog, TUserSettings::TFolder::Open); };
   ask.ChooseSaveFile = [this] { return ChooseFileIn(*SaveDialog, TUserSettings::TFolder::Save); };
-  ask.NewMapSize = [this]() -> std::optional<TUserSettings::TNewMapSize> {
-    TNewSettings& settings = *FWindows.NewSettings;
-    if (settings.exec() != QDialog::Accepted) return std::nullopt;
-    return settings.Size();
-  };
+  ask.NewMapSize = [this] { return FWindows.NewSettings->AskSize(); };
   return ask;
 }
 

@@ -122,8 +122,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
   // ModeHint as the exchange tool's placing stands.
   void ShowModeHint();
-  // The tile-set library, NameList following it: a tile set added is
-  // selected there, as the user just chose it.
+  // The tile-set library, NameList showing it.
   void MakeTileSets();
   // The clipboard's commands and the drops, on the views, the document and
   // the tile sets.
@@ -131,8 +130,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void ShowTileSet(TMapContainer& ATileSet);
   // The file commands with Open Recent.
   void SetDesktopCommands();
-  // The index of NameList's highlighted item, if any.
-  std::optional<int> SelectedTileSet() const;
 
   TTileView* FPreviewView = nullptr;  // owned through Qt, from FormCreate to FormClose
   TTileView* FSourceView = nullptr;   // likewise
