@@ -47,10 +47,16 @@ TTileView* SourceView = nullptr;
 
 namespace {
 
-// Scroll boxes step 16 pixels a click.
-void SetScrollSteps(QScrollArea& AScrollBox) {
+// A view named AName in AScrollBox, 512 x 512 until its first map sizes
+// it; the scroll box steps 16 pixels a click.
+TTileView* MakeView(QWidget* AOwner, const char* AName, QScrollArea& AScrollBox) {
+  auto* view = new TTileView(AOwner);
+  view->setObjectName(AName);
+  view->setGeometry(0, 0, 512, 512);
+  AScrollBox.setWidget(view);
   AScrollBox.horizontalScrollBar()->setSingleStep(16);
   AScrollBox.verticalScrollBar()->setSingleStep(16);
+  return view;
 }
 
 }  // namespace
@@ -65,8 +71,6 @@ TForm1::TForm1() {
   setMinimumHeight(height());
   ViewSplitter->setSizes({377, 351});
   ToolSplitter->setSizes({731, 225});
-  SetScrollSteps(*PreviewScrollBox);
-  SetScrollSteps(*SourceScrollBox);
   for (QAction* tool : {SelectTool, ExchangeTool, KeepSizeTool}) ToolBar1->widgetForAction(tool)->setFixedSize(39, 38);
   move(screen()->availableGeometry().center() - rect().center());
 
@@ -122,20 +126,14 @@ TForm1::~TForm1() {
 // document, which so knows the selection an exchange's undo brings back.
 void TForm1::FormCreate() {
   FDocument = std::make_unique<TMapDocument>();
-  FPreviewView = PreviewView = new TTileView(this);
+  FPreviewView = PreviewView = MakeView(this, "PreviewView", *PreviewScrollBox);
   FPreviewView->SetModel(FDocument->Map());
-  FPreviewView->setObjectName("PreviewView");
-  FPreviewView->setGeometry(0, 0, 512, 512);
   FPreviewView->SetAllowMultiSelect(SelectTool->isChecked());
-  PreviewScrollBox->setWidget(FPreviewView);
   FPreviewView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FPreviewView, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& APosition) { TileViewPopup->popup(FPreviewView->mapToGlobal(APosition)); });
   FPreviewView->NewTileMap(16, 16, 16);
-  FSourceView = SourceView = new TTileView(this);
-  FSourceView->setObjectName("SourceView");
-  FSourceView->setGeometry(0, 0, 512, 512);
-  SourceScrollBox->setWidget(FSourceView);
+  FSourceView = SourceView = MakeView(this, "SourceView", *SourceScrollBox);
   FSourceView->NewTileMap(16, 16, 16);
   FSourceView->SetAllowMultiSelect(true);
   connect(FPreviewView, &TTileView::OnPress, this, &TForm1::PreviewMouseDown);

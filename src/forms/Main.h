@@ -33,9 +33,10 @@ class TViewNavigator;
 // Every handler runs under Guarded: an error ends it and goes to the error box.
 //
 // The Preview's map is a TMapDocument: every change of it goes through the
-// document, whose history Undo and Redo walk. The window keeps the dialogs,
-// the questions, the keys and the timer; its caption follows the document's
-// file name and modified state. The file commands and their questions are
+// document, whose history Undo and Redo walk. The window wires the views,
+// the document, the tile sets and the clipboard to its menus, keys and
+// dialogs, and keeps the timer; its caption follows the document's file
+// name and modified state. The file commands and their questions are
 // TMapFileCommands'; closing asks there before it discards a modified map.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
