@@ -14,7 +14,9 @@
 #include "forms/SwatchRow.h"
 #include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
+#include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
+#include "rtl/Errors.h"
 #include "rtl/ScopeExit.h"
 #include "tileview/ViewNavigator.h"
 #include "trace/Trace.h"
@@ -213,6 +215,20 @@ void TPaintEditor::Undo1Click() {
 
 void TPaintEditor::Redo1Click() {
   Handle("Redo1Click", [this] { Editor->Redo(); });
+}
+
+void TPaintEditor::EditSelectedBlock(TMapDocument& ADocument) {
+  const TTileMapModel& map = ADocument.Map();
+  const int32_t tileSize = map.TileSize();
+  const TRect block = map.SelectedTile();
+  const int32_t countX = rtl::Div(rtl::Sub(block.Right, block.Left), tileSize);
+  const int32_t countY = rtl::Div(rtl::Sub(block.Bottom, block.Top), tileSize);
+  if (countX < 1 || countY < 1) throw Exception("Select at least one whole tile to edit");
+  const int32_t width = rtl::Mul(tileSize, countX), height = rtl::Mul(tileSize, countY);
+  Editor->NewTileMap(tileSize, countX, countY);
+  Editor->Model().CopySelectedTile(map);
+  Editor->CopyAlphaToBackMap(0, 0, width, height);
+  EditBlockOf(ADocument, TRect{block.Left, block.Top, rtl::Add(block.Left, width), rtl::Add(block.Top, height)});
 }
 
 // The pending work ends only after the write-back, so that a copy is kept

@@ -43,6 +43,12 @@ class TPaintEditor : public QDialog {
   void RestoreSettings(const TUserSettings& ASettings);
   void SaveSettings(TUserSettings& ASettings) const;
 
+  // The block of whole tiles selected in ADocument's map (map pixels, from
+  // its top-left tile; a last, partial tile left out) copied into the
+  // editor, colour and alpha, with its tile size and a history of its own,
+  // then edited as EditBlockOf says. A block less than a tile wide or high
+  // raises before the editor changes.
+  void EditSelectedBlock(TMapDocument& ADocument);
   // exec() over the editor's map, the block ABlock (map pixels, as large as
   // the editor's map) of ADocument's map, which it takes back on mrOk
   // (TMapDocument::WriteBack). While the window is open, the editor's changes

@@ -3,17 +3,11 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include "forms/StandardKeys.h"
 #include "history/UndoHistory.h"
 #include "rtl/ErrorHandler.h"
 
 namespace {
-
-QList<QKeySequence> RedoKeys() {
-  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
-  for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
-    if (!keys.contains(key)) keys.append(key);
-  return keys;
-}
 
 void Show(QAction& AAction, const QString& AVerb, bool AEnabled, const QString& AStep) {
   AAction.setEnabled(AEnabled);
@@ -24,7 +18,8 @@ void Show(QAction& AAction, const QString& AVerb, bool AEnabled, const QString& 
 
 void BindHistoryActions(TUndoHistory& AHistory, QAction& AUndo, QAction& ARedo) {
   AUndo.setShortcuts(QKeySequence::Undo);
-  ARedo.setShortcuts(RedoKeys());
+  ARedo.setShortcuts(StandardKeys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                        QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   const auto show = [&AHistory, &AUndo, &ARedo] {
     Guarded([&] {
       Show(AUndo, "Undo", AHistory.CanUndo(), AHistory.UndoText());

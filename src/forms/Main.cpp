@@ -1,20 +1,15 @@
 #include "forms/Main.h"
 
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QStatusBar>
-#include <filesystem>
 #include <memory>
 #include <tuple>
-#include <utility>
 
 #include "document/MapDocument.h"
 #include "forms/AboutForm.h"
@@ -22,6 +17,7 @@
 #include "forms/Application.h"
 #include "forms/ApplicationForms.h"
 #include "forms/EditForm.h"
+#include "forms/FileDialogs.h"
 #include "forms/GridSettings.h"
 #include "forms/HistoryActions.h"
 #include "forms/MapFileCommands.h"
@@ -32,15 +28,14 @@
 #include "forms/RecentMaps.h"
 #include "forms/RestoreQuestion.h"
 #include "forms/ShortcutsForm.h"
+#include "forms/StandardKeys.h"
+#include "forms/TileSetList.h"
+#include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
+#include "forms/ZoomControls.h"
 #include "image/PngImage.h"
-#include "image/Rects.h"
-#include "rtl/Checked.h"
 #include "rtl/ErrorHandler.h"
-#include "rtl/Errors.h"
-#include "rtl/FloatFormat.h"
 #include "rtl/ScopeExit.h"
-#include "rtl/StrToInt.h"
 #include "tileset/TileSetLibrary.h"
 #include "tileview/MapContainer.h"
 #include "tileview/TileView.h"
@@ -52,49 +47,16 @@ TTileView* SourceView = nullptr;
 
 namespace {
 
-const QString PngFilter = "PNG-Picture (*.png)";
-
-std::filesystem::path FilePath(const QString& AFile) { return std::filesystem::path(AFile.toStdU16String()); }
-
-// A dialog of Qt's own (not the platform's), so that it is an object to
-// tests and tools. The name typed need not be that of an existing file.
-QFileDialog* MakeFileDialog(QWidget* AOwner, const char* AName, const char* ATitle, QFileDialog::AcceptMode AMode) {
-  auto* dialog = new QFileDialog(AOwner, ATitle);
-  dialog->setObjectName(AName);
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setAcceptMode(AMode);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setNameFilter(PngFilter);
-  // A name confirmed with Enter closes the dialog but not the completer's
-  // list, a window of its own, which would stay over the main window.
-  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
-    for (const QCompleter* completer : dialog->findChildren<QCompleter*>())
-      if (completer->popup()) completer->popup()->hide();
-  });
-  return dialog;
-}
-
-// The one file accepted in ADialog, which chooses one. The dialog reads a
-// name with a double quote as a list of quoted names and gives the first:
-// such a name is taken as typed, in the dialog's folder.
-QString ChosenFile(const QFileDialog& ADialog) {
-  const auto* typed = ADialog.findChild<const QLineEdit*>("fileNameEdit");
-  if (!typed || !typed->text().contains('"')) return ADialog.selectedFiles().front();
-  return ADialog.directory().absoluteFilePath(typed->text());
-}
-
-// Scroll boxes step 16 pixels a click.
-void SetScrollSteps(QScrollArea& AScrollBox) {
+// A view named AName in AScrollBox, 512 x 512 until its first map sizes
+// it; the scroll box steps 16 pixels a click.
+TTileView* MakeView(QWidget* AOwner, const char* AName, QScrollArea& AScrollBox) {
+  auto* view = new TTileView(AOwner);
+  view->setObjectName(AName);
+  view->setGeometry(0, 0, 512, 512);
+  AScrollBox.setWidget(view);
   AScrollBox.horizontalScrollBar()->setSingleStep(16);
   AScrollBox.verticalScrollBar()->setSingleStep(16);
-}
-
-// The platform's keys for AKey and AAlso, which every platform gets.
-QList<QKeySequence> Keys(QKeySequence::StandardKey AKey, const QList<QKeySequence>& AAlso = {}) {
-  QList<QKeySequence> keys = QKeySequence::keyBindings(AKey);
-  for (const QKeySequence& key : AAlso)
-    if (!keys.contains(key)) keys.append(key);
-  return keys;
+  return view;
 }
 
 }  // namespace
@@ -109,8 +71,6 @@ TForm1::TForm1() {
   setMinimumHeight(height());
   ViewSplitter->setSizes({377, 351});
   ToolSplitter->setSizes({731, 225});
-  SetScrollSteps(*PreviewScrollBox);
-  SetScrollSteps(*SourceScrollBox);
   for (QAction* tool : {SelectTool, ExchangeTool, KeepSizeTool}) ToolBar1->widgetForAction(tool)->setFixedSize(39, 38);
   move(screen()->availableGeometry().center() - rect().center());
 
@@ -138,34 +98,16 @@ TForm1::TForm1() {
 }
 
 void TForm1::SetKeys() {
-  New1->setShortcuts(Keys(QKeySequence::New));
-  Open1->setShortcuts(Keys(QKeySequence::Open));
-  Save1->setShortcuts(Keys(QKeySequence::Save));
-  SaveAs1->setShortcuts(Keys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
-  Quit1->setShortcuts(Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+  New1->setShortcuts(StandardKeys(QKeySequence::New));
+  Open1->setShortcuts(StandardKeys(QKeySequence::Open));
+  Save1->setShortcuts(StandardKeys(QKeySequence::Save));
+  SaveAs1->setShortcuts(StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
+  Quit1->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
   SelectTool->setShortcut(Qt::Key_S);
   ExchangeTool->setShortcut(Qt::Key_X);
   KeepSizeTool->setShortcut(Qt::Key_K);
   AddZoomKeys(*FPreviewView, *FPreviewNavigator, "map");
   AddZoomKeys(*FSourceView, *FSourceNavigator, "tile set");
-}
-
-// The zoom keys act on the view that has the focus: Ctrl++ (Ctrl+= too) and
-// Ctrl+- step through the zoom levels about its centre, Ctrl+0 shows it at
-// 100 %, Ctrl+9 fits its map in it.
-void TForm1::AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QString& AWhat) {
-  const std::tuple<QString, QList<QKeySequence>, void (TViewNavigator::*)()> keys[] = {
-      {"Zoom the %1 in", Keys(QKeySequence::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Equal)}), &TViewNavigator::ZoomIn},
-      {"Zoom the %1 out", Keys(QKeySequence::ZoomOut), &TViewNavigator::ZoomOut},
-      {"Show the %1 at 100 %", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &TViewNavigator::ZoomActualSize},
-      {"Fit the %1 in its view", {QKeySequence(Qt::CTRL | Qt::Key_9)}, &TViewNavigator::ZoomToFit}};
-  for (const auto& [text, shortcuts, zoom] : keys) {
-    auto* action = new QAction(text.arg(AWhat), &AView);
-    action->setShortcuts(shortcuts);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, &ANavigator, [&ANavigator, zoom = zoom] { Guarded([&] { (ANavigator.*zoom)(); }); });
-    AView.addAction(action);
-  }
 }
 
 void TForm1::ShowCaption() {
@@ -184,20 +126,14 @@ TForm1::~TForm1() {
 // document, which so knows the selection an exchange's undo brings back.
 void TForm1::FormCreate() {
   FDocument = std::make_unique<TMapDocument>();
-  FPreviewView = PreviewView = new TTileView(this);
+  FPreviewView = PreviewView = MakeView(this, "PreviewView", *PreviewScrollBox);
   FPreviewView->SetModel(FDocument->Map());
-  FPreviewView->setObjectName("PreviewView");
-  FPreviewView->setGeometry(0, 0, 512, 512);
   FPreviewView->SetAllowMultiSelect(SelectTool->isChecked());
-  PreviewScrollBox->setWidget(FPreviewView);
   FPreviewView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FPreviewView, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& APosition) { TileViewPopup->popup(FPreviewView->mapToGlobal(APosition)); });
   FPreviewView->NewTileMap(16, 16, 16);
-  FSourceView = SourceView = new TTileView(this);
-  FSourceView->setObjectName("SourceView");
-  FSourceView->setGeometry(0, 0, 512, 512);
-  SourceScrollBox->setWidget(FSourceView);
+  FSourceView = SourceView = MakeView(this, "SourceView", *SourceScrollBox);
   FSourceView->NewTileMap(16, 16, 16);
   FSourceView->SetAllowMultiSelect(true);
   connect(FPreviewView, &TTileView::OnPress, this, &TForm1::PreviewMouseDown);
@@ -214,7 +150,7 @@ void TForm1::FormCreate() {
         std::tuple{FSourceView, SourceScrollBox, &FSourceNavigator, SourceScale}}) {
     *navigator = new TViewNavigator(*view, *scrollBox);
     status->Watch(*view, **navigator);
-    connect(view, &TTileView::ScaleChanged, label, [view = view, label = label] { ShowScale(*view, *label); });
+    ShowScaleIn(*label, *view);
   }
   BindHistoryActions(FDocument->History(), *Undo1, *Redo1);
   connect(FDocument.get(), &TMapDocument::FileNameChanged, this, [this] { Guarded([this] { ShowCaption(); }); });
@@ -230,15 +166,7 @@ void TForm1::MakeTileSets() {
       TSheetGridMemory(TUserSettings::SheetGridStore()),
       [this](const TPngImage& ASheet, const TSheetGrid& AOffered) { return FWindows.OpenForm->AskGrid(ASheet, AOffered); },
       [this](const TPngImage& AImage, const QString& AFile) { TellLostPrecision(this, AImage, AFile); });
-  connect(FTileSets.get(), &TTileSetLibrary::Added, NameList, [this](int AIndex) {
-    Guarded([&] {
-      auto* item = new QListWidgetItem(FTileSets->Name(AIndex));
-      NameList->addItem(item);
-      NameList->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
-    });
-  });
-  connect(FTileSets.get(), &TTileSetLibrary::Removed, NameList,
-          [this](int AIndex) { Guarded([&] { delete NameList->takeItem(AIndex); }); });
+  ListTileSets(*NameList, *FTileSets);
 }
 
 // A map dropped on the Preview opens as Open does.
@@ -292,19 +220,10 @@ void TForm1::Timer1Timer() {
 
 // ---- Zoom and grid ----------------------------------------------------------
 
-void TForm1::Zoom(TTileView& AView, double AStep) {
-  Guarded([&] { AView.SetScale(static_cast<float>(static_cast<double>(AView.Scale()) + AStep)); });
-}
-
-void TForm1::ShowScale(const TTileView& AView, QLabel& ALabel) {
-  ALabel.setText(
-      QString::fromStdString(rtl::FloatToStrGeneral(AView.Scale(), QLocale::system().decimalPoint().toStdString())));
-}
-
-void TForm1::Button1Click() { Zoom(*FPreviewView, 0.1); }
-void TForm1::Button2Click() { Zoom(*FPreviewView, -0.1); }
-void TForm1::Button3Click() { Zoom(*FSourceView, 0.1); }
-void TForm1::Button4Click() { Zoom(*FSourceView, -0.1); }
+void TForm1::Button1Click() { StepScale(*FPreviewView, 0.1); }
+void TForm1::Button2Click() { StepScale(*FPreviewView, -0.1); }
+void TForm1::Button3Click() { StepScale(*FSourceView, 0.1); }
+void TForm1::Button4Click() { StepScale(*FSourceView, -0.1); }
 
 void TForm1::PreviewShowGridClick() {
   Guarded([this] { FPreviewView->SetUseGrid(PreviewShowGrid->isChecked()); });
@@ -324,15 +243,9 @@ void TForm1::ExchangeToolClick() {
   Guarded([this] { FPreviewView->SetAllowMultiSelect(false); });
 }
 
-std::optional<int> TForm1::SelectedTileSet() const {
-  const QList<QListWidgetItem*> selected = NameList->selectedItems();
-  if (selected.isEmpty()) return std::nullopt;
-  return NameList->row(selected.front());
-}
-
 void TForm1::btnLoadClick() {
   Guarded([this] {
-    if (const std::optional<QString> file = Execute(*FileOpenDialog, TUserSettings::TFolder::Load))
+    if (const std::optional<QString> file = ChooseFileIn(*FileOpenDialog, TUserSettings::TFolder::Load))
       LoadTileSet(*file, std::nullopt);
   });
 }
@@ -348,13 +261,13 @@ void TForm1::ShowTileSet(TMapContainer& ATileSet) {
 
 void TForm1::btnRemoveClick() {
   Guarded([this] {
-    if (const std::optional<int> index = SelectedTileSet()) FTileSets->Remove(*index);
+    if (const std::optional<int> index = SelectedRow(*NameList)) FTileSets->Remove(*index);
   });
 }
 
 void TForm1::NameListDblClick() {
   Guarded([this] {
-    if (const std::optional<int> index = SelectedTileSet()) ShowTileSet(FTileSets->At(*index));
+    if (const std::optional<int> index = SelectedRow(*NameList)) ShowTileSet(FTileSets->At(*index));
   });
 }
 
@@ -386,28 +299,12 @@ void TForm1::ShowModeHint() {
 
 // ---- The edit command ------------------------------------------------------
 
-// The Preview's selected block of whole tiles goes into the paint editor and
-// comes back to the same place only after "Save&&Close". A block less than
-// a tile wide or high is refused before anything changes; the fast refresh
-// of the editor ends on every way out once it has begun.
+// The fast refresh of the editor ends on every way out once it has begun.
 void TForm1::EditActionExecute() {
   Guarded([this] {
-    TTileView& preview = *FPreviewView;
-    TPaintEditor& paintEditor = *FWindows.PaintEditor;
-    TTileEdit& editor = *paintEditor.Editor;
-    const int32_t tileSize = preview.TileSize();
-    const TRect block = preview.SelectedTile();
-    const int32_t countX = rtl::Div(rtl::Sub(block.Right, block.Left), tileSize);
-    const int32_t countY = rtl::Div(rtl::Sub(block.Bottom, block.Top), tileSize);
-    if (countX < 1 || countY < 1) throw Exception("Select at least one whole tile to edit");
-    const int32_t width = rtl::Mul(tileSize, countX), height = rtl::Mul(tileSize, countY);
-    editor.NewTileMap(tileSize, countX, countY);
-    editor.CopySelectedTile(preview);
-    editor.CopyAlphaToBackMap(0, 0, width, height);
     Timer1->setInterval(25);
     const rtl::TScopeExit normalRefresh([this] { Timer1->setInterval(100); });
-    paintEditor.EditBlockOf(*FDocument,
-                            TRect{block.Left, block.Top, rtl::Add(block.Left, width), rtl::Add(block.Top, height)});
+    FWindows.PaintEditor->EditSelectedBlock(*FDocument);
   });
 }
 
@@ -429,19 +326,6 @@ void TForm1::Redo1Click() {
   Guarded([this] {
     if (FDocument) FDocument->History().Redo();
   });
-}
-
-// The dialog opens in the folder of the file last chosen for AFolder's
-// command, in this run or an earlier one; Load and Open share the dialog
-// but not the folder.
-std::optional<QString> TForm1::Execute(QFileDialog& ADialog, TUserSettings::TFolder AFolder) {
-  const QString folder = TUserSettings().LastFolder(AFolder);
-  if (!folder.isEmpty() && QDir(folder).exists()) ADialog.setDirectory(folder);
-  if (ADialog.exec() != QDialog::Accepted || ADialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString file = ChosenFile(ADialog);
-  ADialog.selectFile(file);
-  TUserSettings().SetLastFolder(AFolder, QFileInfo(file).absolutePath());
-  return file;
 }
 
 void TForm1::New1Click() {
@@ -469,13 +353,9 @@ void TForm1::SaveAs1Click() {
 // The message boxes, and the dialogs of this window.
 TMapFileCommands::TAsk TForm1::FileQuestions() {
   TMapFileCommands::TAsk ask = MapFileQuestions(this);
-  ask.ChooseOpenFile = [this] { return Execute(*FileOpenDialog, TUserSettings::TFolder::Open); };
-  ask.ChooseSaveFile = [this] { return Execute(*SaveDialog, TUserSettings::TFolder::Save); };
-  ask.NewMapSize = [this]() -> std::optional<TUserSettings::TNewMapSize> {
-    TNewSettings& settings = *FWindows.NewSettings;
-    if (settings.exec() != QDialog::Accepted) return std::nullopt;
-    return settings.Size();
-  };
+  ask.ChooseOpenFile = [this] { return ChooseFileIn(*FileOpenDialog, TUserSettings::TFolder::Open); };
+  ask.ChooseSaveFile = [this] { return ChooseFileIn(*SaveDialog, TUserSettings::TFolder::Save); };
+  ask.NewMapSize = [this] { return FWindows.NewSettings->AskSize(); };
   return ask;
 }
 

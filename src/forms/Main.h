@@ -7,15 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "forms/BrixelMain.h"
 #include "forms/CommandLine.h"
 #include "forms/MapFileCommands.h"
-#include "forms/UserSettings.h"
 #include "image/Types.h"
 #include "ui_Main.h"
 
 class QFileDialog;
 class QTimer;
-class TPngImage;
 class TAbout;
 class TDesktopExchange;
 class TMapDocument;
@@ -35,9 +34,10 @@ class TViewNavigator;
 // Every handler runs under Guarded: an error ends it and goes to the error box.
 //
 // The Preview's map is a TMapDocument: every change of it goes through the
-// document, whose history Undo and Redo walk. The window keeps the dialogs,
-// the questions, the keys and the timer; its caption follows the document's
-// file name and modified state. The file commands and their questions are
+// document, whose history Undo and Redo walk. The window wires the views,
+// the document, the tile sets and the clipboard to its menus, keys and
+// dialogs, and keeps the timer; its caption follows the document's file
+// name and modified state. The file commands and their questions are
 // TMapFileCommands'; closing asks there before it discards a modified map.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
@@ -112,20 +112,10 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
  private:
   void FormCreate();
   void FormClose();
-  // One press of a zoom button: AView's scale plus AStep.
-  static void Zoom(TTileView& AView, double AStep);
-  // AView's scale in ALabel, as the label under each view shows it.
-  static void ShowScale(const TTileView& AView, QLabel& ALabel);
   // The standard keys of the menu items, the tools and the views' zoom.
   void SetKeys();
-  // The zoom keys of AView, working while it has the focus; AWhat names the
-  // view in their texts.
-  void AddZoomKeys(TTileView& AView, TViewNavigator& ANavigator, const QString& AWhat);
   // Caption and modified marker as the document stands.
   void ShowCaption();
-  // The file chosen in ADialog, which starts from it next time; none when cancelled.
-  // AFolder names the command, whose last folder the dialog starts in.
-  static std::optional<QString> Execute(QFileDialog& ADialog, TUserSettings::TFolder AFolder);
   // The questions and dialogs the file commands ask, shown over this window.
   TMapFileCommands::TAsk FileQuestions();
   // Load without its file dialog: the sheet AFile joins the list, cut into
@@ -134,8 +124,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void LoadTileSet(const QString& AFile, std::optional<TTileCounts> ACounts);
   // ModeHint as the exchange tool's placing stands.
   void ShowModeHint();
-  // The tile-set library, NameList following it: a tile set added is
-  // selected there, as the user just chose it.
+  // The tile-set library, NameList showing it.
   void MakeTileSets();
   // The clipboard's commands and the drops, on the views, the document and
   // the tile sets.
@@ -143,8 +132,6 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void ShowTileSet(TMapContainer& ATileSet);
   // The file commands with Open Recent.
   void SetDesktopCommands();
-  // The index of NameList's highlighted item, if any.
-  std::optional<int> SelectedTileSet() const;
 
   TTileView* FPreviewView = nullptr;  // owned through Qt, from FormCreate to FormClose
   TTileView* FSourceView = nullptr;   // likewise

@@ -30,6 +30,11 @@ void TNewSettings::SetSize(const TUserSettings::TNewMapSize& ASize) {
   RowsEdit->setValue(ASize.Rows);
 }
 
+std::optional<TUserSettings::TNewMapSize> TNewSettings::AskSize() {
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return Size();
+}
+
 // A text that is no whole number reads as 0, which is out of range.
 int32_t TNewSettings::TileSize() const {
   return rtl::StrToIntDef(ComboBox1->currentText().trimmed().toStdString(), 0);

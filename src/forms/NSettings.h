@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "forms/CheckedDialog.h"
 #include "forms/UserSettings.h"
@@ -29,6 +30,8 @@ class TNewSettings : public TCheckedDialog, public Ui::TNewSettings {
   TUserSettings::TNewMapSize Size() const { return {TileSize(), Columns(), Rows()}; }
   // The fields := ASize, as the next showing offers it.
   void SetSize(const TUserSettings::TNewMapSize& ASize);
+  // Shown modally: the size accepted; none when cancelled.
+  std::optional<TUserSettings::TNewMapSize> AskSize();
 };
 
 extern TNewSettings* NewSettings;

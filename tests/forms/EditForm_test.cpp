@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "document/MapDocument.h"
 #include "forms/ColorPanel.h"
 #include "forms/FormsTesting.h"
 #include "forms/SwatchRow.h"
@@ -496,6 +498,66 @@ TEST(PaintEditorResult, SettingsPersistFromOneShowToTheNext) {
   EXPECT_TRUE(window.Editor->UseGrid());
   EXPECT_EQ(window.Editor->Scale(), 1.0f);
 }
+
+// ---- The block of a document -------------------------------------------------
+
+// In a map of 60 x 44 pixels cut into tiles of 16, whose last column is 12
+// wide and last row 12 high: the selection, and the block the editor takes
+// of it (map pixels; empty when it refuses).
+struct TBlockCase {
+  const char* Name;
+  TRect Selection;
+  TRect Block;
+};
+void PrintTo(const TBlockCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintEditorBlock : public testing::TestWithParam<TBlockCase> {};
+
+// The editor takes the whole tiles of the selection from the document's
+// map, which no view shows; less than a tile is refused before the editor
+// changes.
+TEST_P(PaintEditorBlock, TakesTheWholeTilesSelectedInTheDocumentsMap) {
+  const TBlockCase& c = GetParam();
+  QTemporaryDir files;
+  TMapDocument document(files.filePath("recovery"));
+  document.Map().SetTileMap(*PatternImage(60, 44), TTileGrid{16, 4, 3});
+  document.Select(c.Selection);
+  TPaintEditor window;
+  const bool refused = c.Block.Right <= c.Block.Left;
+  TModalAnswers answers;
+  if (refused)
+    answers.Watch();
+  else
+    answers.Then(CloseBox);
+  std::string refusal;
+  try {
+    window.EditSelectedBlock(document);
+  } catch (const std::exception& AError) {
+    refusal = AError.what();
+  }
+  if (refused) {
+    EXPECT_EQ(refusal, "Select at least one whole tile to edit");
+    EXPECT_EQ(window.Editor->TileMap().Width(), 128);
+    return;
+  }
+  EXPECT_EQ(refusal, "");
+  EXPECT_EQ(window.Editor->TileSize(), 16);
+  const auto pattern = [&c](auto APlane) {
+    return [&c, APlane](int32_t X, int32_t Y) { return APlane(c.Block.Left + X, c.Block.Top + Y); };
+  };
+  EXPECT_TRUE(SamePixels(window.Editor->TileMap(),
+                         *MakeImage(c.Block.Right - c.Block.Left, c.Block.Bottom - c.Block.Top,
+                                    pattern(PatternColour), pattern(PatternAlpha))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, PaintEditorBlock,
+    testing::Values(TBlockCase{"TwoByTwoTiles", {16, 0, 48, 32}, {16, 0, 48, 32}},
+                    TBlockCase{"OneTile", {0, 16, 16, 32}, {0, 16, 16, 32}},
+                    TBlockCase{"WithTheLastPartialTiles", {32, 16, 60, 44}, {32, 16, 48, 32}},
+                    TBlockCase{"NarrowerThanATile", {48, 0, 60, 16}, {}},
+                    TBlockCase{"LowerThanATile", {0, 32, 32, 44}, {}}),
+    [](const testing::TestParamInfo<TBlockCase>& AInfo) { return std::string(AInfo.param.Name); });
 
 // ---- Trace ------------------------------------------------------------------
 

@@ -11,6 +11,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -91,6 +94,23 @@ inline TModalAnswers::TAnswer ChooseFile(const QString& AFile) {
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   };
 }
+
+// The user's settings live in a fresh folder while it lives.
+class TSettingsFolder {
+ public:
+  TSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir.path()); }
+  ~TSettingsFolder() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  }
+  TSettingsFolder(const TSettingsFolder&) = delete;
+  TSettingsFolder& operator=(const TSettingsFolder&) = delete;
+
+  QString Path() const { return FDir.path(); }
+
+ private:
+  QTemporaryDir FDir;
+};
 
 // The close box.
 inline void CloseBox(QWidget& AWindow) { AWindow.close(); }

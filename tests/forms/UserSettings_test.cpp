@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -30,23 +29,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 namespace {
-
-// The user's settings live in a fresh folder while it lives.
-class TSettingsFolder {
- public:
-  TSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FDir.path()); }
-  ~TSettingsFolder() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-  }
-  TSettingsFolder(const TSettingsFolder&) = delete;
-  TSettingsFolder& operator=(const TSettingsFolder&) = delete;
-
-  QString Path() const { return FDir.path(); }
-
- private:
-  QTemporaryDir FDir;
-};
 
 TEST(UserSettings, LiveInTheUsersConfigFolderWhichXdgConfigHomeMoves) {
   // The test main points XDG_CONFIG_HOME at a folder of the run's own.
