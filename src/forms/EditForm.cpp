@@ -11,6 +11,7 @@
 
 #include "document/MapDocument.h"
 #include "forms/HistoryActions.h"
+#include "forms/MapFileQuestions.h"
 #include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
 #include "rtl/ErrorHandler.h"
@@ -70,6 +71,7 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   statusBar->setSizeGripEnabled(false);
   FUi->FrameLayout->addWidget(statusBar);
   FStatus = new TViewStatus(*statusBar);
+  FAskSave = [this] { return AskSaveChanges(this, "Save changes to the map?"); };
   move(0, 0);
   FormCreate();
 }
@@ -196,7 +198,18 @@ void TPaintEditor::EditBlockOf(TMapDocument& ADocument, const TRect& ABlock) {
   if (exec() == mrOk) ADocument.WriteBack(Editor->Model());
 }
 
-void TPaintEditor::reject() { done(mrCancel); }
+// An editor with no step left (undone) holds no changes, as for the
+// document's pending work.
+void TPaintEditor::reject() {
+  Guarded([this] {
+    using TAnswer = TMapFileCommands::TDiscardAnswer;
+    const TAnswer answer = Editor->History().IsClean() ? TAnswer::Discard : FAskSave();
+    if (answer == TAnswer::Save)
+      Close1Click();
+    else if (answer == TAnswer::Discard)
+      done(mrCancel);
+  });
+}
 
 void TPaintEditor::showEvent(QShowEvent* AEvent) {
   FUi->HintLabel->clear();

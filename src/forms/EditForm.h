@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
+#include "forms/MapFileCommands.h"
 #include "tileedit/TileEdit.h"
 
 class TMapDocument;
@@ -21,7 +23,8 @@ constexpr int mrOk = 1, mrCancel = 2;
 // tools, the foreground and background colours, the alpha value and pen size
 // fields, zoom and grid, undo and redo of the editor's edits. exec() gives
 // mrOk after "Save&&Close" (Ctrl+Return) and mrCancel when the window is
-// closed any other way (Escape among them). Everything set here persists from
+// closed any other way (Escape among them); closed so with changes, it asks
+// first whether to save them. Everything set here persists from
 // one show to the next; the zoom and the history are the editor's and go
 // with its map. The tool buttons have keys: B, F, E, I, A and Shift+A.
 class TPaintEditor : public QDialog {
@@ -31,7 +34,14 @@ class TPaintEditor : public QDialog {
   explicit TPaintEditor(QWidget* AOwner = nullptr);
   ~TPaintEditor() override;
 
+  // Whether to take over the changes of a window closed other than by
+  // "Save&&Close": Save does as "Save&&Close", Cancel keeps the window open.
+  using TAskSave = std::function<TMapFileCommands::TDiscardAnswer()>;
+
   const char* ClassName() const { return "TPaintEditor"; }
+
+  // The question of closing with changes; at first a message box.
+  void SetAskSave(TAskSave AAskSave) { FAskSave = std::move(AAskSave); }
 
   // The colours and the pen size, from and to the user's settings; a value
   // the settings lack stays as it is.
@@ -71,7 +81,8 @@ class TPaintEditor : public QDialog {
   void Redo1Click();
 
  protected:
-  // Every way of closing but "Save&&Close" cancels.
+  // Every way of closing but "Save&&Close" comes here: at once without
+  // changes, else as the question's answer says.
   void reject() override;
   // Each show begins without the hint of the last.
   void showEvent(QShowEvent* AEvent) override;
@@ -93,6 +104,7 @@ class TPaintEditor : public QDialog {
   std::unique_ptr<Ui::TPaintEditor> FUi;
   TViewStatus* FStatus = nullptr;  // owned by the window's status bar
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice
+  TAskSave FAskSave;
 };
 
 extern TPaintEditor* PaintEditor;

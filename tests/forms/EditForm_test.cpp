@@ -14,12 +14,16 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "document/MapDocument.h"
 
 #include "forms/ColorPanel.h"
 #include "forms/FormsTesting.h"
@@ -317,6 +321,67 @@ TEST(PaintEditorView, GridItemSwitchesTheGridAndItsCheckMark) {
   EXPECT_FALSE(shown.Action("ShowGrid1").isChecked());
   EXPECT_FALSE(shown.Editor().UseGrid());
 }
+
+// ---- Closing with changes ---------------------------------------------------
+
+using TAnswer = TMapFileCommands::TDiscardAnswer;
+
+struct TCloseCase {
+  const char* Name;
+  bool Paint, UndoIt, Escape;  // Escape, or the window's close button
+  std::optional<TAnswer> Answer;  // none: no question is expected
+  bool StaysOpen, WrittenBack;
+};
+void PrintTo(const TCloseCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintEditorClose : public testing::TestWithParam<TCloseCase> {};
+
+// A black click at (5, 5) of a white block of a document's map; a window
+// that stays open ends by "Save&&Close", which so shows the work was kept.
+TEST_P(PaintEditorClose, AsksOnlyWithChangesAndDoesAsTheAnswerSays) {
+  const TCloseCase& c = GetParam();
+  QTemporaryDir files;
+  TMapDocument document(files.filePath("recovery"));
+  document.New(64, 2, 2);
+  const TRect block{0, 0, 128, 128};
+  document.Select(block);
+  TPaintEditor window;
+  int asked = 0;
+  window.SetAskSave([&] {
+    ++asked;
+    return c.Answer.value_or(TAnswer::Cancel);
+  });
+  bool stayedOpen = false;
+  WhenModal([&](QWidget& AModal) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&AModal));
+    TTileEdit& editor = *window.Editor;
+    if (c.Paint) TMouse(editor).Click(QPoint(5, 5));
+    if (c.UndoIt) editor.Undo();
+    if (c.Escape) {
+      editor.setFocus();
+      QTest::keyClick(&editor, Qt::Key_Escape);
+    } else {
+      window.close();
+    }
+    stayedOpen = window.isVisible();
+    if (!stayedOpen) return;
+    EXPECT_EQ(editor.TileMap().Pixel(5, 5), clBlack);
+    window.Close1Click();
+  });
+  window.EditBlockOf(document, block);
+  EXPECT_EQ(asked, c.Answer ? 1 : 0);
+  EXPECT_EQ(stayedOpen, c.StaysOpen);
+  EXPECT_EQ(document.Map().TileMap().Pixel(5, 5), c.WrittenBack ? clBlack : clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PaintEditorClose,
+    testing::Values(TCloseCase{"UnchangedClosesAtOnce", false, false, false, std::nullopt, false, false},
+                    TCloseCase{"UndoneToNothingClosesAtOnce", true, true, true, std::nullopt, false, false},
+                    TCloseCase{"SaveWritesBack", true, false, true, TAnswer::Save, false, true},
+                    TCloseCase{"DiscardDiscards", true, false, false, TAnswer::Discard, false, false},
+                    TCloseCase{"CancelKeepsTheWindowWithItsWork", true, false, false, TAnswer::Cancel, true, true}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 // ---- Modal result -----------------------------------------------------------
 
