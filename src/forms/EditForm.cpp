@@ -1,13 +1,15 @@
 #include "forms/EditForm.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <algorithm>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <algorithm>
+#include <tuple>
 
 #include "document/MapDocument.h"
 #include "forms/HistoryActions.h"
@@ -72,6 +74,7 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   FUi->FrameLayout->addWidget(statusBar);
   FStatus = new TViewStatus(*statusBar);
   FAskSave = [this] { return AskSaveChanges(this, "Save changes to the map?"); };
+  AddZoomStepKeys();
   move(0, 0);
   FormCreate();
 }
@@ -91,7 +94,8 @@ void TPaintEditor::FormCreate() {
     Editor = new TTileEdit(FUi->EditScrollBox);
     Editor->setObjectName("Editor");
     FUi->EditScrollBox->setWidget(Editor);
-    FStatus->Watch(*Editor, *new TViewNavigator(*Editor, *FUi->EditScrollBox));
+    FNavigator = new TViewNavigator(*Editor, *FUi->EditScrollBox, TViewNavigator::TFit::ToALevel);
+    FStatus->Watch(*Editor, *FNavigator);
     Editor->NewTileMap(64, 2, 2);
     Editor->SetAllowSelecting(false);
     Editor->SetUseGrid(false);
@@ -107,6 +111,7 @@ void TPaintEditor::FormDestroy() {
   Handle("FormDestroy", [this] {
     delete FUi->EditScrollBox->takeWidget();
     Editor = nullptr;
+    FNavigator = nullptr;
   });
 }
 
@@ -164,6 +169,32 @@ void TPaintEditor::N1501Click() { Zoom("N1501Click", 1.5f); }
 void TPaintEditor::N2001Click() { Zoom("N2001Click", 2.0f); }
 void TPaintEditor::N4001Click() { Zoom("N4001Click", 4.0f); }
 void TPaintEditor::N8001Click() { Zoom("N8001Click", 8.0f); }
+
+void TPaintEditor::Fit1Click() {
+  Handle("Fit1Click", [this] { FNavigator->ZoomToFit(); });
+}
+
+void TPaintEditor::ZoomInClick() {
+  Handle("ZoomInClick", [this] { FNavigator->ZoomIn(); });
+}
+
+void TPaintEditor::ZoomOutClick() {
+  Handle("ZoomOutClick", [this] { FNavigator->ZoomOut(); });
+}
+
+// Ctrl+= zooms in too, where the platform's key for it is Ctrl++ alone.
+void TPaintEditor::AddZoomStepKeys() {
+  QList<QKeySequence> zoomIn = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+  if (const QKeySequence equal(Qt::CTRL | Qt::Key_Equal); !zoomIn.contains(equal)) zoomIn << equal;
+  for (const auto& [text, keys, handler] :
+       {std::tuple{"Zoom in", zoomIn, &TPaintEditor::ZoomInClick},
+        std::tuple{"Zoom out", QKeySequence::keyBindings(QKeySequence::ZoomOut), &TPaintEditor::ZoomOutClick}}) {
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+  }
+}
 
 // The item checks and unchecks itself.
 void TPaintEditor::ShowGrid1Click() {

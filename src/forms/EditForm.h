@@ -10,6 +10,7 @@
 
 class TMapDocument;
 class TUserSettings;
+class TViewNavigator;
 class TViewStatus;
 
 namespace Ui {
@@ -26,7 +27,10 @@ constexpr int mrOk = 1, mrCancel = 2;
 // closed any other way (Escape among them); closed so with changes, it asks
 // first whether to save them. Everything set here persists from
 // one show to the next; the zoom and the history are the editor's and go
-// with its map. The tool buttons have keys: B, F, E, I, A and Shift+A.
+// with its map. The tool buttons have keys: B, F, E, I, A and Shift+A; the
+// zoom keys are those of the main window's views: Ctrl++ and Ctrl+- (and
+// Ctrl+wheel) step through the zoom levels, Ctrl+0 is 100 %, Ctrl+9 the
+// largest level at which the block fits.
 class TPaintEditor : public QDialog {
   Q_OBJECT
 
@@ -75,6 +79,9 @@ class TPaintEditor : public QDialog {
   void N2001Click();
   void N4001Click();
   void N8001Click();
+  void Fit1Click();
+  void ZoomInClick();
+  void ZoomOutClick();
   void ShowGrid1Click();
   void Close1Click();
   void Undo1Click();
@@ -95,6 +102,8 @@ class TPaintEditor : public QDialog {
   void Handle(const char* AName, TBody&& ABody);
   void SelectTool(const char* AName, TEditTool ATool);
   void Zoom(const char* AName, float AScale);
+  // The zoom in and out keys, actions of the window that no menu shows.
+  void AddZoomStepKeys();
   void EditorColorChange();
   void EditorAlphaChange();
   void EditorUnseenPaint();
@@ -103,6 +112,7 @@ class TPaintEditor : public QDialog {
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
   TViewStatus* FStatus = nullptr;  // owned by the window's status bar
+  TViewNavigator* FNavigator = nullptr;  // owned by the editor, made with it
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice
   TAskSave FAskSave;
 };

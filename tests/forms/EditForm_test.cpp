@@ -30,6 +30,7 @@
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
+#include "tileview/ZoomSteps.h"
 
 using testing::ElementsAre;
 
@@ -116,7 +117,7 @@ TEST(PaintEditorWindow, MenuHasSaveAndCloseZoomAndGrid) {
               testing::IsSupersetOf({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   std::vector<std::string> zooms;
   for (QAction* action : Child<QMenu>(shown.Window, "Zoom1").actions()) zooms.push_back(action->text().toStdString());
-  EXPECT_THAT(zooms, ElementsAre("25%", "50%", "100%", "150%", "200%", "400%", "800%"));
+  EXPECT_THAT(zooms, ElementsAre("25%", "50%", "100%", "150%", "200%", "400%", "800%", "Fit"));
   EXPECT_TRUE(shown.Action("ShowGrid1").isCheckable());
   EXPECT_FALSE(shown.Action("ShowGrid1").isChecked());
   EXPECT_EQ(shown.Action("ShowGrid1").text(), "ShowGrid");
@@ -310,6 +311,42 @@ TEST(PaintEditorView, ZoomScalesTheEditorInsideTheScrollBox) {
     shown.Action(name).trigger();
     EXPECT_EQ(shown.Editor().Scale(), scale) << name;
   }
+}
+
+// Ctrl+9 shows the whole block at the largest zoom level at which it fits:
+// at the next level it would not. Ctrl+0 is 100 % again.
+TEST(PaintEditorView, FitKeyChoosesTheLargestLevelAtWhichTheBlockFits) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  const QSize area = Child<QScrollArea>(shown.Window, "EditScrollBox").maximumViewportSize();
+  for (const int32_t block : {16, 64, 512}) {
+    editor.NewTileMap(block, 1, 1);
+    shown.Focus(editor);
+    QTest::keyClick(&editor, Qt::Key_9, Qt::ControlModifier);
+    const float scale = editor.Scale();
+    EXPECT_FLOAT_EQ(TZoomSteps::Next(TZoomSteps::Previous(scale)), scale) << block << ": a zoom level";
+    EXPECT_LE(editor.width(), area.width()) << block;
+    EXPECT_LE(editor.height(), area.height()) << block;
+    if (scale < TZoomSteps::Largest) EXPECT_GT(block * TZoomSteps::Next(scale), area.width()) << block;
+    QTest::keyClick(&editor, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(editor.Scale(), 1.0f) << block;
+  }
+}
+
+// The main window's zoom levels, up to 3200 %, and back down.
+TEST(PaintEditorView, ZoomKeysStepThroughTheZoomLevels) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  shown.Focus(shown.Field("PenSize"));
+  std::vector<float> scales;
+  for (int key = 0; key < 11; ++key) {
+    QTest::keyClick(&shown.Field("PenSize"), key % 2 ? Qt::Key_Equal : Qt::Key_Plus, Qt::ControlModifier);
+    scales.push_back(editor.Scale());
+  }
+  EXPECT_THAT(scales, ElementsAre(1.5f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f, 12.0f, 16.0f, 24.0f, 32.0f, 32.0f));
+  QTest::keyClick(&shown.Field("PenSize"), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(editor.Scale(), 24.0f);
+  EXPECT_EQ(shown.Field("PenSize").text(), "1");
 }
 
 TEST(PaintEditorView, GridItemSwitchesTheGridAndItsCheckMark) {
