@@ -268,12 +268,17 @@ void TPaintEditor::RestoreSettings(const TUserSettings& ASettings) {
     Editor->SetBackGroundColor(*color);
   }
   if (const std::optional<int32_t> size = ASettings.PenSize()) ShowNumber(*FUi->PenSize, *size);
+  if (const std::optional<bool> grid = ASettings.PaintGrid()) {
+    FUi->ShowGrid1->setChecked(*grid);
+    Editor->SetUseGrid(*grid);
+  }
 }
 
 void TPaintEditor::SaveSettings(TUserSettings& ASettings) const {
   ASettings.SetPaintColor("Foreground", FUi->FG->Color());
   ASettings.SetPaintColor("Background", FUi->BG->Color());
   ASettings.SetPenSize(Editor->PenSize());
+  ASettings.SetPaintGrid(FUi->ShowGrid1->isChecked());
 }
 
 void TPaintEditor::EditorColorChange() { FUi->FG->SetColor(Editor->ForeGroundColor()); }

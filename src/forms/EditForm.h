@@ -47,8 +47,8 @@ class TPaintEditor : public QDialog {
   // The question of closing with changes; at first a message box.
   void SetAskSave(TAskSave AAskSave) { FAskSave = std::move(AAskSave); }
 
-  // The colours and the pen size, from and to the user's settings; a value
-  // the settings lack stays as it is.
+  // The colours, the pen size and the grid switch, from and to the user's
+  // settings; a value the settings lack stays as it is.
   void RestoreSettings(const TUserSettings& ASettings);
   void SaveSettings(TUserSettings& ASettings) const;
 

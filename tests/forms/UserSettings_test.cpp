@@ -131,6 +131,16 @@ TEST_F(KeptSettings, TheWindowsLayoutAndThePaintEditorsColoursAndPenComeBack) {
   EXPECT_TRUE(Errors.Messages.empty());
 }
 
+// Switched on, and off again over a restart.
+TEST_F(KeptSettings, ThePaintEditorsGridSwitchComesBack) {
+  for (const bool on : {true, false}) {
+    Child<QAction>(*PaintEditor, "ShowGrid1").trigger();
+    Restart();
+    EXPECT_EQ(Child<QAction>(*PaintEditor, "ShowGrid1").isChecked(), on);
+    EXPECT_EQ(PaintEditor->Editor->UseGrid(), on);
+  }
+}
+
 TEST_F(KeptSettings, AFirstStartKeepsTheDesignedLayout) {
   EXPECT_EQ(Form1->centralWidget()->size(), QSize(959, 442));
   EXPECT_EQ(PaintEditor->Editor->PenSize(), 1);
@@ -332,6 +342,7 @@ TEST_P(HostileSettings, AreIgnored) {
   EXPECT_EQ(NewSettings->ErrorLabel->text(), "");
   EXPECT_EQ(PaintEditor->Editor->ForeGroundColor(), clBlack);
   EXPECT_EQ(PaintEditor->Editor->PenSize(), 1);
+  EXPECT_FALSE(PaintEditor->Editor->UseGrid());
   EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
   EXPECT_TRUE(Errors.Messages.empty());
 }
@@ -351,6 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileValue{"NoColour", "PaintEditor/Foreground", "#12345"},
         THostileValue{"NegativePen", "PaintEditor/PenSize", "-5"},
         THostileValue{"PenPastInt32", "PaintEditor/PenSize", "99999999999"},
+        THostileValue{"GridNeitherOnNorOff", "PaintEditor/Grid", "maybe"},
         THostileValue{"RecentEmptyAndRelative", "RecentMaps", QStringList{"", "map.png", "../maps/map.png"}},
         THostileValue{"RecentLongerThanAnyPath", "RecentMaps", QStringList{"/" + QString(5000, 'a')}}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
