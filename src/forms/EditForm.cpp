@@ -74,7 +74,7 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   FUi->FrameLayout->addWidget(statusBar);
   FStatus = new TViewStatus(*statusBar);
   FAskSave = [this] { return AskSaveChanges(this, "Save changes to the map?"); };
-  AddZoomStepKeys();
+  AddWindowKeys();
   move(0, 0);
   FormCreate();
 }
@@ -183,12 +183,15 @@ void TPaintEditor::ZoomOutClick() {
 }
 
 // Ctrl+= zooms in too, where the platform's key for it is Ctrl++ alone.
-void TPaintEditor::AddZoomStepKeys() {
+// Escape closes as a dialog's Escape does; as an action, the list of keys
+// shows it.
+void TPaintEditor::AddWindowKeys() {
   QList<QKeySequence> zoomIn = QKeySequence::keyBindings(QKeySequence::ZoomIn);
   if (const QKeySequence equal(Qt::CTRL | Qt::Key_Equal); !zoomIn.contains(equal)) zoomIn << equal;
   for (const auto& [text, keys, handler] :
        {std::tuple{"Zoom in", zoomIn, &TPaintEditor::ZoomInClick},
-        std::tuple{"Zoom out", QKeySequence::keyBindings(QKeySequence::ZoomOut), &TPaintEditor::ZoomOutClick}}) {
+        std::tuple{"Zoom out", QKeySequence::keyBindings(QKeySequence::ZoomOut), &TPaintEditor::ZoomOutClick},
+        std::tuple{"Close", QList<QKeySequence>{QKeySequence(Qt::Key_Escape)}, &TPaintEditor::reject}}) {
     auto* action = new QAction(text, this);
     action->setShortcuts(keys);
     connect(action, &QAction::triggered, this, handler);

@@ -102,8 +102,9 @@ class TPaintEditor : public QDialog {
   void Handle(const char* AName, TBody&& ABody);
   void SelectTool(const char* AName, TEditTool ATool);
   void Zoom(const char* AName, float AScale);
-  // The zoom in and out keys, actions of the window that no menu shows.
-  void AddZoomStepKeys();
+  // The keys of commands that no menu shows, as actions of the window:
+  // zoom in and out, and close.
+  void AddWindowKeys();
   void EditorColorChange();
   void EditorAlphaChange();
   void EditorUnseenPaint();

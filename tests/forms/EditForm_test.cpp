@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -333,8 +334,8 @@ TEST(PaintEditorView, FitKeyChoosesTheLargestLevelAtWhichTheBlockFits) {
   }
 }
 
-// The main window's zoom levels, up to 3200 %, and back down.
-TEST(PaintEditorView, ZoomKeysStepThroughTheZoomLevels) {
+// The main window's zoom levels, up to 3200 %, and back down by key and by wheel.
+TEST(PaintEditorView, ZoomKeysAndCtrlWheelStepThroughTheZoomLevels) {
   TShownEditor shown;
   TTileEdit& editor = shown.Editor();
   shown.Focus(shown.Field("PenSize"));
@@ -347,6 +348,10 @@ TEST(PaintEditorView, ZoomKeysStepThroughTheZoomLevels) {
   QTest::keyClick(&shown.Field("PenSize"), Qt::Key_Minus, Qt::ControlModifier);
   EXPECT_EQ(editor.Scale(), 24.0f);
   EXPECT_EQ(shown.Field("PenSize").text(), "1");
+  QWheelEvent wheel(QPointF(5, 5), editor.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&editor, &wheel);
+  EXPECT_EQ(editor.Scale(), 16.0f);
 }
 
 TEST(PaintEditorView, GridItemSwitchesTheGridAndItsCheckMark) {
