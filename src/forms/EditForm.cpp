@@ -1,17 +1,20 @@
 #include "forms/EditForm.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <algorithm>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <algorithm>
+#include <tuple>
 
 #include "document/MapDocument.h"
 #include "forms/HistoryActions.h"
 #include "forms/SwatchRow.h"
+#include "forms/MapFileQuestions.h"
 #include "forms/UserSettings.h"
 #include "forms/ViewStatus.h"
 #include "rtl/Checked.h"
@@ -80,6 +83,8 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   statusBar->setSizeGripEnabled(false);
   FUi->FrameLayout->addWidget(statusBar);
   FStatus = new TViewStatus(*statusBar);
+  FAskSave = [this] { return AskSaveChanges(this, "Save changes to the map?"); };
+  AddWindowKeys();
   move(0, 0);
   FormCreate();
 }
@@ -99,7 +104,8 @@ void TPaintEditor::FormCreate() {
     Editor = new TTileEdit(FUi->EditScrollBox);
     Editor->setObjectName("Editor");
     FUi->EditScrollBox->setWidget(Editor);
-    FStatus->Watch(*Editor, *new TViewNavigator(*Editor, *FUi->EditScrollBox));
+    FNavigator = new TViewNavigator(*Editor, *FUi->EditScrollBox, TViewNavigator::TFit::ToALevel);
+    FStatus->Watch(*Editor, *FNavigator);
     Editor->NewTileMap(64, 2, 2);
     Editor->SetAllowSelecting(false);
     Editor->SetUseGrid(false);
@@ -116,6 +122,7 @@ void TPaintEditor::FormDestroy() {
   Handle("FormDestroy", [this] {
     delete FUi->EditScrollBox->takeWidget();
     Editor = nullptr;
+    FNavigator = nullptr;
   });
 }
 
@@ -200,6 +207,35 @@ void TPaintEditor::N2001Click() { Zoom("N2001Click", 2.0f); }
 void TPaintEditor::N4001Click() { Zoom("N4001Click", 4.0f); }
 void TPaintEditor::N8001Click() { Zoom("N8001Click", 8.0f); }
 
+void TPaintEditor::Fit1Click() {
+  Handle("Fit1Click", [this] { FNavigator->ZoomToFit(); });
+}
+
+void TPaintEditor::ZoomInClick() {
+  Handle("ZoomInClick", [this] { FNavigator->ZoomIn(); });
+}
+
+void TPaintEditor::ZoomOutClick() {
+  Handle("ZoomOutClick", [this] { FNavigator->ZoomOut(); });
+}
+
+// Ctrl+= zooms in too, where the platform's key for it is Ctrl++ alone.
+// Escape closes as a dialog's Escape does; as an action, the list of keys
+// shows it.
+void TPaintEditor::AddWindowKeys() {
+  QList<QKeySequence> zoomIn = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+  if (const QKeySequence equal(Qt::CTRL | Qt::Key_Equal); !zoomIn.contains(equal)) zoomIn << equal;
+  for (const auto& [text, keys, handler] :
+       {std::tuple{"Zoom in", zoomIn, &TPaintEditor::ZoomInClick},
+        std::tuple{"Zoom out", QKeySequence::keyBindings(QKeySequence::ZoomOut), &TPaintEditor::ZoomOutClick},
+        std::tuple{"Close", QList<QKeySequence>{QKeySequence(Qt::Key_Escape)}, &TPaintEditor::reject}}) {
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+  }
+}
+
 // The item checks and unchecks itself.
 void TPaintEditor::ShowGrid1Click() {
   Handle("ShowGrid1Click", [this] { Editor->SetUseGrid(FUi->ShowGrid1->isChecked()); });
@@ -247,7 +283,18 @@ void TPaintEditor::EditBlockOf(TMapDocument& ADocument, const TRect& ABlock) {
   if (exec() == mrOk) ADocument.WriteBack(Editor->Model());
 }
 
-void TPaintEditor::reject() { done(mrCancel); }
+// An editor with no step left (undone) holds no changes, as for the
+// document's pending work.
+void TPaintEditor::reject() {
+  Guarded([this] {
+    using TAnswer = TMapFileCommands::TDiscardAnswer;
+    const TAnswer answer = Editor->History().IsClean() ? TAnswer::Discard : FAskSave();
+    if (answer == TAnswer::Save)
+      Close1Click();
+    else if (answer == TAnswer::Discard)
+      done(mrCancel);
+  });
+}
 
 void TPaintEditor::showEvent(QShowEvent* AEvent) {
   FUi->HintLabel->clear();
@@ -272,6 +319,10 @@ void TPaintEditor::RestoreSettings(const TUserSettings& ASettings) {
   if (const std::optional<int32_t> size = ASettings.PenSize()) ShowNumber(*FUi->PenSize, *size);
   if (const std::optional<bool> on = ASettings.PaintAlpha()) FUi->PaintAlphaBox->setChecked(*on);
   FUi->RecentSwatches->SetColours(ASettings.RecentColours());
+  if (const std::optional<bool> grid = ASettings.PaintGrid()) {
+    FUi->ShowGrid1->setChecked(*grid);
+    Editor->SetUseGrid(*grid);
+  }
 }
 
 void TPaintEditor::SaveSettings(TUserSettings& ASettings) const {
@@ -280,6 +331,7 @@ void TPaintEditor::SaveSettings(TUserSettings& ASettings) const {
   ASettings.SetPenSize(Editor->PenSize());
   ASettings.SetPaintAlpha(FUi->PaintAlphaBox->isChecked());
   ASettings.SetRecentColours(FUi->RecentSwatches->Colours());
+  ASettings.SetPaintGrid(FUi->ShowGrid1->isChecked());
 }
 
 void TPaintEditor::EditorColorChange() {

@@ -2,13 +2,16 @@
 
 #include <QColor>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "tileedit/PaintColours.h"
+#include "forms/MapFileCommands.h"
 #include "tileedit/TileEdit.h"
 
 class TMapDocument;
 class TUserSettings;
+class TViewNavigator;
 class TViewStatus;
 
 namespace Ui {
@@ -25,9 +28,13 @@ constexpr int mrOk = 1, mrCancel = 2;
 // colours of the block), the alpha value and pen size fields, zoom and grid,
 // undo and redo of the editor's edits. exec() gives
 // mrOk after "Save&&Close" (Ctrl+Return) and mrCancel when the window is
-// closed any other way (Escape among them). Everything set here persists from
+// closed any other way (Escape among them); closed so with changes, it asks
+// first whether to save them. Everything set here persists from
 // one show to the next; the zoom and the history are the editor's and go
-// with its map. The tool buttons have keys: B, F, E, I, A and Shift+A.
+// with its map. The tool buttons have keys: B, F, E, I, A and Shift+A; the
+// zoom keys are those of the main window's views: Ctrl++ and Ctrl+- (and
+// Ctrl+wheel) step through the zoom levels, Ctrl+0 is 100 %, Ctrl+9 the
+// largest level at which the block fits.
 class TPaintEditor : public QDialog {
   Q_OBJECT
 
@@ -35,11 +42,18 @@ class TPaintEditor : public QDialog {
   explicit TPaintEditor(QWidget* AOwner = nullptr);
   ~TPaintEditor() override;
 
+  // Whether to take over the changes of a window closed other than by
+  // "Save&&Close": Save does as "Save&&Close", Cancel keeps the window open.
+  using TAskSave = std::function<TMapFileCommands::TDiscardAnswer()>;
+
   const char* ClassName() const { return "TPaintEditor"; }
 
-  // The colours, the pen size, the switch "Paint alpha" and the colours last
-  // used, from and to the user's settings; a value the settings lack stays
-  // as it is.
+  // The question of closing with changes; at first a message box.
+  void SetAskSave(TAskSave AAskSave) { FAskSave = std::move(AAskSave); }
+
+  // The colours, the pen size, the switch "Paint alpha", the colours last
+  // used and the grid switch, from and to the user's settings; a value the
+  // settings lack stays as it is.
   void RestoreSettings(const TUserSettings& ASettings);
   void SaveSettings(TUserSettings& ASettings) const;
 
@@ -78,13 +92,17 @@ class TPaintEditor : public QDialog {
   void N2001Click();
   void N4001Click();
   void N8001Click();
+  void Fit1Click();
+  void ZoomInClick();
+  void ZoomOutClick();
   void ShowGrid1Click();
   void Close1Click();
   void Undo1Click();
   void Redo1Click();
 
  protected:
-  // Every way of closing but "Save&&Close" cancels.
+  // Every way of closing but "Save&&Close" comes here: at once without
+  // changes, else as the question's answer says.
   void reject() override;
   // Each show begins without the hint of the last, the block's colours shown.
   void showEvent(QShowEvent* AEvent) override;
@@ -103,6 +121,9 @@ class TPaintEditor : public QDialog {
   void ShowColour(bool AForeGround, TPaintColour AColour);
   void UseColour(bool AForeGround, TPaintColour AColour);
   void ShowBlockColours();
+  // The keys of commands that no menu shows, as actions of the window:
+  // zoom in and out, and close.
+  void AddWindowKeys();
   void EditorColorChange();
   void EditorAlphaChange();
   void EditorUnseenPaint();
@@ -111,7 +132,9 @@ class TPaintEditor : public QDialog {
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
   TViewStatus* FStatus = nullptr;  // owned by the window's status bar
+  TViewNavigator* FNavigator = nullptr;  // owned by the editor, made with it
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice
+  TAskSave FAskSave;
 };
 
 extern TPaintEditor* PaintEditor;

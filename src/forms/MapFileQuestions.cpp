@@ -6,15 +6,11 @@
 
 #include "forms/PrecisionNotice.h"
 
-namespace {
-
 using TDiscardAnswer = TMapFileCommands::TDiscardAnswer;
-using TChangedAnswer = TMapFileCommands::TChangedAnswer;
 
-TDiscardAnswer AskDiscard(QWidget* AParent, const QString& AFile) {
-  const QString map = AFile.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(AFile);
-  QMessageBox box(QMessageBox::Warning, "Brixel", QString("Save the changes to %1?").arg(map),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, AParent);
+TDiscardAnswer AskSaveChanges(QWidget* AParent, const QString& AQuestion) {
+  QMessageBox box(QMessageBox::Warning, "Brixel", AQuestion, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                  AParent);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -25,6 +21,15 @@ TDiscardAnswer AskDiscard(QWidget* AParent, const QString& AFile) {
     default:
       return TDiscardAnswer::Cancel;
   }
+}
+
+namespace {
+
+using TChangedAnswer = TMapFileCommands::TChangedAnswer;
+
+TDiscardAnswer AskDiscard(QWidget* AParent, const QString& AFile) {
+  const QString map = AFile.isEmpty() ? QString("the new tile map") : QDir::toNativeSeparators(AFile);
+  return AskSaveChanges(AParent, QString("Save the changes to %1?").arg(map));
 }
 
 TChangedAnswer AskChangedOnDisk(QWidget* AParent, const QString& AFile) {

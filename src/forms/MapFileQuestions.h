@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "forms/MapFileCommands.h"
 
 class QWidget;
@@ -11,3 +13,7 @@ class QWidget;
 // lost precision. The file dialogs and the size of a new map are the
 // window's to give.
 TMapFileCommands::TAsk MapFileQuestions(QWidget* AParent);
+
+// Whether to keep changes before they are lost: AQuestion in a warning box
+// owned by AParent with Save (the default), Discard and Cancel (Escape too).
+TMapFileCommands::TDiscardAnswer AskSaveChanges(QWidget* AParent, const QString& AQuestion);

@@ -108,6 +108,15 @@ std::optional<int32_t> TUserSettings::PenSize() const {
 
 void TUserSettings::SetPenSize(int32_t ASize) { FSettings.setValue("PaintEditor/PenSize", ASize); }
 
+// Only the words the settings write: any other text is not a switch.
+std::optional<bool> TUserSettings::PaintGrid() const {
+  const QString text = FSettings.value("PaintEditor/Grid").toString();
+  if (text != "true" && text != "false") return std::nullopt;
+  return text == "true";
+}
+
+void TUserSettings::SetPaintGrid(bool AOn) { FSettings.setValue("PaintEditor/Grid", AOn); }
+
 QStringList TUserSettings::RecentMaps() const { return FSettings.value("RecentMaps").toStringList(); }
 
 void TUserSettings::SetRecentMaps(const QStringList& AFiles) { FSettings.setValue("RecentMaps", AFiles); }

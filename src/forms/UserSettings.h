@@ -61,6 +61,9 @@ class TUserSettings {
   void SetRecentColours(const std::vector<TPaintColour>& AColours);
   std::optional<int32_t> PenSize() const;
   void SetPenSize(int32_t ASize);
+  // The paint editor's pixel grid switch.
+  std::optional<bool> PaintGrid() const;
+  void SetPaintGrid(bool AOn);
 
   // The grid a sheet of AWidth x AHeight pixels was last loaded with.
   std::optional<TSheetGrid::TNumbers> SheetGrid(int32_t AWidth, int32_t AHeight) const;

@@ -12,8 +12,8 @@
 #include "tileview/TileView.h"
 #include "tileview/ZoomSteps.h"
 
-TViewNavigator::TViewNavigator(TTileView& AView, QScrollArea& AScrollArea)
-    : QObject(&AView), FView(AView), FScrollArea(AScrollArea) {
+TViewNavigator::TViewNavigator(TTileView& AView, QScrollArea& AScrollArea, TFit AFit)
+    : QObject(&AView), FView(AView), FScrollArea(AScrollArea), FFit(AFit) {
   FView.setMouseTracking(true);
   FView.setFocusPolicy(Qt::StrongFocus);
   FView.installEventFilter(this);
@@ -31,8 +31,8 @@ void TViewNavigator::ZoomActualSize() { ZoomAt(1.0f, ViewportCentre()); }
 
 void TViewNavigator::ZoomToFit() {
   const QSize viewport = FScrollArea.maximumViewportSize();
-  ZoomAt(TZoomSteps::Fit(FView.TileMap().Width(), FView.TileMap().Height(), viewport.width(), viewport.height()),
-         QPoint{});
+  const auto fit = FFit == TFit::Exactly ? &TZoomSteps::Fit : &TZoomSteps::FitLevel;
+  ZoomAt(fit(FView.TileMap().Width(), FView.TileMap().Height(), viewport.width(), viewport.height()), QPoint{});
 }
 
 // The map point under AViewportPoint, in fractional map pixels, goes back

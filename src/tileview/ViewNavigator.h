@@ -24,14 +24,19 @@ class TViewNavigator : public QObject {
   Q_OBJECT
 
  public:
-  TViewNavigator(TTileView& AView, QScrollArea& AScrollArea);
+  // How ZoomToFit fits: at the largest scale that fits, or at the largest
+  // zoom level that does.
+  enum class TFit { Exactly, ToALevel };
+
+  TViewNavigator(TTileView& AView, QScrollArea& AScrollArea, TFit AFit = TFit::Exactly);
 
   // The next or previous zoom level, about the viewport's centre.
   void ZoomIn();
   void ZoomOut();
   // 100 %, about the viewport's centre.
   void ZoomActualSize();
-  // The largest scale at which the whole map shows without scroll bars.
+  // The largest scale, or zoom level as the navigator was made, at which
+  // the whole map shows without scroll bars.
   void ZoomToFit();
   // AScale with the map point under AViewportPoint (viewport pixels) kept
   // there as far as the scroll range allows.
@@ -67,6 +72,7 @@ class TViewNavigator : public QObject {
 
   TTileView& FView;
   QScrollArea& FScrollArea;
+  TFit FFit;
   bool FSpaceHeld = false;
   Qt::MouseButton FPanButton = Qt::NoButton;  // the button of the pan under way, if any
   QPoint FPanStart;                            // global position of the pan's press

@@ -35,4 +35,10 @@ float Fit(int AMapWidth, int AMapHeight, int AViewWidth, int AViewHeight) {
   return std::min(scale, Largest);
 }
 
+float FitLevel(int AMapWidth, int AMapHeight, int AViewWidth, int AViewHeight) {
+  const float fit = Fit(AMapWidth, AMapHeight, AViewWidth, AViewHeight);
+  const auto level = std::find_if(Levels.rbegin(), Levels.rend(), [&](float ALevel) { return ALevel <= fit; });
+  return level == Levels.rend() ? fit : *level;
+}
+
 }  // namespace TZoomSteps

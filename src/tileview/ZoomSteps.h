@@ -17,5 +17,8 @@ float Previous(float AScale);
 // AViewWidth x AViewHeight control pixels, at most Largest; 1 for an empty
 // map or viewport.
 float Fit(int AMapWidth, int AMapHeight, int AViewWidth, int AViewHeight);
+// The largest level at which such a map fits, so that the zoom keys step on
+// from it; Fit's own scale when the map fits at no level.
+float FitLevel(int AMapWidth, int AMapHeight, int AViewWidth, int AViewHeight);
 
 }  // namespace TZoomSteps

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -55,6 +56,21 @@ std::unique_ptr<TPngImage> Block(const TPngImage& AImage, int32_t ALeft, int32_t
 
 std::unique_ptr<TPngImage> CopyOf(const TPngImage& AImage) {
   return Block(AImage, 0, 0, AImage.Width(), AImage.Height());
+}
+
+// Closes the window by its close button and gives AButton to the question
+// about its changes, the box the user sees.
+void CloseAnswering(QWidget& AWindow, QMessageBox::StandardButton AButton) {
+  TModalAnswers answers;
+  answers.Then([AButton, &AWindow](QWidget& AModal) {
+    auto* box = qobject_cast<QMessageBox*>(&AModal);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), "Save changes to the map?");
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(box->parentWidget(), &AWindow);
+    box->button(AButton)->click();
+  });
+  AWindow.close();
 }
 
 const TColor Red = RGB(200, 10, 30);
@@ -139,10 +155,10 @@ TEST_F(EditCommand, SaveAndCloseWritesTheEditedBlockBackColourAndAlpha) {
 }
 
 // The edits stay in the editor only; the next edit starts from the Preview.
-TEST_F(EditCommand, CloseButtonChangesNothing) {
+TEST_F(EditCommand, CloseButtonAndDiscardChangeNothing) {
   Edit([](QWidget& AWindow) {
     PaintSample(AWindow);
-    AWindow.close();
+    CloseAnswering(AWindow, QMessageBox::Discard);
   });
   EXPECT_EQ(Form1->Timer1->interval(), 100);
   EXPECT_TRUE(SamePixels(Preview(), *Pattern));
@@ -313,7 +329,7 @@ TEST_F(EditCommand, ACrashInTheEditorLeavesACopyWithTheBlockAsPainted) {
         },
         [](const QString&, const QString&) { return false; });
     EXPECT_TRUE(restored);
-    AWindow.close();
+    CloseAnswering(AWindow, QMessageBox::Discard);
   });
   EXPECT_TRUE(SamePixels(Preview(), *Pattern));
   EXPECT_FALSE(QFile::exists(recovery.CopyFile()));

@@ -17,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "support/Mouse.h"
 #include "support/TestPictures.h"
 #include "support/TraceCapture.h"
+#include "tileview/ZoomSteps.h"
 
 using testing::ElementsAre;
 
@@ -115,7 +118,7 @@ TEST(PaintEditorWindow, MenuHasSaveAndCloseZoomAndGrid) {
               testing::IsSupersetOf({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   std::vector<std::string> zooms;
   for (QAction* action : Child<QMenu>(shown.Window, "Zoom1").actions()) zooms.push_back(action->text().toStdString());
-  EXPECT_THAT(zooms, ElementsAre("25%", "50%", "100%", "150%", "200%", "400%", "800%"));
+  EXPECT_THAT(zooms, ElementsAre("25%", "50%", "100%", "150%", "200%", "400%", "800%", "Fit"));
   EXPECT_TRUE(shown.Action("ShowGrid1").isCheckable());
   EXPECT_FALSE(shown.Action("ShowGrid1").isChecked());
   EXPECT_EQ(shown.Action("ShowGrid1").text(), "ShowGrid");
@@ -380,6 +383,46 @@ TEST(PaintEditorView, ZoomScalesTheEditorInsideTheScrollBox) {
   }
 }
 
+// Ctrl+9 shows the whole block at the largest zoom level at which it fits:
+// at the next level it would not. Ctrl+0 is 100 % again.
+TEST(PaintEditorView, FitKeyChoosesTheLargestLevelAtWhichTheBlockFits) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  const QSize area = Child<QScrollArea>(shown.Window, "EditScrollBox").maximumViewportSize();
+  for (const int32_t block : {16, 64, 512}) {
+    editor.NewTileMap(block, 1, 1);
+    shown.Focus(editor);
+    QTest::keyClick(&editor, Qt::Key_9, Qt::ControlModifier);
+    const float scale = editor.Scale();
+    EXPECT_FLOAT_EQ(TZoomSteps::Next(TZoomSteps::Previous(scale)), scale) << block << ": a zoom level";
+    EXPECT_LE(editor.width(), area.width()) << block;
+    EXPECT_LE(editor.height(), area.height()) << block;
+    if (scale < TZoomSteps::Largest) EXPECT_GT(block * TZoomSteps::Next(scale), area.width()) << block;
+    QTest::keyClick(&editor, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(editor.Scale(), 1.0f) << block;
+  }
+}
+
+// The main window's zoom levels, up to 3200 %, and back down by key and by wheel.
+TEST(PaintEditorView, ZoomKeysAndCtrlWheelStepThroughTheZoomLevels) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  shown.Focus(shown.Field("PenSize"));
+  std::vector<float> scales;
+  for (int key = 0; key < 11; ++key) {
+    QTest::keyClick(&shown.Field("PenSize"), key % 2 ? Qt::Key_Equal : Qt::Key_Plus, Qt::ControlModifier);
+    scales.push_back(editor.Scale());
+  }
+  EXPECT_THAT(scales, ElementsAre(1.5f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f, 12.0f, 16.0f, 24.0f, 32.0f, 32.0f));
+  QTest::keyClick(&shown.Field("PenSize"), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(editor.Scale(), 24.0f);
+  EXPECT_EQ(shown.Field("PenSize").text(), "1");
+  QWheelEvent wheel(QPointF(5, 5), editor.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&editor, &wheel);
+  EXPECT_EQ(editor.Scale(), 16.0f);
+}
+
 TEST(PaintEditorView, GridItemSwitchesTheGridAndItsCheckMark) {
   TShownEditor shown;
   shown.Action("ShowGrid1").trigger();
@@ -389,6 +432,67 @@ TEST(PaintEditorView, GridItemSwitchesTheGridAndItsCheckMark) {
   EXPECT_FALSE(shown.Action("ShowGrid1").isChecked());
   EXPECT_FALSE(shown.Editor().UseGrid());
 }
+
+// ---- Closing with changes ---------------------------------------------------
+
+using TAnswer = TMapFileCommands::TDiscardAnswer;
+
+struct TCloseCase {
+  const char* Name;
+  bool Paint, UndoIt, Escape;  // Escape, or the window's close button
+  std::optional<TAnswer> Answer;  // none: no question is expected
+  bool StaysOpen, WrittenBack;
+};
+void PrintTo(const TCloseCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintEditorClose : public testing::TestWithParam<TCloseCase> {};
+
+// A black click at (5, 5) of a white block of a document's map; a window
+// that stays open ends by "Save&&Close", which so shows the work was kept.
+TEST_P(PaintEditorClose, AsksOnlyWithChangesAndDoesAsTheAnswerSays) {
+  const TCloseCase& c = GetParam();
+  QTemporaryDir files;
+  TMapDocument document(files.filePath("recovery"));
+  document.New(64, 2, 2);
+  const TRect block{0, 0, 128, 128};
+  document.Select(block);
+  TPaintEditor window;
+  int asked = 0;
+  window.SetAskSave([&] {
+    ++asked;
+    return c.Answer.value_or(TAnswer::Cancel);
+  });
+  bool stayedOpen = false;
+  WhenModal([&](QWidget& AModal) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&AModal));
+    TTileEdit& editor = *window.Editor;
+    if (c.Paint) TMouse(editor).Click(QPoint(5, 5));
+    if (c.UndoIt) editor.Undo();
+    if (c.Escape) {
+      editor.setFocus();
+      QTest::keyClick(&editor, Qt::Key_Escape);
+    } else {
+      window.close();
+    }
+    stayedOpen = window.isVisible();
+    if (!stayedOpen) return;
+    EXPECT_EQ(editor.TileMap().Pixel(5, 5), clBlack);
+    window.Close1Click();
+  });
+  window.EditBlockOf(document, block);
+  EXPECT_EQ(asked, c.Answer ? 1 : 0);
+  EXPECT_EQ(stayedOpen, c.StaysOpen);
+  EXPECT_EQ(document.Map().TileMap().Pixel(5, 5), c.WrittenBack ? clBlack : clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PaintEditorClose,
+    testing::Values(TCloseCase{"UnchangedClosesAtOnce", false, false, false, std::nullopt, false, false},
+                    TCloseCase{"UndoneToNothingClosesAtOnce", true, true, true, std::nullopt, false, false},
+                    TCloseCase{"SaveWritesBack", true, false, true, TAnswer::Save, false, true},
+                    TCloseCase{"DiscardDiscards", true, false, false, TAnswer::Discard, false, false},
+                    TCloseCase{"CancelKeepsTheWindowWithItsWork", true, false, false, TAnswer::Cancel, true, true}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 // ---- Modal result -----------------------------------------------------------
 

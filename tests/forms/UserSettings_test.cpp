@@ -135,6 +135,16 @@ TEST_F(KeptSettings, ThePaintEditorsAlphasSwitchAndSwatchesComeBack) {
   EXPECT_TRUE(Errors.Messages.empty());
 }
 
+// Switched on, and off again over a restart.
+TEST_F(KeptSettings, ThePaintEditorsGridSwitchComesBack) {
+  for (const bool on : {true, false}) {
+    Child<QAction>(*PaintEditor, "ShowGrid1").trigger();
+    Restart();
+    EXPECT_EQ(Child<QAction>(*PaintEditor, "ShowGrid1").isChecked(), on);
+    EXPECT_EQ(PaintEditor->Editor->UseGrid(), on);
+  }
+}
+
 TEST_F(KeptSettings, AFirstStartKeepsTheDesignedLayout) {
   EXPECT_EQ(Form1->centralWidget()->size(), QSize(959, 442));
   EXPECT_EQ(PaintEditor->Editor->PenSize(), 1);
@@ -338,6 +348,7 @@ TEST_P(HostileSettings, AreIgnored) {
   EXPECT_EQ(PaintEditor->Editor->PenSize(), 1);
   EXPECT_FALSE(PaintEditor->Editor->Session().PaintAlpha());
   EXPECT_TRUE(Child<TSwatchRow>(*PaintEditor, "RecentSwatches").Colours().empty());
+  EXPECT_FALSE(PaintEditor->Editor->UseGrid());
   EXPECT_EQ(RecentItems(), (QStringList{"-", "Clear"}));
   EXPECT_TRUE(Errors.Messages.empty());
 }
@@ -359,6 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileValue{"PaintAlphaNotASwitch", "PaintEditor/PaintAlpha", "1"},
         THostileValue{"SwatchesNotColours", "PaintEditor/RecentColours", QStringList{"#12345", "", "#1234567890"}},
         THostileValue{"PenPastInt32", "PaintEditor/PenSize", "99999999999"},
+        THostileValue{"GridNeitherOnNorOff", "PaintEditor/Grid", "maybe"},
         THostileValue{"RecentEmptyAndRelative", "RecentMaps", QStringList{"", "map.png", "../maps/map.png"}},
         THostileValue{"RecentLongerThanAnyPath", "RecentMaps", QStringList{"/" + QString(5000, 'a')}}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });

@@ -42,6 +42,26 @@ TEST(ZoomSteps, FitsTheMapsLongerSideAndStopsAtTheLargestLevel) {
   EXPECT_FLOAT_EQ(TZoomSteps::Fit(0, 4, 100, 100), 1.0f);
 }
 
+// Square blocks in square viewports: the largest level at which the block
+// fits, or the exact fit below the smallest level.
+TEST(ZoomSteps, FitLevelIsTheLargestLevelAtWhichTheMapFits) {
+  struct TCase {
+    int Block, View;
+    float Level;
+  };
+  for (const TCase& c : std::vector<TCase>{{16, 512, 32.0f},
+                                           {16, 510, 24.0f},
+                                           {64, 512, 8.0f},
+                                           {64, 510, 6.0f},
+                                           {512, 512, 1.0f},
+                                           {512, 510, 2.0f / 3},
+                                           {768, 512, 2.0f / 3},
+                                           {4096, 512, 0.125f}}) {
+    EXPECT_FLOAT_EQ(TZoomSteps::FitLevel(c.Block, c.Block, c.View, c.View), c.Level) << c.Block << " in " << c.View;
+    EXPECT_FLOAT_EQ(TZoomSteps::FitLevel(c.Block, c.Block / 2, c.View, c.View / 2), c.Level) << c.Block << " wide";
+  }
+}
+
 // A 256 x 256 map in a 200 x 150 scroll area, shown.
 struct TNavigatedView : testing::Test {
   TNavigatedView() {
