@@ -38,12 +38,13 @@ class TFillRows {
     while (AX > start && alpha[AX - 1] == *FTarget.Alpha) --AX;
     return std::max(start, AX);
   }
-  // The first x in [AX, ALimit) that matches; ALimit if none.
+  // The first x in [AX, ALimit) that matches; ALimit if none, and AX when
+  // it starts at or past ALimit (a run may end past its parent's span).
   int32_t NextOf(int32_t AY, int32_t AX, int32_t ALimit) const {
     const uint8_t* row = FImage.Scanline(AY);
     for (;; ++AX) {
       AX = PixelRows::NextOf(row, AX, ALimit, FTarget.Colour);
-      if (AX == ALimit || !FTarget.Alpha || Alpha(AY)[AX] == *FTarget.Alpha) return AX;
+      if (AX >= ALimit || !FTarget.Alpha || Alpha(AY)[AX] == *FTarget.Alpha) return AX;
     }
   }
   void Paint(int32_t AY, int32_t ALeft, int32_t ARight) {

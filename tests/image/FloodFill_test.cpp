@@ -160,3 +160,57 @@ TEST(FloodFill, WithAlphaMatchesAndWritesBothPlanes) {
     EXPECT_EQ(PictureOf(*image), TPicture({"...", "...", "..."}));
   }
 }
+
+// The obvious fill of colour and alpha together, as the reference above.
+void ReferenceFillWithAlpha(TPngImage& AImage, int32_t AX, int32_t AY, const TFillValue& ATarget,
+                            const TFillValue& AFill) {
+  const auto matches = [&](int32_t X, int32_t Y) {
+    return AImage.Pixel(X, Y) == ATarget.Colour && AImage.AlphaScanline(Y)[X] == *ATarget.Alpha;
+  };
+  const auto paint = [&](int32_t X, int32_t Y) {
+    AImage.SetPixel(X, Y, AFill.Colour);
+    AImage.AlphaScanline(Y)[X] = *AFill.Alpha;
+  };
+  if (AFill == ATarget || !matches(AX, AY)) return;
+  std::queue<std::pair<int32_t, int32_t>> pending;
+  paint(AX, AY);
+  pending.push({AX, AY});
+  while (!pending.empty()) {
+    const auto [x, y] = pending.front();
+    pending.pop();
+    for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}})
+      if (nx >= 0 && ny >= 0 && nx < AImage.Width() && ny < AImage.Height() && matches(nx, ny)) {
+        paint(nx, ny);
+        pending.push({nx, ny});
+      }
+  }
+}
+
+// Areas of one colour split by alpha, whose runs reach past the rows they
+// are found from and up to the image's edges.
+TEST(FloodFill, WithAlphaMatchesTheReferenceOnRandomPictures) {
+  std::mt19937 random(5);
+  for (int trial = 0; trial < 30; ++trial) {
+    const int32_t width = 1 + random() % 23, height = 1 + random() % 17;
+    TPngImage original(COLOR_RGBALPHA, 8, width, height);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        original.SetPixel(x, y, random() % 6 ? clWhite : clBlack);
+        original.AlphaScanline(y)[x] = random() % 4 ? 255 : 7;
+      }
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        TPngImage expected, actual;
+        expected.Assign(original);
+        actual.Assign(original);
+        const TFillValue target{original.Pixel(x, y), original.AlphaScanline(y)[x]}, fill{clRed, 100};
+        ReferenceFillWithAlpha(expected, x, y, target, fill);
+        FloodFill(actual, x, y, target, fill, TRect{0, 0, width, height});
+        ASSERT_EQ(PictureOf(actual), PictureOf(expected)) << "trial " << trial << " seed " << x << "," << y;
+        for (int32_t row = 0; row < height; ++row)
+          ASSERT_EQ(std::vector<uint8_t>(actual.AlphaScanline(row), actual.AlphaScanline(row) + width),
+                    std::vector<uint8_t>(expected.AlphaScanline(row), expected.AlphaScanline(row) + width))
+              << "trial " << trial << " seed " << x << "," << y << " row " << row;
+      }
+  }
+}
