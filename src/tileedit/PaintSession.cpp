@@ -6,13 +6,13 @@
 #include "history/UndoHistory.h"
 #include "image/ByteShuffleClones.h"
 #include "image/Canvas.h"
-#include "image/LineSpans.h"
 #include "image/PixelRows.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/Errors.h"
 #include "tileedit/FillStep.h"
 #include "tileedit/SavedPixels.h"
+#include "tileedit/ShapeSpans.h"
 #include "tileedit/SpanList.h"
 
 namespace {
@@ -86,6 +86,8 @@ uint8_t GetAlphaAt(const TPngImage& AImage, int32_t AX, int32_t AY) {
 
 bool DrawsStrokes(TEditTool ATool) { return ATool == tePen || ATool == teErase || ATool == teAlphaPen; }
 
+bool DrawsShapes(TEditTool ATool) { return ATool == teLine || ATool == teRect || ATool == teFilledRect; }
+
 // What "Undo" and "Redo" name a step of the tool.
 QString StepName(TEditTool ATool) {
   switch (ATool) {
@@ -93,6 +95,9 @@ QString StepName(TEditTool ATool) {
     case teFill: return "Fill";
     case teErase: return "Erase";
     case teAlphaPen: return "Alpha Pen";
+    case teLine: return "Line";
+    case teRect: return "Rectangle";
+    case teFilledRect: return "Filled Rectangle";
     case teColorPick:
     case teAlphaPick: break;
   }
@@ -209,13 +214,16 @@ void TPaintSession::Tell(const std::function<void()>& AEvent) {
 
 // ---- The tools ----
 
-// Every tool starts a stroke; only the pen, the fill and the pickers act at
-// once.
+// Every tool starts a stroke; only the pen, the fill, the pickers and the
+// shapes act at once.
 void TPaintSession::Press(TPoint APoint) {
   Release();
-  FLastPoint = APoint;
+  FLastPoint = FAnchor = APoint;
+  FLastPaintedBy.reset();
   FStroking = true;
+  if (DrawsShapes(FTool)) return DrawShape(APoint);
   const TPngImage& map = FTarget.PaintedMap();
+  if (!Contains(TRect{0, 0, map.Width(), map.Height()}, APoint)) return;
   switch (FTool) {
     case tePen:
       SetPixel(APoint);
@@ -233,14 +241,17 @@ void TPaintSession::Press(TPoint APoint) {
       break;
     case teErase:
     case teAlphaPen:
+    case teLine:
+    case teRect:
+    case teFilledRect:
       break;
   }
 }
 
 void TPaintSession::SetPixel(TPoint APoint) {
   TPngImage& map = FTarget.PaintedMap();
-  if (!Contains(TRect{0, 0, map.Width(), map.Height()}, APoint)) return;
   Record();
+  FLastPaintedBy = tePen;
   FRecorder.SaveColour(map, TSpan{APoint.Y, APoint.X, APoint.X + 1});
   map.SetPixel(APoint.X, APoint.Y, FForeGround);
   FTarget.PaintChanged(TRect{APoint.X, APoint.Y, APoint.X + 1, APoint.Y + 1});
@@ -262,27 +273,73 @@ void TPaintSession::Fill(TPoint APoint) {
   if (unseen) Tell(FEvents.UnseenPaint);
 }
 
-bool TPaintSession::Drawing() const { return FStroking && DrawsStrokes(FTool); }
+bool TPaintSession::Drawing() const { return FStroking && (DrawsStrokes(FTool) || DrawsShapes(FTool)); }
 
-// Lines of width 1 leave their end undrawn, so segments join without gaps.
-// The canvas draws exactly the line's spans, which are saved first.
+std::optional<TRect> TPaintSession::Shape() const {
+  if (!FStroking || !DrawsShapes(FTool)) return std::nullopt;
+  return TRect{std::min(FAnchor.X, FLastPoint.X), std::min(FAnchor.Y, FLastPoint.Y),
+               Saturated(int64_t{std::max(FAnchor.X, FLastPoint.X)} + 1),
+               Saturated(int64_t{std::max(FAnchor.Y, FLastPoint.Y)} + 1)};
+}
+
+// A move within the last pixel adds nothing to a stroke.
 void TPaintSession::MoveTo(TPoint APoint) {
   if (!Drawing()) return;
+  if (DrawsShapes(FTool)) return DrawShape(APoint);
+  if (APoint == FLastPoint) return;
+  TCanvas& canvas = FTarget.PaintedMap().Canvas();
+  if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
+  Record();
+  if (FTool == teAlphaPen)
+    PaintAlphaSegment(APoint);
+  else
+    PaintSegment(APoint, FTool == tePen ? FForeGround : FBackGround);
+  FLastPoint = APoint;
+  FLastPaintedBy = FTool;
+}
+
+// The spans are saved before they are painted.
+void TPaintSession::PaintSegment(TPoint APoint, TColor AColour) {
+  TPngImage& map = FTarget.PaintedMap();
+  const TCanvas& canvas = map.Canvas();
+  SegmentSpans(FLastPoint, APoint, canvas.Pen.Width, FLastPaintedBy != FTool, canvas.ClipRect(),
+               [&](const TSpan& ASpan) {
+                 FRecorder.SaveColour(map, ASpan);
+                 PixelRows::Fill(map.Scanline(ASpan.Y), ASpan.Left, ASpan.Right, AColour);
+               });
+  LineChanged(FLastPoint, APoint);
+}
+
+// As DrawAlphaLine, with the segment's pixels.
+void TPaintSession::PaintAlphaSegment(TPoint APoint) {
+  TPngImage& grey = *FAlphaMap;
+  const TColor level = RGB(FAlpha, FAlpha, FAlpha);
+  SegmentSpans(FLastPoint, APoint, FTarget.PaintedMap().Canvas().Pen.Width, FLastPaintedBy != FTool,
+               TRect{0, 0, grey.Width(), grey.Height()},
+               [&](const TSpan& ASpan) { PixelRows::Fill(grey.Scanline(ASpan.Y), ASpan.Left, ASpan.Right, level); });
+  CopyBackmapToAlpha(0, 0, grey.Width() - 1, grey.Height() - 1);
+}
+
+// The last version goes back to the pixels saved before it, which the
+// step's recording keeps: each pixel any version covers is saved once.
+void TPaintSession::DrawShape(TPoint APoint) {
   TPngImage& map = FTarget.PaintedMap();
   TCanvas& canvas = map.Canvas();
   if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
   Record();
-  if (FTool == teAlphaPen) {
-    DrawAlphaLine(FLastPoint.X, FLastPoint.Y, APoint.X, APoint.Y, FAlpha);
-  } else {
-    canvas.Pen.Color = FTool == tePen ? FForeGround : FBackGround;
-    LineSpans(FLastPoint, APoint, canvas.Pen.Width, canvas.ClipRect(),
-              [&](const TSpan& ASpan) { FRecorder.SaveColour(map, ASpan); });
-    canvas.MoveTo(FLastPoint.X, FLastPoint.Y);
-    canvas.LineTo(APoint.X, APoint.Y);
-    LineChanged(FLastPoint, APoint);
-  }
-  FLastPoint = APoint;
+  FRecorder.Restore(map);
+  LineChanged(FAnchor, FLastPoint);
+  FLastPoint = FTool == teLine && FConstrained ? Constrained(FAnchor, APoint) : APoint;
+  const auto paint = [&](const TSpan& ASpan) {
+    FRecorder.SaveColour(map, ASpan);
+    PixelRows::Fill(map.Scanline(ASpan.Y), ASpan.Left, ASpan.Right, FForeGround);
+  };
+  if (FTool == teLine)
+    SegmentSpans(FAnchor, FLastPoint, canvas.Pen.Width, true, canvas.ClipRect(), paint);
+  else
+    RectangleSpans(FAnchor, FLastPoint, canvas.Pen.Width, FTool == teFilledRect, canvas.ClipRect(), paint);
+  LineChanged(FAnchor, FLastPoint);
+  Tell(FEvents.ShapeChanged);
 }
 
 // The segment's bounding box grown by the pen's width on every side.
@@ -295,6 +352,8 @@ void TPaintSession::LineChanged(TPoint AFrom, TPoint ATo) {
 }
 
 void TPaintSession::Release() {
+  const bool shape = Shape().has_value();
   FStroking = false;
   EndStep();
+  if (shape) Tell(FEvents.ShapeChanged);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "image/PngImage.h"
 #include "image/Types.h"
@@ -14,26 +15,33 @@ class TSpanList;
 class TUndoHistory;
 
 // The editor's tool, one byte.
-enum TEditTool : uint8_t { tePen, teFill, teErase, teColorPick, teAlphaPen, teAlphaPick };
+enum TEditTool : uint8_t {
+  tePen, teFill, teErase, teColorPick, teAlphaPen, teAlphaPick, teLine, teRect, teFilledRect
+};
 
 // What a session tells its holder: the colour picker changed the
 // foreground colour, the alpha picker the alpha, or a stroke or a fill
-// changed colours only where the map's alpha is 0, so that it shows nothing.
+// changed colours only where the map's alpha is 0, so that it shows nothing;
+// the shape being dragged changed (Shape()).
 struct TPaintEvents {
-  std::function<void()> ColourPicked, AlphaPicked, UnseenPaint;
+  std::function<void()> ColourPicked, AlphaPicked, UnseenPaint, ShapeChanged;
 };
 
 // The paint tools over a map, without any widget: a press with the pen sets
 // the pixel, the fill floods the area of the pressed colour, the pickers
 // take the colour or the alpha there; a move while pressed with the pen, the
-// eraser or the alpha pen draws a line PenSize() wide from the last point.
-// Pen, fill and eraser paint the map's colour plane only; the alpha pen
-// draws grey levels on the alpha map, whose blue bytes then become the
-// map's whole alpha plane. Coordinates are map pixels; a point past the map
-// sets nothing, fills nothing and picks black or the nearest edge's alpha.
+// eraser or the alpha pen draws a line PenSize() wide from the last point to
+// the new one, both covered, each pixel of a stroke painted once at width 1
+// (ShapeSpans.h). The line and the rectangles show the shape from the press
+// to the last point while dragged, drawn into the map but no step until the
+// release. Pen, fill, eraser and shapes paint the map's colour plane only;
+// the alpha pen draws grey levels on the alpha map, whose blue bytes then
+// become the map's whole alpha plane. Coordinates are map pixels; a press
+// past the map does nothing there (a stroke begun there paints where it
+// enters the map).
 //
 // Every edit is a step of the history: a stroke from press to release (pen,
-// eraser, alpha pen), a fill. The tools record what they change as they
+// eraser, alpha pen), a shape, a fill. The tools record what they change as they
 // change it: a stroke keeps the pixels it changed, saved before it first
 // wrote them, a fill the spans it filled and their colour. An edit that
 // changed nothing makes no step. The steps refer to the session: none is
@@ -54,13 +62,21 @@ class TPaintSession {
   // pickers act at once.
   void Press(TPoint APoint);
   // While a stroke of the pen, the eraser or the alpha pen is drawn, a line
-  // from the last point to APoint. A line that fails leaves the stroke as it
-  // was, to go on from the same point.
+  // from the last point to APoint; while a shape is dragged, the shape from
+  // the press to APoint in place of the last one. A line that fails leaves
+  // the stroke as it was, to go on from the same point. The holder moves to
+  // the release's point before the release, so that strokes end there.
   void MoveTo(TPoint APoint);
   // Ends the stroke; its step goes into the history.
   void Release();
   // Whether MoveTo draws now.
   bool Drawing() const;
+  // While a line or a rectangle is dragged, the pixels it spans (map pixels,
+  // Right and Bottom exclusive, the pen's width not counted); none otherwise.
+  std::optional<TRect> Shape() const;
+  // Whether the line keeps to the nearest of the horizontal, vertical and
+  // diagonal directions (Shift held), from the next MoveTo on.
+  void SetConstrained(bool Value) { FConstrained = Value; }
 
   // Both end a stroke in progress first, as its release would: its step is
   // kept and MoveTo draws nothing more until the next press.
@@ -110,6 +126,12 @@ class TPaintSession {
   void SetPixel(TPoint APoint);
   // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
   void LineChanged(TPoint AFrom, TPoint ATo);
+  // A segment of the pen or the eraser in AColour, or of the alpha pen, to
+  // APoint.
+  void PaintSegment(TPoint APoint, TColor AColour);
+  void PaintAlphaSegment(TPoint APoint);
+  // The shape being dragged, its last version taken back first.
+  void DrawShape(TPoint APoint);
   // Called before a stroke changes the map: begins recording a step of the
   // current tool unless one is open.
   void Record();
@@ -126,7 +148,10 @@ class TPaintSession {
   TColor FForeGround = clBlack;
   uint8_t FAlpha = 255;
   int32_t FPenSize = 1;
-  TPoint FLastPoint;  // where the next line starts
+  TPoint FLastPoint;  // where the next line starts; a shape's end
+  TPoint FAnchor;  // where the stroke was pressed
+  std::optional<TEditTool> FLastPaintedBy;  // the tool that painted FLastPoint in this stroke
   bool FStroking = false;  // a press began a stroke that has not ended
+  bool FConstrained = false;
   TStrokeRecorder FRecorder;
 };

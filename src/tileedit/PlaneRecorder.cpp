@@ -54,6 +54,14 @@ TSavedPixels TPlaneRecorder::Take(const TPngImage& AImage) {
   return kept;
 }
 
+void TPlaneRecorder::Restore(TPngImage& AImage) const {
+  if (AImage.Width() != FWidth || AImage.Height() != FHeight) return;
+  const size_t bytesPerPixel = BytesPerPixel(FPlane);
+  for (const TPiece& piece : FPieces)
+    std::memcpy(PlaneRow(AImage, FPlane, piece.Span.Y) + size_t(piece.Span.Left) * bytesPerPixel,
+                FBytes.data() + piece.Start, size_t(piece.Span.Right - piece.Span.Left) * bytesPerPixel);
+}
+
 void TPlaneRecorder::KeepChanged(const TPngImage& AImage, const TPiece& APiece, TSavedPixels& AKept) const {
   const size_t bytesPerPixel = BytesPerPixel(FPlane);
   const int32_t count = APiece.Span.Right - APiece.Span.Left;

@@ -28,6 +28,9 @@ class TPlaneRecorder {
   // otherwise, as they were before; none when AImage is of another size.
   // The recorder starts afresh.
   TSavedPixels Take(const TPngImage& AImage);
+  // Writes every pixel saved since the last Take back into AImage, the image
+  // saved from, and keeps them saved: what the edit wrote so far is undone.
+  void Restore(TPngImage& AImage) const;
   // Drops what was saved.
   void Clear();
 

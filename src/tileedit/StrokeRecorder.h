@@ -22,6 +22,9 @@ class TStrokeRecorder {
   // recording.
   void SaveColour(const TPngImage& AMap, const TSpan& ASpan);
   void SaveAlpha(const TPngImage& AMap, const TSpan& ASpan);
+  // Writes the pixels saved so far back into AMap, both planes, and goes on
+  // recording: the map is as before the stroke.
+  void Restore(TPngImage& AMap) const;
   // Ends the recording: the stroke as a step of ASession, whose map is AMap;
   // none when it changed nothing or nothing was recorded.
   std::unique_ptr<TStrokeStep> End(TPaintSession& ASession, const TPngImage& AMap);
