@@ -41,19 +41,16 @@ void TTileEdit::Press(const QMouseEvent& AEvent) {
   FSession.Press(MapPointAt(PointerPosition(AEvent)));
 }
 
+// A failing segment is reported to OnSegmentFailure and leaves the stroke as
+// it was, to go on from the same point.
 void TTileEdit::DrawSegment(const QMouseEvent& AEvent) {
-  FSession.SetConstrained(AEvent.modifiers() & Qt::ShiftModifier);
-  FSession.MoveTo(MapPointAt(PointerPosition(AEvent)));
-}
-
-void TTileEdit::EndStroke(const QMouseEvent& AEvent) {
+  if (!FSession.Drawing()) return;
   try {
-    DrawSegment(AEvent);
+    FSession.SetConstrained(AEvent.modifiers() & Qt::ShiftModifier);
+    FSession.MoveTo(MapPointAt(PointerPosition(AEvent)));
   } catch (...) {
-    FSession.Release();
-    throw;
+    if (FOnSegmentFailure) FOnSegmentFailure(this);
   }
-  FSession.Release();
 }
 
 void TTileEdit::mousePressEvent(QMouseEvent* AEvent) {
@@ -67,26 +64,24 @@ void TTileEdit::mouseDoubleClickEvent(QMouseEvent* AEvent) {
   Guarded([&] { Press(*AEvent); });
 }
 
-// A failing segment is reported to OnSegmentFailure and leaves the stroke as
-// it was, to go on from the same point. Without the left button held the stroke is over,
-// wherever its release went.
+// Without the left button held the stroke is over, wherever its release
+// went.
 void TTileEdit::mouseMoveEvent(QMouseEvent* AEvent) {
   Guarded([&] {
-    const bool held = QGuiApplication::mouseButtons() & Qt::LeftButton;
-    if (!held) FSession.Release();
-    if (!held || !FSession.Drawing()) return;
-    try {
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
       DrawSegment(*AEvent);
-    } catch (...) {
-      if (FOnSegmentFailure) FOnSegmentFailure(this);
-    }
+    else
+      FSession.Release();
   });
   TTileView::mouseMoveEvent(AEvent);
 }
 
-// The stroke ends also for a release outside the editor: Qt brings it here,
-// to the widget that took the press.
+// The stroke is drawn on to the release's point and ends, also for a release
+// outside the editor: Qt brings it here, to the widget that took the press.
 void TTileEdit::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return TTileView::mouseReleaseEvent(AEvent);
-  Guarded([&] { EndStroke(*AEvent); });
+  Guarded([&] {
+    DrawSegment(*AEvent);
+    FSession.Release();
+  });
 }

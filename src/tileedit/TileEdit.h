@@ -98,11 +98,9 @@ class TTileEdit : public TTileView, private TPaintTarget {
   void PaintChanged(const TRect& AArea) override { Model().Changed(AArea); }
   // The session's press at the map pixel under AEvent's pointer.
   void Press(const QMouseEvent& AEvent);
-  // The session's line to the map pixel under AEvent's pointer.
+  // While the session draws, its line or shape to the map pixel under
+  // AEvent's pointer, Shift constraining the line.
   void DrawSegment(const QMouseEvent& AEvent);
-  // The last segment to the release's point, then the session's release,
-  // which happens also when the segment fails.
-  void EndStroke(const QMouseEvent& AEvent);
   void DoColorChange();
   void DoAlphaChange();
   void DoUnseenPaint();
