@@ -6,6 +6,7 @@
 
 #include "tileedit/TileEdit.h"
 
+class QLabel;
 class TMapDocument;
 class TUserSettings;
 class TViewStatus;
@@ -17,13 +18,15 @@ class TPaintEditor;
 // Modal results of the window's exec().
 constexpr int mrOk = 1, mrCancel = 2;
 
-// The paint editor window: the editor in a 512 x 512 scroll area, the six
+// The paint editor window: the editor in a 512 x 512 scroll area, the
 // tools, the foreground and background colours, the alpha value and pen size
 // fields, zoom and grid, undo and redo of the editor's edits. exec() gives
 // mrOk after "Save&&Close" (Ctrl+Return) and mrCancel when the window is
 // closed any other way (Escape among them). Everything set here persists from
 // one show to the next; the zoom and the history are the editor's and go
-// with its map. The tool buttons have keys: B, F, E, I, A and Shift+A.
+// with its map. The tool buttons have keys: B, F, E, I, A, Shift+A, L
+// (line), U (rectangle) and Shift+U (filled rectangle). While a line or a
+// rectangle is dragged, the status bar shows its size (ShapeStatus).
 class TPaintEditor : public QDialog {
   Q_OBJECT
 
@@ -55,6 +58,9 @@ class TPaintEditor : public QDialog {
   void ColorPickToolClick();
   void AlphaPenToolClick();
   void AlphaPickToolClick();
+  void LineToolClick();
+  void RectToolClick();
+  void FilledRectToolClick();
   void FGClick();
   void AlphaEditChange();
   void PenSizeChange();
@@ -87,11 +93,13 @@ class TPaintEditor : public QDialog {
   void EditorColorChange();
   void EditorAlphaChange();
   void EditorUnseenPaint();
+  void EditorShapeChange();
   // A stroke's segment failed: the plain box "WUMS", over the editor.
   void EditorSegmentFailure();
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
   TViewStatus* FStatus = nullptr;  // owned by the window's status bar
+  QLabel* FShapeStatus = nullptr;  // owned by the window's status bar
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice
 };
 
