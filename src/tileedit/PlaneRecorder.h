@@ -46,6 +46,9 @@ class TPlaneRecorder {
   };
 
   void SavePiece(const TPngImage& AImage, int32_t ARow, int32_t ALeft, int32_t ARight);
+  // Whether the pieces, sorted, still lie in FBytes in their order and every
+  // pixel of them differs from AImage's: then FBytes is kept as it is.
+  bool AllChangedInOrder(const TPngImage& AImage) const;
   // Appends to AKept the runs of APiece's pixels that differ from AImage's.
   void KeepChanged(const TPngImage& AImage, const TPiece& APiece, TSavedPixels& AKept) const;
 
