@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "history/UndoHistory.h"
 #include "image/ByteShuffleClones.h"
@@ -330,14 +331,22 @@ void TPaintSession::DrawShape(TPoint APoint) {
   FRecorder.Restore(map);
   LineChanged(FAnchor, FLastPoint);
   FLastPoint = FTool == teLine && FConstrained ? Constrained(FAnchor, APoint) : APoint;
-  const auto paint = [&](const TSpan& ASpan) {
-    FRecorder.SaveColour(map, ASpan);
-    PixelRows::Fill(map.Scanline(ASpan.Y), ASpan.Left, ASpan.Right, FForeGround);
+  // Gathered first, so that the recorder takes room for their pixels at once.
+  std::vector<TSpan> spans;
+  size_t pixels = 0;
+  const auto gather = [&](const TSpan& ASpan) {
+    spans.push_back(ASpan);
+    pixels += size_t(ASpan.Right - ASpan.Left);
   };
   if (FTool == teLine)
-    SegmentSpans(FAnchor, FLastPoint, canvas.Pen.Width, true, canvas.ClipRect(), paint);
+    SegmentSpans(FAnchor, FLastPoint, canvas.Pen.Width, true, canvas.ClipRect(), gather);
   else
-    RectangleSpans(FAnchor, FLastPoint, canvas.Pen.Width, FTool == teFilledRect, canvas.ClipRect(), paint);
+    RectangleSpans(FAnchor, FLastPoint, canvas.Pen.Width, FTool == teFilledRect, canvas.ClipRect(), gather);
+  FRecorder.ReserveColour(pixels);
+  for (const TSpan& span : spans) {
+    FRecorder.SaveColour(map, span);
+    PixelRows::Fill(map.Scanline(span.Y), span.Left, span.Right, FForeGround);
+  }
   LineChanged(FAnchor, FLastPoint);
   Tell(FEvents.ShapeChanged);
 }

@@ -24,6 +24,9 @@ class TPlaneRecorder {
   // AImage holds them now. An image of another size than the one saved from
   // so far replaced it: what was saved of that is dropped.
   void Save(const TPngImage& AImage, const TSpan& ASpan);
+  // Room for APixels more pixels to be saved, so that saving them copies
+  // nothing saved before.
+  void Reserve(size_t APixels) { FBytes.reserve(FBytes.size() + APixels * BytesPerPixel(FPlane)); }
   // The saved pixels that AImage, the image saved from, now holds
   // otherwise, as they were before; none when AImage is of another size.
   // The recorder starts afresh.
