@@ -283,10 +283,14 @@ std::optional<TRect> TPaintSession::Shape() const {
                Saturated(int64_t{std::max(FAnchor.Y, FLastPoint.Y)} + 1)};
 }
 
-// A move within the last pixel adds nothing to a stroke.
+// A move within the last pixel adds nothing to a stroke, nor to a shape.
 void TPaintSession::MoveTo(TPoint APoint) {
   if (!Drawing()) return;
-  if (DrawsShapes(FTool)) return DrawShape(APoint);
+  if (DrawsShapes(FTool)) {
+    const TPoint end = FTool == teLine && FConstrained ? Constrained(FAnchor, APoint) : APoint;
+    if (end != FLastPoint) DrawShape(end);
+    return;
+  }
   if (APoint == FLastPoint) return;
   TCanvas& canvas = FTarget.PaintedMap().Canvas();
   if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
@@ -323,14 +327,14 @@ void TPaintSession::PaintAlphaSegment(TPoint APoint) {
 
 // The last version goes back to the pixels saved before it, which the
 // step's recording keeps: each pixel any version covers is saved once.
-void TPaintSession::DrawShape(TPoint APoint) {
+void TPaintSession::DrawShape(TPoint AEnd) {
   TPngImage& map = FTarget.PaintedMap();
   TCanvas& canvas = map.Canvas();
   if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
   Record();
   FRecorder.Restore(map);
   LineChanged(FAnchor, FLastPoint);
-  FLastPoint = FTool == teLine && FConstrained ? Constrained(FAnchor, APoint) : APoint;
+  FLastPoint = AEnd;
   // Gathered first, so that the recorder takes room for their pixels at once.
   std::vector<TSpan> spans;
   size_t pixels = 0;

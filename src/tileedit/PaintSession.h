@@ -130,8 +130,9 @@ class TPaintSession {
   // APoint.
   void PaintSegment(TPoint APoint, TColor AColour);
   void PaintAlphaSegment(TPoint APoint);
-  // The shape being dragged, its last version taken back first.
-  void DrawShape(TPoint APoint);
+  // The shape being dragged from the press to AEnd, its last version taken
+  // back first.
+  void DrawShape(TPoint AEnd);
   // Called before a stroke changes the map: begins recording a step of the
   // current tool unless one is open.
   void Record();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -315,14 +316,37 @@ TEST(TileEditStroke, EveryChangeShowsAtTheNextRefresh) {
   expectShown();
 }
 
-// The stroke ends where the button is released, that point painted too.
+// The stroke ends where the button is released, that point painted too,
+// also when no move to it came first.
 TEST(TileEditStroke, ReleaseDrawsOnToItsPoint) {
   TShownEditor shown;
   TMouse mouse(*shown.Editor);
   mouse.Press(TShownEditor::At(1, 1));
   mouse.Move(TShownEditor::At(3, 1));
-  mouse.Release(TShownEditor::At(5, 1));
+  const QPoint at = TShownEditor::At(5, 1);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, shown.Editor->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(shown.Editor, &release);
   EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", ".KKKKK..", "........", "........"));
+}
+
+// Shift held keeps the line level; the editor tells of the shape as it is
+// dragged.
+TEST(TileEditShape, ShiftKeepsTheLineLevelAndTheShapeIsTold) {
+  TShownEditor shown;
+  shown.Editor->SetEditTool(teLine);
+  std::vector<std::optional<TRect>> told;
+  shown.Editor->SetOnShapeChange([&](QObject* ASender) {
+    EXPECT_EQ(ASender, shown.Editor);
+    told.push_back(shown.Editor->Shape());
+  });
+  TMouse mouse(*shown.Editor);
+  mouse.Hold(Qt::ShiftModifier);
+  mouse.Press(TShownEditor::At(1, 1));
+  mouse.Move(TShownEditor::At(6, 2));
+  mouse.Release(TShownEditor::At(6, 2));
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", ".KKKKKK.", "........", "........"));
+  EXPECT_THAT(told, ElementsAre(TRect{1, 1, 2, 2}, TRect{1, 1, 7, 2}, std::nullopt));
 }
 
 // A stroke released outside the editor is over: a drag that comes in later
