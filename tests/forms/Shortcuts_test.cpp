@@ -88,7 +88,8 @@ TEST_F(MainWindow, ShortcutRowsNameTheCommandsAsPeopleRead) {
   for (const char* row : {"New: Ctrl+N", "Save As: Ctrl+Shift+S", "Save: Ctrl+S", "Select tool: S",
                           "Exchange tool: X", "Zoom the map in: Ctrl++, Ctrl+=", "Zoom the tile set out: Ctrl+-"})
     EXPECT_THAT(listed.at("Main window"), testing::Contains(row));
-  for (const char* row : {"Save&Close: Ctrl+Return", "Pen tool: B", "Color picker: I", "Alpha picker: Shift+A"})
+  for (const char* row : {"Save&Close: Ctrl+Return", "Pen tool: B", "Color picker: I", "Alpha picker: Shift+A",
+                          "Line: L", "Rectangle: U", "Filled rectangle: Shift+U"})
     EXPECT_THAT(listed.at("Paint editor"), testing::Contains(row));
 }
 

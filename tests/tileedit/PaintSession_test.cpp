@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TOutsideCase{"eraser draws nothing", teErase, {9, 2}, 0, 0, clRed, 200},
                     TOutsideCase{"alpha pen draws nothing", teAlphaPen, {9, 2}, 0, 0, clRed, 200},
                     TOutsideCase{"colour picker picks nothing", teColorPick, {8, 2}, 0, 0, clRed, 200},
-                    TOutsideCase{"alpha picker past the last column picks nothing", teAlphaPick, {8, 2}, 0, 0, clRed, 200},
-                    TOutsideCase{"alpha picker above the corner picks nothing", teAlphaPick, {-3, -1}, 0, 0, clRed, 200}),
+                    TOutsideCase{"alpha picker past the edge picks nothing", teAlphaPick, {8, 2}, 0, 0, clRed, 200},
+                    TOutsideCase{"alpha picker above the map picks nothing", teAlphaPick, {-3, -1}, 0, 0, clRed, 200}),
     CaseName<TOutsideCase>);
 
 // The pickers stay the tool: every press picks again and tells.
