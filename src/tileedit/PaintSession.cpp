@@ -335,17 +335,8 @@ void TPaintSession::DrawShape(TPoint AEnd) {
   FRecorder.Restore(map);
   LineChanged(FAnchor, FLastPoint);
   FLastPoint = AEnd;
-  // Gathered first, so that the recorder takes room for their pixels at once.
-  std::vector<TSpan> spans;
   size_t pixels = 0;
-  const auto gather = [&](const TSpan& ASpan) {
-    spans.push_back(ASpan);
-    pixels += size_t(ASpan.Right - ASpan.Left);
-  };
-  if (FTool == teLine)
-    SegmentSpans(FAnchor, FLastPoint, canvas.Pen.Width, true, canvas.ClipRect(), gather);
-  else
-    RectangleSpans(FAnchor, FLastPoint, canvas.Pen.Width, FTool == teFilledRect, canvas.ClipRect(), gather);
+  const std::vector<TSpan> spans = ShapeCover(pixels);
   FRecorder.ReserveColour(pixels);
   for (const TSpan& span : spans) {
     FRecorder.SaveColour(map, span);
@@ -353,6 +344,22 @@ void TPaintSession::DrawShape(TPoint AEnd) {
   }
   LineChanged(FAnchor, FLastPoint);
   Tell(FEvents.ShapeChanged);
+}
+
+// Gathered before they are painted, so that the recorder takes room for
+// their pixels at once.
+std::vector<TSpan> TPaintSession::ShapeCover(size_t& APixels) const {
+  const TCanvas& canvas = FTarget.PaintedMap().Canvas();
+  std::vector<TSpan> spans;
+  const auto gather = [&](const TSpan& ASpan) {
+    spans.push_back(ASpan);
+    APixels += size_t(ASpan.Right - ASpan.Left);
+  };
+  if (FTool == teLine)
+    SegmentSpans(FAnchor, FLastPoint, canvas.Pen.Width, true, canvas.ClipRect(), gather);
+  else
+    RectangleSpans(FAnchor, FLastPoint, canvas.Pen.Width, FTool == teFilledRect, canvas.ClipRect(), gather);
+  return spans;
 }
 
 // The segment's bounding box grown by the pen's width on every side.

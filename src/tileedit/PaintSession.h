@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "image/PngImage.h"
+#include "image/Spans.h"
 #include "image/Types.h"
 #include "tileedit/PaintTarget.h"
 #include "tileedit/StrokeRecorder.h"
@@ -133,6 +135,9 @@ class TPaintSession {
   // The shape being dragged from the press to AEnd, its last version taken
   // back first.
   void DrawShape(TPoint AEnd);
+  // The pixels of the shape from FAnchor to FLastPoint as the map's pen
+  // draws it, clipped; APixels grows by their count.
+  std::vector<TSpan> ShapeCover(size_t& APixels) const;
   // Called before a stroke changes the map: begins recording a step of the
   // current tool unless one is open.
   void Record();
