@@ -43,8 +43,8 @@ struct TPaintEvents {
 // enters the map).
 //
 // Every edit is a step of the history: a stroke from press to release (pen,
-// eraser, alpha pen), a shape, a fill. The tools record what they change as they
-// change it: a stroke keeps the pixels it changed, saved before it first
+// eraser, alpha pen), a shape, a fill. The tools record what they change as
+// they change it: a stroke keeps the pixels it changed, saved before it first
 // wrote them, a fill the spans it filled and their colour. An edit that
 // changed nothing makes no step. The steps refer to the session: none is
 // undone or redone once it is gone.
@@ -61,7 +61,7 @@ class TPaintSession {
   void NewMap(int32_t AWidth, int32_t AHeight);
 
   // Begins a stroke at APoint, ending any before; the pen, the fill and the
-  // pickers act at once.
+  // pickers act at once when APoint lies in the map, a shape shows at once.
   void Press(TPoint APoint);
   // While a stroke of the pen, the eraser or the alpha pen is drawn, a line
   // from the last point to APoint; while a shape is dragged, the shape from
