@@ -7,7 +7,9 @@
 // memcpy; undo and redo of a fill, a pen stroke and an alpha-pen stroke of
 // 1024 x 1024 pixels against copying the rectangle there and back; a pen
 // click against copying the map's planes, which is what recording a click
-// must not come near.
+// must not come near; a line across the map and a filled rectangle over all
+// of it, each dragged and released, its step included, against memset of
+// the pixels it covers.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -211,6 +213,42 @@ void MemcpyMapPlanes(benchmark::State& AState) {
   }
 }
 
+// A drag of ATool from AFrom to ATo and its release, alternately black and
+// white so that each changes every pixel it covers; the history is cleared
+// between drags, untimed, so that the steps do not pile up.
+void DragShape(benchmark::State& AState, TEditTool ATool, TPoint AFrom, TPoint ATo) {
+  TBigEditor big;
+  TPaintSession& session = big.Editor.Session();
+  session.SetTool(ATool);
+  bool black = true;
+  for (auto _ : AState) {
+    session.SetForeGround(black ? clBlack : clWhite);
+    black = !black;
+    session.Press(AFrom);
+    session.MoveTo(ATo);
+    session.Release();
+    AState.PauseTiming();
+    if (big.Editor.UndoStack().count() != 1) AState.SkipWithError("the shape made no step");
+    big.Editor.History().Clear();
+    AState.ResumeTiming();
+  }
+}
+
+void LineAcrossTheMap(benchmark::State& AState) { DragShape(AState, teLine, {0, 2048}, {MapSize - 1, 2048}); }
+
+void MemsetLinePixels(benchmark::State& AState) {
+  TPngImage map(COLOR_RGBALPHA, 8, MapSize, MapSize);
+  uint8_t value = 0;
+  for (auto _ : AState) {
+    std::memset(map.Scanline(2048), value++, size_t{MapSize} * 3);
+    benchmark::ClobberMemory();
+  }
+}
+
+void FilledRectangleOverTheMap(benchmark::State& AState) {
+  DragShape(AState, teFilledRect, {0, 0}, {MapSize - 1, MapSize - 1});
+}
+
 }  // namespace
 
 BENCHMARK(FloodFillWholeMap)->Unit(benchmark::kMillisecond);
@@ -226,6 +264,9 @@ BENCHMARK(UndoRedoAlphaPenStroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyStepRectangle)->Unit(benchmark::kMillisecond);
 BENCHMARK(PenClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyMapPlanes)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineAcrossTheMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MemsetLinePixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FilledRectangleOverTheMap)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -245,5 +286,9 @@ int main(int argc, char** argv) {
        {undoRedo + "fill step" + rectangle, "UndoRedoFillStep", "MemcpyStepRectangle", 3},
        {undoRedo + "pen stroke step" + rectangle, "UndoRedoPenStroke", "MemcpyStepRectangle", 3},
        {undoRedo + "alpha-pen stroke step" + rectangle, "UndoRedoAlphaPenStroke", "MemcpyStepRectangle", 3},
-       {"a pen click on the map vs memcpy of its planes", "PenClick", "MemcpyMapPlanes", 4}});
+       {"a pen click on the map vs memcpy of its planes", "PenClick", "MemcpyMapPlanes", 4},
+       {"a 4096-pixel line dragged on it, its step included, vs memset of its pixels", "LineAcrossTheMap",
+        "MemsetLinePixels", 4},
+       {"a filled 4096 x 4096 rectangle dragged on it, its step included, vs memset of its colour plane",
+        "FilledRectangleOverTheMap", "MemsetColourPlane", 8}});
 }

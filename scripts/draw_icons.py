@@ -57,6 +57,25 @@ def exchange_tool():
     p.save(os.path.join(OUT, "ExchangeTool.png"))
 
 
+def line_tool():
+    """A thick black line from the lower left to the upper right, its ends
+    marked by red pixels."""
+    p = Picture(32)
+    p.polygon([(5, 25), (25, 5), (27, 7), (7, 27)], BLACK)
+    p.rect(3, 25, 8, 30, RED)
+    p.rect(24, 2, 29, 7, RED)
+    p.save(os.path.join(OUT, "line.png"))
+
+
+def rect_tool(filled, name):
+    """A black rectangle outline, or a blue rectangle with a black edge."""
+    p = Picture(32)
+    if filled:
+        p.rect(4, 7, 28, 25, BLUE)
+    frame(p, 4, 7, 28, 25, 3, BLACK)
+    p.save(os.path.join(OUT, name))
+
+
 def brixel(size, path):
     """The application: a tile map of four bricks in a grid."""
     p = Picture(size, design=64)
@@ -79,6 +98,9 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     select_tool()
     exchange_tool()
+    line_tool()
+    rect_tool(False, "rect.png")
+    rect_tool(True, "filledrect.png")
     brixel(64, os.path.join(OUT, "Brixel.png"))
     for size in THEME_SIZES:
         folder = os.path.join(THEME, f"{size}x{size}", "apps")

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -85,6 +86,9 @@ TPaintEditor::TPaintEditor(QWidget* AOwner)
   FStatus = new TViewStatus(*statusBar);
   FAskSave = [this] { return AskSaveChanges(this, "Save changes to the map?"); };
   AddWindowKeys();
+  FShapeStatus = new QLabel(statusBar);
+  FShapeStatus->setObjectName("ShapeStatus");
+  statusBar->addPermanentWidget(FShapeStatus);
   move(0, 0);
   FormCreate();
 }
@@ -113,6 +117,7 @@ void TPaintEditor::FormCreate() {
     Editor->SetOnAlphaChange([this](QObject*) { EditorAlphaChange(); });
     Editor->SetOnUnseenPaint([this](QObject*) { EditorUnseenPaint(); });
     Editor->SetOnSegmentFailure([this](QObject*) { EditorSegmentFailure(); });
+    Editor->SetOnShapeChange([this](QObject*) { EditorShapeChange(); });
     BindHistoryActions(Editor->History(), *FUi->Undo1, *FUi->Redo1);
     connect(&Editor->History(), &TUndoHistory::Changed, this, [this] { Guarded([this] { ShowBlockColours(); }); });
   });
@@ -136,6 +141,9 @@ void TPaintEditor::EraseToolClick() { SelectTool("EraseToolClick", teErase); }
 void TPaintEditor::ColorPickToolClick() { SelectTool("ColorPickToolClick", teColorPick); }
 void TPaintEditor::AlphaPenToolClick() { SelectTool("AlphaPenToolClick", teAlphaPen); }
 void TPaintEditor::AlphaPickToolClick() { SelectTool("AlphaPickToolClick", teAlphaPick); }
+void TPaintEditor::LineToolClick() { SelectTool("LineToolClick", teLine); }
+void TPaintEditor::RectToolClick() { SelectTool("RectToolClick", teRect); }
+void TPaintEditor::FilledRectToolClick() { SelectTool("FilledRectToolClick", teFilledRect); }
 
 // The dialog opens with the colour last chosen in it, not the panel's.
 void TPaintEditor::FGClick() {
@@ -343,6 +351,15 @@ void TPaintEditor::EditorAlphaChange() { ShowNumber(*FUi->AlphaEdit, Editor->Alp
 void TPaintEditor::EditorUnseenPaint() {
   FUi->HintLabel->setText("These pixels are transparent (alpha 0), so the colour does not show: "
                           "the alpha pen (A) makes them visible.");
+}
+
+// Width by height in map pixels, both ends counted; empty once it ends.
+void TPaintEditor::EditorShapeChange() {
+  const std::optional<TRect> shape = Editor->Shape();
+  FShapeStatus->setText(shape ? QString("%1 \u00d7 %2")
+                                    .arg(int64_t{shape->Right} - shape->Left)
+                                    .arg(int64_t{shape->Bottom} - shape->Top)
+                              : QString());
 }
 
 void TPaintEditor::EditorSegmentFailure() {

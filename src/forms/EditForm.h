@@ -5,10 +5,11 @@
 #include <functional>
 #include <memory>
 
-#include "tileedit/PaintColours.h"
 #include "forms/MapFileCommands.h"
+#include "tileedit/PaintColours.h"
 #include "tileedit/TileEdit.h"
 
+class QLabel;
 class TMapDocument;
 class TUserSettings;
 class TViewNavigator;
@@ -21,7 +22,7 @@ class TPaintEditor;
 // Modal results of the window's exec().
 constexpr int mrOk = 1, mrCancel = 2;
 
-// The paint editor window: the editor in a 512 x 512 scroll area, the six
+// The paint editor window: the editor in a 512 x 512 scroll area, the
 // tools, the foreground and background colours with their alpha (the colour
 // dialog shows the alpha channel), the switches "Fill all" (Shift+G) and
 // "Paint alpha" (P), two rows of swatches (the colours last used, the
@@ -31,7 +32,9 @@ constexpr int mrOk = 1, mrCancel = 2;
 // closed any other way (Escape among them); closed so with changes, it asks
 // first whether to save them. Everything set here persists from
 // one show to the next; the zoom and the history are the editor's and go
-// with its map. The tool buttons have keys: B, F, E, I, A and Shift+A; the
+// with its map. The tool buttons have keys: B, F, E, I, A, Shift+A, L
+// (line), U (rectangle) and Shift+U (filled rectangle). While a line or a
+// rectangle is dragged, the status bar shows its size (ShapeStatus). The
 // zoom keys are those of the main window's views: Ctrl++ and Ctrl+- (and
 // Ctrl+wheel) step through the zoom levels, Ctrl+0 is 100 %, Ctrl+9 the
 // largest level at which the block fits.
@@ -80,6 +83,9 @@ class TPaintEditor : public QDialog {
   void ColorPickToolClick();
   void AlphaPenToolClick();
   void AlphaPickToolClick();
+  void LineToolClick();
+  void RectToolClick();
+  void FilledRectToolClick();
   void FGClick();
   void FillAllBoxClick();
   void PaintAlphaBoxClick();
@@ -127,12 +133,14 @@ class TPaintEditor : public QDialog {
   void EditorColorChange();
   void EditorAlphaChange();
   void EditorUnseenPaint();
+  void EditorShapeChange();
   // A stroke's segment failed: the plain box "WUMS", over the editor.
   void EditorSegmentFailure();
 
   std::unique_ptr<Ui::TPaintEditor> FUi;
   TViewStatus* FStatus = nullptr;  // owned by the window's status bar
   TViewNavigator* FNavigator = nullptr;  // owned by the editor, made with it
+  QLabel* FShapeStatus = nullptr;  // owned by the window's status bar
   QColor FChosenColor = Qt::black;  // the colour dialog's last accepted choice
   TAskSave FAskSave;
 };

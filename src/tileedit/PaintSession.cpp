@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "history/UndoHistory.h"
 #include "image/ByteShuffleClones.h"
 #include "image/Canvas.h"
 #include "image/FloodFill.h"
-#include "image/LineSpans.h"
 #include "image/PixelRows.h"
 #include "image/Rects.h"
 #include "rtl/Checked.h"
 #include "rtl/Errors.h"
 #include "tileedit/FillStep.h"
 #include "tileedit/SavedPixels.h"
+#include "tileedit/ShapeSpans.h"
 #include "tileedit/SpanList.h"
 
 namespace {
@@ -88,6 +89,8 @@ uint8_t GetAlphaAt(const TPngImage& AImage, int32_t AX, int32_t AY) {
 
 bool DrawsStrokes(TEditTool ATool) { return ATool == tePen || ATool == teErase || ATool == teAlphaPen; }
 
+bool DrawsShapes(TEditTool ATool) { return ATool == teLine || ATool == teRect || ATool == teFilledRect; }
+
 // What "Undo" and "Redo" name a step of the tool.
 QString StepName(TEditTool ATool) {
   switch (ATool) {
@@ -95,6 +98,9 @@ QString StepName(TEditTool ATool) {
     case teFill: return "Fill";
     case teErase: return "Erase";
     case teAlphaPen: return "Alpha Pen";
+    case teLine: return "Line";
+    case teRect: return "Rectangle";
+    case teFilledRect: return "Filled Rectangle";
     case teColorPick:
     case teAlphaPick: break;
   }
@@ -217,13 +223,16 @@ void TPaintSession::Tell(const std::function<void()>& AEvent) {
 
 // ---- The tools ----
 
-// Every tool starts a stroke; only the pen, the fill and the pickers act at
-// once.
+// Every tool starts a stroke; only the pen, the fill, the pickers and the
+// shapes act at once.
 void TPaintSession::Press(TPoint APoint) {
   Release();
-  FLastPoint = APoint;
+  FLastPoint = FAnchor = APoint;
+  FLastPaintedBy.reset();
   FStroking = true;
+  if (DrawsShapes(FTool)) return DrawShape(APoint);
   const TPngImage& map = FTarget.PaintedMap();
+  if (!Contains(TRect{0, 0, map.Width(), map.Height()}, APoint)) return;
   switch (FTool) {
     case tePen:
       SetPixel(APoint);
@@ -240,6 +249,9 @@ void TPaintSession::Press(TPoint APoint) {
       break;
     case teErase:
     case teAlphaPen:
+    case teLine:
+    case teRect:
+    case teFilledRect:
       break;
   }
 }
@@ -247,6 +259,7 @@ void TPaintSession::Press(TPoint APoint) {
 void TPaintSession::SetPixel(TPoint APoint) {
   const TPngImage& map = FTarget.PaintedMap();
   if (!Contains(TRect{0, 0, map.Width(), map.Height()}, APoint)) return;
+  FLastPaintedBy = tePen;
   WriteSpan(TSpan{APoint.Y, APoint.X, APoint.X + 1}, FForeGround, FForeAlpha);
   FTarget.PaintChanged(TRect{APoint.X, APoint.Y, APoint.X + 1, APoint.Y + 1});
 }
@@ -296,27 +309,97 @@ void TPaintSession::Fill(TPoint APoint) {
   if (unseen) Tell(FEvents.UnseenPaint);
 }
 
-bool TPaintSession::Drawing() const { return FStroking && DrawsStrokes(FTool); }
+bool TPaintSession::Drawing() const { return FStroking && (DrawsStrokes(FTool) || DrawsShapes(FTool)); }
 
-// Lines of width 1 leave their end undrawn, so segments join without gaps.
-// The line's spans are written as the canvas would draw them.
+std::optional<TRect> TPaintSession::Shape() const {
+  if (!FStroking || !DrawsShapes(FTool)) return std::nullopt;
+  return TRect{std::min(FAnchor.X, FLastPoint.X), std::min(FAnchor.Y, FLastPoint.Y),
+               Saturated(int64_t{std::max(FAnchor.X, FLastPoint.X)} + 1),
+               Saturated(int64_t{std::max(FAnchor.Y, FLastPoint.Y)} + 1)};
+}
+
+// A move within the last pixel adds nothing to a stroke, nor to a shape.
 void TPaintSession::MoveTo(TPoint APoint) {
   if (!Drawing()) return;
+  if (DrawsShapes(FTool)) {
+    const TPoint end = FTool == teLine && FConstrained ? Constrained(FAnchor, APoint) : APoint;
+    if (end != FLastPoint) DrawShape(end);
+    return;
+  }
+  if (APoint == FLastPoint) return;
+  TCanvas& canvas = FTarget.PaintedMap().Canvas();
+  if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
+  Record();
+  if (FTool == teAlphaPen)
+    PaintAlphaSegment(APoint);
+  else
+    PaintSegment(APoint, FTool == tePen ? FForeGround : FBackGround, FTool == tePen ? FForeAlpha : FBackAlpha);
+  FLastPoint = APoint;
+  FLastPaintedBy = FTool;
+}
+
+// The spans are saved before they are painted.
+void TPaintSession::PaintSegment(TPoint APoint, TColor AColour, uint8_t AAlpha) {
+  const TCanvas& canvas = FTarget.PaintedMap().Canvas();
+  SegmentSpans(FLastPoint, APoint, canvas.Pen.Width, FLastPaintedBy != FTool, canvas.ClipRect(),
+               [&](const TSpan& ASpan) { WriteSpan(ASpan, AColour, AAlpha); });
+  LineChanged(FLastPoint, APoint);
+}
+
+// As DrawAlphaLine, with the segment's pixels.
+void TPaintSession::PaintAlphaSegment(TPoint APoint) {
+  TPngImage& grey = *FAlphaMap;
+  const TColor level = RGB(FAlpha, FAlpha, FAlpha);
+  SegmentSpans(FLastPoint, APoint, FTarget.PaintedMap().Canvas().Pen.Width, FLastPaintedBy != FTool,
+               TRect{0, 0, grey.Width(), grey.Height()},
+               [&](const TSpan& ASpan) { PixelRows::Fill(grey.Scanline(ASpan.Y), ASpan.Left, ASpan.Right, level); });
+  CopyBackmapToAlpha(0, 0, grey.Width() - 1, grey.Height() - 1);
+}
+
+// The last version goes back to the pixels saved before it, which the
+// step's recording keeps: each pixel any version covers is saved once.
+void TPaintSession::DrawShape(TPoint AEnd) {
   TPngImage& map = FTarget.PaintedMap();
   TCanvas& canvas = map.Canvas();
   if (FPenSize >= 0) canvas.Pen.Width = FPenSize;
   Record();
-  if (FTool == teAlphaPen) {
-    DrawAlphaLine(FLastPoint.X, FLastPoint.Y, APoint.X, APoint.Y, FAlpha);
-  } else {
-    const bool pen = FTool == tePen;
-    const TColor colour = pen ? FForeGround : FBackGround;
-    const uint8_t alpha = pen ? FForeAlpha : FBackAlpha;
-    LineSpans(FLastPoint, APoint, canvas.Pen.Width, canvas.ClipRect(),
-              [&](const TSpan& ASpan) { WriteSpan(ASpan, colour, alpha); });
-    LineChanged(FLastPoint, APoint);
-  }
-  FLastPoint = APoint;
+  FRecorder.Restore(map);
+  KeepAlphaMapInStep();
+  LineChanged(FAnchor, FLastPoint);
+  FLastPoint = AEnd;
+  size_t pixels = 0;
+  const std::vector<TSpan> spans = ShapeCover(pixels);
+  FRecorder.ReserveColour(pixels);
+  for (const TSpan& span : spans) WriteSpan(span, FForeGround, FForeAlpha);
+  LineChanged(FAnchor, FLastPoint);
+  Tell(FEvents.ShapeChanged);
+}
+
+// A shape taken back restores the alpha plane too where it wrote alpha: the
+// alpha map follows over the shape's reach.
+void TPaintSession::KeepAlphaMapInStep() {
+  if (!WritesAlpha(FTarget.PaintedMap())) return;
+  const int64_t reach = FTarget.PaintedMap().Canvas().Pen.Width;
+  CopyAlphaToBackMap(Saturated(int64_t{std::min(FAnchor.X, FLastPoint.X)} - reach),
+                     Saturated(int64_t{std::min(FAnchor.Y, FLastPoint.Y)} - reach),
+                     Saturated(int64_t{std::max(FAnchor.X, FLastPoint.X)} + reach),
+                     Saturated(int64_t{std::max(FAnchor.Y, FLastPoint.Y)} + reach));
+}
+
+// Gathered before they are painted, so that the recorder takes room for
+// their pixels at once.
+std::vector<TSpan> TPaintSession::ShapeCover(size_t& APixels) const {
+  const TCanvas& canvas = FTarget.PaintedMap().Canvas();
+  std::vector<TSpan> spans;
+  const auto gather = [&](const TSpan& ASpan) {
+    spans.push_back(ASpan);
+    APixels += size_t(ASpan.Right - ASpan.Left);
+  };
+  if (FTool == teLine)
+    SegmentSpans(FAnchor, FLastPoint, canvas.Pen.Width, true, canvas.ClipRect(), gather);
+  else
+    RectangleSpans(FAnchor, FLastPoint, canvas.Pen.Width, FTool == teFilledRect, canvas.ClipRect(), gather);
+  return spans;
 }
 
 // The segment's bounding box grown by the pen's width on every side.
@@ -329,6 +412,8 @@ void TPaintSession::LineChanged(TPoint AFrom, TPoint ATo) {
 }
 
 void TPaintSession::Release() {
+  const bool shape = Shape().has_value();
   FStroking = false;
   EndStep();
+  if (shape) Tell(FEvents.ShapeChanged);
 }

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "image/PngImage.h"
+#include "image/Spans.h"
 #include "image/Types.h"
 #include "tileedit/PaintTarget.h"
 #include "tileedit/StrokeRecorder.h"
@@ -15,13 +18,16 @@ class TSpanList;
 class TUndoHistory;
 
 // The editor's tool, one byte.
-enum TEditTool : uint8_t { tePen, teFill, teErase, teColorPick, teAlphaPen, teAlphaPick };
+enum TEditTool : uint8_t {
+  tePen, teFill, teErase, teColorPick, teAlphaPen, teAlphaPick, teLine, teRect, teFilledRect
+};
 
 // What a session tells its holder: the colour picker changed the
 // foreground colour, the alpha picker the alpha, or a stroke or a fill
-// changed colours only where the map's alpha is 0, so that it shows nothing.
+// changed colours only where the map's alpha is 0, so that it shows nothing;
+// the shape being dragged changed (Shape()).
 struct TPaintEvents {
-  std::function<void()> ColourPicked, AlphaPicked, UnseenPaint;
+  std::function<void()> ColourPicked, AlphaPicked, UnseenPaint, ShapeChanged;
 };
 
 // The paint tools over a map, without any widget: a press with the pen sets
@@ -29,17 +35,20 @@ struct TPaintEvents {
 // FillAll, replaces that colour everywhere), the pickers take the colour
 // and its alpha or the alpha pen's alpha there; a move while pressed with
 // the pen, the eraser or the alpha pen draws a line PenSize() wide from the
-// last point. Pen, fill and eraser paint the map's colour plane only, or
-// with PaintAlpha colour and alpha together (the foreground's or the
-// background's), the alpha map following; the fill then takes the pixels
-// of the pressed colour and alpha. The alpha pen draws grey levels on the
-// alpha map, whose blue bytes then become the map's whole alpha plane.
-// Coordinates are map pixels; a point past the map sets nothing, fills
-// nothing and picks opaque black or the nearest edge's alpha.
+// last point to the new one, both covered, each pixel of a stroke painted
+// once at width 1 (ShapeSpans.h). The line and the rectangles show the shape
+// from the press to the last point while dragged, drawn into the map but no
+// step until the release. Pen, fill, eraser and shapes paint the map's
+// colour plane only, or with PaintAlpha colour and alpha together (the
+// foreground's or the background's), the alpha map following; the fill
+// then takes the pixels of the pressed colour and alpha. The alpha pen draws
+// grey levels on the alpha map, whose blue bytes then become the map's
+// whole alpha plane. Coordinates are map pixels; a press past the map does
+// nothing there (a stroke begun there paints where it enters the map).
 //
 // Every edit is a step of the history: a stroke from press to release (pen,
-// eraser, alpha pen), a fill. The tools record what they change as they
-// change it: a stroke keeps the pixels it changed, saved before it first
+// eraser, alpha pen), a shape, a fill. The tools record what they change as
+// they change it: a stroke keeps the pixels it changed, saved before it first
 // wrote them, a fill the spans it filled and their colour. An edit that
 // changed nothing makes no step. The steps refer to the session: none is
 // undone or redone once it is gone.
@@ -56,16 +65,24 @@ class TPaintSession {
   void NewMap(int32_t AWidth, int32_t AHeight);
 
   // Begins a stroke at APoint, ending any before; the pen, the fill and the
-  // pickers act at once.
+  // pickers act at once when APoint lies in the map, a shape shows at once.
   void Press(TPoint APoint);
   // While a stroke of the pen, the eraser or the alpha pen is drawn, a line
-  // from the last point to APoint. A line that fails leaves the stroke as it
-  // was, to go on from the same point.
+  // from the last point to APoint; while a shape is dragged, the shape from
+  // the press to APoint in place of the last one. A line that fails leaves
+  // the stroke as it was, to go on from the same point. The holder moves to
+  // the release's point before the release, so that strokes end there.
   void MoveTo(TPoint APoint);
   // Ends the stroke; its step goes into the history.
   void Release();
   // Whether MoveTo draws now.
   bool Drawing() const;
+  // While a line or a rectangle is dragged, the pixels it spans (map pixels,
+  // Right and Bottom exclusive, the pen's width not counted); none otherwise.
+  std::optional<TRect> Shape() const;
+  // Whether the line keeps to the nearest of the horizontal, vertical and
+  // diagonal directions (Shift held), from the next MoveTo on.
+  void SetConstrained(bool Value) { FConstrained = Value; }
 
   // Both end a stroke in progress first, as its release would: its step is
   // kept and MoveTo draws nothing more until the next press.
@@ -138,6 +155,19 @@ class TPaintSession {
   bool WritesAlpha(const TPngImage& AMap) const { return FPaintAlpha && AMap.Transparent(); }
   // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
   void LineChanged(TPoint AFrom, TPoint ATo);
+  // A segment of the pen or the eraser in AColour, or of the alpha pen, to
+  // APoint.
+  void PaintSegment(TPoint APoint, TColor AColour, uint8_t AAlpha);
+  void PaintAlphaSegment(TPoint APoint);
+  // The shape being dragged from the press to AEnd, its last version taken
+  // back first.
+  void DrawShape(TPoint AEnd);
+  // The alpha map over the shape's reach as the map's alpha, when the tools
+  // write alpha.
+  void KeepAlphaMapInStep();
+  // The pixels of the shape from FAnchor to FLastPoint as the map's pen
+  // draws it, clipped; APixels grows by their count.
+  std::vector<TSpan> ShapeCover(size_t& APixels) const;
   // Called before a stroke changes the map: begins recording a step of the
   // current tool unless one is open.
   void Record();
@@ -156,7 +186,10 @@ class TPaintSession {
   uint8_t FAlpha = 255;
   int32_t FPenSize = 1;
   bool FPaintAlpha = false, FFillAll = false;
-  TPoint FLastPoint;  // where the next line starts
+  TPoint FLastPoint;  // where the next line starts; a shape's end
+  TPoint FAnchor;  // where the stroke was pressed
+  std::optional<TEditTool> FLastPaintedBy;  // the tool that painted FLastPoint in this stroke
   bool FStroking = false;  // a press began a stroke that has not ended
+  bool FConstrained = false;
   TStrokeRecorder FRecorder;
 };

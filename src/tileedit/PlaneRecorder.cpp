@@ -5,6 +5,16 @@
 
 #include "image/PngImage.h"
 
+namespace {
+
+// Whether the pixels of ABytesPerPixel (1 or 3) at A and B differ, compared
+// in place: a call of memcmp a pixel costs more than the pixel.
+inline bool PixelDiffers(const uint8_t* A, const uint8_t* B, size_t ABytesPerPixel) {
+  return ABytesPerPixel == 1 ? *A != *B : (A[0] != B[0]) | (A[1] != B[1]) | (A[2] != B[2]);
+}
+
+}  // namespace
+
 void TPlaneRecorder::Save(const TPngImage& AImage, const TSpan& ASpan) {
   if (AImage.Width() != FWidth || AImage.Height() != FHeight) {
     Clear();
@@ -47,11 +57,43 @@ TSavedPixels TPlaneRecorder::Take(const TPngImage& AImage) {
     std::sort(FPieces.begin(), FPieces.end(), [](const TPiece& A, const TPiece& B) {
       return A.Span.Y != B.Span.Y ? A.Span.Y < B.Span.Y : A.Span.Left < B.Span.Left;
     });
-    for (const TPiece& piece : FPieces) KeepChanged(AImage, piece, kept);
+    if (AllChangedInOrder(AImage)) {
+      std::vector<TSpan> spans;
+      spans.reserve(FPieces.size());
+      for (const TPiece& piece : FPieces) spans.push_back(piece.Span);
+      kept.Adopt(spans, std::move(FBytes));
+    } else {
+      // Most edits change most of what they saved: room for all of it at once.
+      kept.Reserve(FBytes.size());
+      for (const TPiece& piece : FPieces) KeepChanged(AImage, piece, kept);
+    }
     kept.Compact();
   }
   Clear();
   return kept;
+}
+
+void TPlaneRecorder::Restore(TPngImage& AImage) const {
+  if (AImage.Width() != FWidth || AImage.Height() != FHeight) return;
+  const size_t bytesPerPixel = BytesPerPixel(FPlane);
+  for (const TPiece& piece : FPieces)
+    std::memcpy(PlaneRow(AImage, FPlane, piece.Span.Y) + size_t(piece.Span.Left) * bytesPerPixel,
+                FBytes.data() + piece.Start, size_t(piece.Span.Right - piece.Span.Left) * bytesPerPixel);
+}
+
+bool TPlaneRecorder::AllChangedInOrder(const TPngImage& AImage) const {
+  const size_t bytesPerPixel = BytesPerPixel(FPlane);
+  size_t start = 0;
+  for (const TPiece& piece : FPieces) {
+    if (piece.Start != start) return false;
+    const size_t count = size_t(piece.Span.Right - piece.Span.Left);
+    const uint8_t* before = FBytes.data() + start;
+    const uint8_t* now = PlaneRow(AImage, FPlane, piece.Span.Y) + size_t(piece.Span.Left) * bytesPerPixel;
+    for (size_t i = 0; i < count * bytesPerPixel; i += bytesPerPixel)
+      if (!PixelDiffers(before + i, now + i, bytesPerPixel)) return false;
+    start += count * bytesPerPixel;
+  }
+  return true;
 }
 
 void TPlaneRecorder::KeepChanged(const TPngImage& AImage, const TPiece& APiece, TSavedPixels& AKept) const {
@@ -61,8 +103,8 @@ void TPlaneRecorder::KeepChanged(const TPngImage& AImage, const TPiece& APiece, 
   const uint8_t* now = PlaneRow(AImage, FPlane, APiece.Span.Y) + size_t(APiece.Span.Left) * bytesPerPixel;
   if (std::memcmp(before, now, size_t(count) * bytesPerPixel) == 0) return;
   const auto differs = [&](int32_t AIndex) {
-    return std::memcmp(before + size_t(AIndex) * bytesPerPixel, now + size_t(AIndex) * bytesPerPixel,
-                       bytesPerPixel) != 0;
+    return PixelDiffers(before + size_t(AIndex) * bytesPerPixel, now + size_t(AIndex) * bytesPerPixel,
+                        bytesPerPixel);
   };
   for (int32_t x = 0; x < count;) {
     while (x < count && !differs(x)) ++x;

@@ -24,10 +24,16 @@ class TPlaneRecorder {
   // AImage holds them now. An image of another size than the one saved from
   // so far replaced it: what was saved of that is dropped.
   void Save(const TPngImage& AImage, const TSpan& ASpan);
+  // Room for APixels more pixels to be saved, so that saving them copies
+  // nothing saved before.
+  void Reserve(size_t APixels) { FBytes.reserve(FBytes.size() + APixels * BytesPerPixel(FPlane)); }
   // The saved pixels that AImage, the image saved from, now holds
   // otherwise, as they were before; none when AImage is of another size.
   // The recorder starts afresh.
   TSavedPixels Take(const TPngImage& AImage);
+  // Writes every pixel saved since the last Take back into AImage, the image
+  // saved from, and keeps them saved: what the edit wrote so far is undone.
+  void Restore(TPngImage& AImage) const;
   // Drops what was saved.
   void Clear();
 
@@ -43,6 +49,9 @@ class TPlaneRecorder {
   };
 
   void SavePiece(const TPngImage& AImage, int32_t ARow, int32_t ALeft, int32_t ARight);
+  // Whether the pieces, sorted, still lie in FBytes in their order and every
+  // pixel of them differs from AImage's: then FBytes is kept as it is.
+  bool AllChangedInOrder(const TPngImage& AImage) const;
   // Appends to AKept the runs of APiece's pixels that differ from AImage's.
   void KeepChanged(const TPngImage& AImage, const TPiece& APiece, TSavedPixels& AKept) const;
 

@@ -39,6 +39,11 @@ void TSavedPixels::Append(const TSpan& ASpan, const uint8_t* APixels) {
   FPixels.insert(FPixels.end(), APixels, APixels + size_t(ASpan.Right - ASpan.Left) * BytesPerPixel(FPlane));
 }
 
+void TSavedPixels::Adopt(const std::vector<TSpan>& ASpans, std::vector<uint8_t> APixels) {
+  for (const TSpan& span : ASpans) FSpans.Add(span);
+  FPixels = std::move(APixels);
+}
+
 void TSavedPixels::Compact() {
   FSpans.Compact();
   FPixels.shrink_to_fit();

@@ -28,6 +28,12 @@ class TSavedPixels {
   // Keeps ASpan's pixels, taken from APixels (the plane's bytes a pixel).
   // Spans come by row, then by column, apart from each other.
   void Append(const TSpan& ASpan, const uint8_t* APixels);
+  // Room for ABytes of pixels, so that appending them copies nothing more.
+  void Reserve(size_t ABytes) { FPixels.reserve(ABytes); }
+  // Keeps ASpans (as Append takes them) with their pixels, which APixels
+  // holds one after the other in their order, without copying them; only
+  // while none are kept.
+  void Adopt(const std::vector<TSpan>& ASpans, std::vector<uint8_t> APixels);
   // Gives back the memory the growing buffers hold beyond their content.
   void Compact();
   // ERangeError unless AImage has the size the pixels were saved from, and

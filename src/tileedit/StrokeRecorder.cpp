@@ -15,6 +15,11 @@ void TStrokeRecorder::SaveAlpha(const TPngImage& AMap, const TSpan& ASpan) {
   if (FRecording) FAlpha.Save(AMap, ASpan);
 }
 
+void TStrokeRecorder::Restore(TPngImage& AMap) const {
+  FColour.Restore(AMap);
+  FAlpha.Restore(AMap);
+}
+
 std::unique_ptr<TStrokeStep> TStrokeRecorder::End(TPaintSession& ASession, const TPngImage& AMap) {
   if (!FRecording) return nullptr;
   FRecording = false;

@@ -22,6 +22,11 @@ class TStrokeRecorder {
   // recording.
   void SaveColour(const TPngImage& AMap, const TSpan& ASpan);
   void SaveAlpha(const TPngImage& AMap, const TSpan& ASpan);
+  // Room for APixels more of the colour plane to be saved.
+  void ReserveColour(size_t APixels) { FColour.Reserve(APixels); }
+  // Writes the pixels saved so far back into AMap, both planes, and goes on
+  // recording: the map is as before the stroke.
+  void Restore(TPngImage& AMap) const;
   // Ends the recording: the stroke as a step of ASession, whose map is AMap;
   // none when it changed nothing or nothing was recorded.
   std::unique_ptr<TStrokeStep> End(TPaintSession& ASession, const TPngImage& AMap);

@@ -4,6 +4,7 @@
 #include <QUndoStack>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "history/UndoHistory.h"
 #include "image/PngImage.h"
@@ -20,9 +21,10 @@ using TChangeEvent = std::function<void(QObject* Sender)>;
 // recording and the steps; the editor turns the mouse into map pixels and
 // passes the session's notifications on with itself as the sender.
 //
-// The map pixel under the cursor is the view's rounded one, so at high zoom
-// a point past the middle of the last column or row lies one pixel past
-// the map. Coordinates are map pixels. No operation of its own is traced.
+// Every tool acts on the map pixel under the pointer, the one the view shows
+// there (MapPointAt): a press past the map's edge does nothing. A release
+// draws the stroke on to its point. Shift held constrains the line tool.
+// Coordinates are map pixels. No operation of its own is traced.
 class TTileEdit : public TTileView, private TPaintTarget {
   Q_OBJECT
 
@@ -66,6 +68,12 @@ class TTileEdit : public TTileView, private TPaintTarget {
   const TChangeEvent& OnSegmentFailure() const { return FOnSegmentFailure; }
   void SetOnSegmentFailure(TChangeEvent Value) { FOnSegmentFailure = std::move(Value); }
 
+  // Called when the line or rectangle being dragged changed, or ended:
+  // Shape() tells its extent.
+  const TChangeEvent& OnShapeChange() const { return FOnShapeChange; }
+  void SetOnShapeChange(TChangeEvent Value) { FOnShapeChange = std::move(Value); }
+  std::optional<TRect> Shape() const { return FSession.Shape(); }
+
   // The grey picture of the map's alpha the alpha pen draws on.
   const TPngImage& AlphaMap() const { return FSession.AlphaMap(); }
   // The session the mouse drives, for tools that make its steps themselves.
@@ -88,18 +96,21 @@ class TTileEdit : public TTileView, private TPaintTarget {
  private:
   TPngImage& PaintedMap() override { return Model().MutableTileMap(); }
   void PaintChanged(const TRect& AArea) override { Model().Changed(AArea); }
-  // The session's press at the map pixel under the cursor.
-  void Press();
-  // The session's line to the map pixel under the cursor.
-  void DrawSegment();
+  // The session's press at the map pixel under AEvent's pointer.
+  void Press(const QMouseEvent& AEvent);
+  // While the session draws, its line or shape to the map pixel under
+  // AEvent's pointer, Shift constraining the line.
+  void DrawSegment(const QMouseEvent& AEvent);
   void DoColorChange();
   void DoAlphaChange();
   void DoUnseenPaint();
+  void DoShapeChange();
 
   TChangeEvent FOnColorChange;
   TChangeEvent FOnAlphaChange;
   TChangeEvent FOnUnseenPaint;
   TChangeEvent FOnSegmentFailure;
+  TChangeEvent FOnShapeChange;
   TUndoHistory FHistory{this};
   TPaintSession FSession;  // the steps in FHistory refer to it
 };

@@ -78,7 +78,7 @@ const QColor RedShown(200, 10, 30);
 
 // The edits of the sample, in the editor's map pixels: three pen clicks in
 // Red, at both corners and inside, and an alpha-pen stroke of alpha 40
-// along row 20 from column 2 up to (not including) column 30.
+// along row 20 from column 2 to column 30, both included.
 const std::vector<TPoint> PenClicks = {{0, 0}, {47, 31}, {20, 17}};
 constexpr int32_t StrokeRow = 20, StrokeFrom = 2, StrokeTo = 30;
 constexpr uint8_t StrokeAlpha = 40;
@@ -100,7 +100,7 @@ void PaintSample(QWidget& AWindow) {
 std::unique_ptr<TPngImage> WithSample(const TPngImage& AImage, int32_t ALeft, int32_t ATop) {
   std::unique_ptr<TPngImage> result = CopyOf(AImage);
   for (const TPoint& at : PenClicks) result->SetPixel(ALeft + at.X, ATop + at.Y, Red);
-  for (int32_t x = StrokeFrom; x < StrokeTo; ++x) result->AlphaScanline(ATop + StrokeRow)[ALeft + x] = StrokeAlpha;
+  for (int32_t x = StrokeFrom; x <= StrokeTo; ++x) result->AlphaScanline(ATop + StrokeRow)[ALeft + x] = StrokeAlpha;
   return result;
 }
 
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, EditOfAPartialTile, testing::Values(QPoint(245,
 TEST_F(EditCommand, ACrashInTheEditorLeavesACopyWithTheBlockAsPainted) {
   constexpr int32_t LastRow = 5, LastFrom = 10, LastTo = 14;
   std::unique_ptr<TPngImage> expected = WithSample(*Pattern, 32, 16);
-  for (int32_t x = LastFrom; x < LastTo; ++x) expected->AlphaScanline(16 + LastRow)[32 + x] = StrokeAlpha;
+  for (int32_t x = LastFrom; x <= LastTo; ++x) expected->AlphaScanline(16 + LastRow)[32 + x] = StrokeAlpha;
   TRecovery& recovery = Form1->Document().Recovery();
   auto now = std::make_shared<std::chrono::steady_clock::time_point>();
   recovery.SetClock([now] { return *now; });

@@ -145,7 +145,8 @@ TEST_P(PaintEditorTool, ButtonSelectsTheToolAloneAndShowsItsIconAndHint) {
   QTest::mouseClick(&button, Qt::LeftButton);
   EXPECT_EQ(shown.Editor().EditTool(), GetParam().Tool);
   int down = 0;
-  for (const char* name : {"PenTool", "FillTool", "EraseTool", "ColorPickTool", "AlphaPenTool", "AlphaPickTool"})
+  for (const char* name : {"PenTool", "FillTool", "EraseTool", "ColorPickTool", "AlphaPenTool", "AlphaPickTool",
+                           "LineTool", "RectTool", "FilledRectTool"})
     down += Child<QAbstractButton>(shown.Window, name).isChecked();
   EXPECT_EQ(down, 1);
   EXPECT_TRUE(button.isChecked());
@@ -171,7 +172,11 @@ INSTANTIATE_TEST_SUITE_P(Tools, PaintEditorTool,
                                          TToolCase{"ColorPickTool", "ColorPicker", teColorPick, Qt::Key_I},
                                          TToolCase{"AlphaPenTool", "AlphaPen", teAlphaPen, Qt::Key_A},
                                          TToolCase{"AlphaPickTool", "AlphaPicker", teAlphaPick,
-                                                   Qt::SHIFT | Qt::Key_A}));
+                                                   Qt::SHIFT | Qt::Key_A},
+                                         TToolCase{"LineTool", "Line", teLine, Qt::Key_L},
+                                         TToolCase{"RectTool", "Rectangle", teRect, Qt::Key_U},
+                                         TToolCase{"FilledRectTool", "FilledRectangle", teFilledRect,
+                                                   Qt::SHIFT | Qt::Key_U}));
 
 TEST(PaintEditorWindow, StartsAsTheEditorDoes) {
   TShownEditor shown;
@@ -762,6 +767,23 @@ INSTANTIATE_TEST_SUITE_P(Strokes, PaintEditorHint,
                                          THintCase{"FillOnVisible", "FillTool", true, false},
                                          THintCase{"AlphaPenOnTransparent", "AlphaPenTool", false, false}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// While a line or a rectangle is dragged, the status bar shows its size in
+// map pixels, both ends counted; the release clears it.
+TEST(PaintEditorShape, StatusBarShowsTheSizeWhileDragging) {
+  TShownEditor shown;
+  TTileEdit& editor = shown.Editor();
+  auto& size = Child<QLabel>(shown.Window, "ShapeStatus");
+  for (const char* tool : {"LineTool", "RectTool"}) {
+    QTest::mouseClick(&Child<QAbstractButton>(shown.Window, tool), Qt::LeftButton);
+    TMouse mouse(editor);
+    mouse.Press(QPoint(10, 10));
+    mouse.Move(QPoint(21, 14));
+    EXPECT_EQ(size.text(), QString::fromUtf8("12 \u00d7 5")) << tool;
+    mouse.Release(QPoint(10, 30));
+    EXPECT_EQ(size.text(), "") << tool;
+  }
+}
 
 // A stroke's segment that fails shows "WUMS" in the platform's plain box over
 // the editor, with the application's name as its caption.

@@ -89,7 +89,8 @@ TEST_F(MainWindow, ShortcutRowsNameTheCommandsAsPeopleRead) {
                           "Exchange tool: X", "Zoom the map in: Ctrl++, Ctrl+=", "Zoom the tile set out: Ctrl+-"})
     EXPECT_THAT(listed.at("Main window"), testing::Contains(row));
   for (const char* row : {"Save&Close: Ctrl+Return", "Pen tool: B", "Color picker: I", "Alpha picker: Shift+A",
-                          "Fit: Ctrl+9", "100%: Ctrl+0", "Zoom in: Ctrl++, Ctrl+=", "Zoom out: Ctrl+-", "Close: Esc"})
+                          "Fit: Ctrl+9", "100%: Ctrl+0", "Zoom in: Ctrl++, Ctrl+=", "Zoom out: Ctrl+-", "Close: Esc",
+                          "Line: L", "Rectangle: U", "Filled rectangle: Shift+U"})
     EXPECT_THAT(listed.at("Paint editor"), testing::Contains(row));
 }
 

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +47,8 @@ struct TSession {
                     const TAlphaRule& AAlpha = [](int32_t X, int32_t) -> uint8_t { return X == 0 ? 0 : 128; })
       : Target(ImageOf(APicture)),
         Session(Target, History,
-                TPaintEvents{[this] { ++ColoursPicked; }, [this] { ++AlphasPicked; }, [this] { ++Unseen; }},
+                TPaintEvents{[this] { ++ColoursPicked; }, [this] { ++AlphasPicked; }, [this] { ++Unseen; },
+                             [this] { Shapes.push_back(Session.Shape()); }},
                 Target.Map->Width(), Target.Map->Height()) {
     TPngImage& map = *Target.Map;
     for (int32_t y = 0; y < map.Height(); ++y)
@@ -67,6 +72,7 @@ struct TSession {
   TUndoHistory History{nullptr};
   TPaintSession Session;
   int ColoursPicked = 0, AlphasPicked = 0, Unseen = 0;
+  std::vector<std::optional<TRect>> Shapes;  // told, in order
 };
 
 // The map's alpha plane, one value a pixel.
@@ -172,8 +178,8 @@ TEST_P(PaintSessionPenClick, SetsOnePixelWhateverThePenSize) {
 
 INSTANTIATE_TEST_SUITE_P(PenSizes, PaintSessionPenClick, testing::Values(1, 5));
 
-// What each tool does at a press outside the map: nothing, or the picker's
-// black and the nearest edge's alpha.
+// A press outside the map does nothing, with any tool: the pickers pick
+// nothing there.
 struct TOutsideCase {
   std::string Name;
   TEditTool Tool;
@@ -210,9 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TOutsideCase{"fill fills nothing", teFill, {8, 2}, 0, 0, clRed, 200},
                     TOutsideCase{"eraser draws nothing", teErase, {9, 2}, 0, 0, clRed, 200},
                     TOutsideCase{"alpha pen draws nothing", teAlphaPen, {9, 2}, 0, 0, clRed, 200},
-                    TOutsideCase{"colour picker picks black", teColorPick, {8, 2}, 1, 0, clBlack, 200},
-                    TOutsideCase{"alpha picker takes the last column", teAlphaPick, {8, 2}, 0, 1, clRed, 77},
-                    TOutsideCase{"alpha picker takes the first corner", teAlphaPick, {-3, -1}, 0, 1, clRed, 0}),
+                    TOutsideCase{"colour picker picks nothing", teColorPick, {8, 2}, 0, 0, clRed, 200},
+                    TOutsideCase{"alpha picker past the edge picks nothing", teAlphaPick, {8, 2}, 0, 0, clRed, 200},
+                    TOutsideCase{"alpha picker above the map picks nothing", teAlphaPick, {-3, -1}, 0, 0, clRed, 200}),
     CaseName<TOutsideCase>);
 
 // The pickers stay the tool: every press picks again and tells.
@@ -278,14 +284,14 @@ const TPicture Blank(4, "........"), Black(4, "########");
 INSTANTIATE_TEST_SUITE_P(
     Tools, PaintSessionStroke,
     testing::Values(
-        TStrokeCase{"pen joins its segments and leaves the last point undrawn", tePen, 1, Blank,
-                    {{0, 0}, {4, 0}, {4, 3}}, {"#####...", "....#...", "....#...", "........"}, {}},
-        TStrokeCase{"eraser draws the background colour", teErase, 1, Black, {{0, 1}, {6, 1}},
-                    {"########", "bbbbbb##", "########", "########"}, {}},
+        TStrokeCase{"pen joins its segments and paints the last point", tePen, 1, Blank,
+                    {{0, 0}, {4, 0}, {4, 3}}, {"#####...", "....#...", "....#...", "....#..."}, {}},
+        TStrokeCase{"eraser draws the background colour, both ends", teErase, 1, Black, {{0, 1}, {6, 1}},
+                    {"########", "bbbbbbb#", "########", "########"}, {}},
         TStrokeCase{"wide pen covers the rows beside the line and its end", tePen, 3, Blank, {{1, 1}, {5, 1}},
                     {"#######.", "#######.", "#######.", "........"}, {}},
-        TStrokeCase{"alpha pen sets the alpha only", teAlphaPen, 1, Blank, {{1, 1}, {5, 1}}, Blank,
-                    {0, 255, 255, 255, 255, 128, 128, 128}},
+        TStrokeCase{"alpha pen sets the alpha only, both ends", teAlphaPen, 1, Blank, {{1, 1}, {5, 1}}, Blank,
+                    {0, 255, 255, 255, 255, 255, 128, 128}},
         TStrokeCase{"a press alone of the eraser draws nothing", teErase, 3, Black, {{2, 2}}, Black, {}}),
     CaseName<TStrokeCase>);
 
@@ -631,7 +637,7 @@ TEST(PaintSessionHistory, AlphaPenAfterAnUndoWritesNoStaleAlpha) {
   shown.Session.SetAlpha(255);
   shown.Drag({{1, 0}, {3, 0}});
   std::vector<uint8_t> expected = alphas;
-  expected[1] = expected[2] = 255;
+  expected[1] = expected[2] = expected[3] = 255;
   EXPECT_EQ(Alphas(shown.Map()), expected);
 }
 
@@ -684,6 +690,159 @@ TEST(PaintSessionUnseen, TellsOfPaintOnlyWhereTheMapIsClear) {
   FillAt(shown, {3, 1});
   EXPECT_EQ(shown.Unseen, 1);
   shown.Session.SetTool(tePen);
+  shown.Session.SetForeGround(clBlack);
   shown.Drag({{0, 3}, {3, 3}});
   EXPECT_EQ(shown.Unseen, 1);
+}
+
+// ---- Shapes -----------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t ShapeMapSize = 17;
+
+// A picture of the shape map with '#' where AInside holds.
+TPicture PictureWhere(const std::function<bool(int32_t X, int32_t Y)>& AInside) {
+  TPicture picture(ShapeMapSize, std::string(ShapeMapSize, '.'));
+  for (int32_t y = 0; y < ShapeMapSize; ++y)
+    for (int32_t x = 0; x < ShapeMapSize; ++x)
+      if (AInside(x, y)) picture[size_t(y)][size_t(x)] = '#';
+  return picture;
+}
+
+// The pixels of a line from A to B of width AWidth, found slowly: at width 1
+// the pixel nearest the ideal line at each step along the longer axis (a tie
+// toward B); wider, the pixels whose centres lie within AWidth / 2 of the
+// segment between the ends' centres (their lower right corners for an even
+// width).
+TPicture ReferenceLine(TPoint A, TPoint B, int32_t AWidth) {
+  const double dx = B.X - A.X, dy = B.Y - A.Y;
+  if (AWidth <= 1) {
+    const int steps = static_cast<int>(std::max(std::abs(dx), std::abs(dy)));
+    std::set<std::pair<int32_t, int32_t>> pixels;
+    for (int k = 0; k <= steps; ++k) {
+      const double t = steps == 0 ? 0 : double(k) / steps;
+      const auto nearest = [&](int32_t AFrom, double ADelta) {
+        const double at = AFrom + ADelta * t;
+        return static_cast<int32_t>(ADelta < 0 ? std::ceil(at - 0.5) : std::floor(at + 0.5));
+      };
+      pixels.insert({nearest(A.X, dx), nearest(A.Y, dy)});
+    }
+    return PictureWhere([&](int32_t X, int32_t Y) { return pixels.count({X, Y}) > 0; });
+  }
+  const double shift = AWidth % 2 == 0 ? 0.5 : 0;
+  return PictureWhere([&](int32_t X, int32_t Y) {
+    const double px = X - A.X - shift, py = Y - A.Y - shift, length2 = dx * dx + dy * dy;
+    const double t = length2 == 0 ? 0 : std::clamp((px * dx + py * dy) / length2, 0.0, 1.0);
+    return std::hypot(px - t * dx, py - t * dy) <= AWidth / 2.0 + 1e-9;
+  });
+}
+
+// The rectangle with inclusive corners A and B: its outline AWidth thick
+// inside it, or all of it.
+TPicture ReferenceRectangle(TPoint A, TPoint B, int32_t AWidth, bool AFilled) {
+  const int32_t left = std::min(A.X, B.X), right = std::max(A.X, B.X);
+  const int32_t top = std::min(A.Y, B.Y), bottom = std::max(A.Y, B.Y);
+  return PictureWhere([&](int32_t X, int32_t Y) {
+    if (X < left || X > right || Y < top || Y > bottom) return false;
+    const int32_t toEdge = std::min({X - left, right - X, Y - top, bottom - Y});
+    return AFilled || toEdge < AWidth;
+  });
+}
+
+// A drag of a shape tool on a white map, the pointer moved about first.
+struct TShapeDrag {
+  TEditTool Tool;
+  int32_t Width;
+  TPoint From, To;
+  bool Shift = false;
+};
+
+void DragShape(TSession& AShown, const TShapeDrag& ADrag) {
+  AShown.Session.SetTool(ADrag.Tool);
+  AShown.Session.SetPenSize(ADrag.Width);
+  AShown.Session.SetConstrained(ADrag.Shift);
+  AShown.Drag({ADrag.From, {0, 16}, {16, 0}, ADrag.To});
+}
+
+}  // namespace
+
+class PaintSessionLine : public testing::TestWithParam<int32_t> {};
+
+// Both ends drawn, in every octant, along the axes and the diagonals, with
+// ties between two pixels both ways.
+TEST_P(PaintSessionLine, DrawsTheReferenceLineInEveryDirection) {
+  const TPoint centre{8, 8};
+  for (const TPoint end : {TPoint{14, 10}, TPoint{10, 14}, TPoint{6, 14}, TPoint{2, 10}, TPoint{2, 6},
+                           TPoint{6, 2}, TPoint{10, 2}, TPoint{14, 6}, TPoint{14, 8}, TPoint{8, 15},
+                           TPoint{3, 13}, TPoint{12, 4}, TPoint{12, 9}, TPoint{4, 7}, TPoint{8, 8}}) {
+    TSession shown(TPicture(ShapeMapSize, std::string(ShapeMapSize, '.')));
+    DragShape(shown, {teLine, GetParam(), centre, end});
+    EXPECT_EQ(shown.Colours(), ReferenceLine(centre, end, GetParam())) << end.X << ", " << end.Y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PenSizes, PaintSessionLine, testing::Values(1, 3));
+
+// With Shift the line keeps to the nearest of the eight directions.
+TEST(PaintSessionLineShift, KeepsToTheNearestDirection) {
+  const TPoint centre{8, 8};
+  const std::vector<std::pair<TPoint, TPoint>> ends{
+      {{14, 10}, {14, 8}}, {{9, 2}, {8, 2}}, {{13, 4}, {13, 3}}, {{3, 12}, {3, 13}}, {{1, 7}, {1, 8}}};
+  for (const auto& [pointer, end] : ends) {
+    TSession shown(TPicture(ShapeMapSize, std::string(ShapeMapSize, '.')));
+    DragShape(shown, {teLine, 1, centre, pointer, true});
+    EXPECT_EQ(shown.Colours(), ReferenceLine(centre, end, 1)) << pointer.X << ", " << pointer.Y;
+  }
+}
+
+struct TRectangleCase {
+  std::string Name;
+  TEditTool Tool;
+  int32_t Width;
+};
+void PrintTo(const TRectangleCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class PaintSessionRectangle : public testing::TestWithParam<TRectangleCase> {};
+
+// Both corners included, whichever is pressed and whichever way they lie.
+TEST_P(PaintSessionRectangle, DrawsTheReferenceRectangleFromEveryCorner) {
+  const TRectangleCase& c = GetParam();
+  const std::vector<std::pair<TPoint, TPoint>> corners{
+      {{3, 2}, {12, 9}}, {{12, 9}, {3, 2}}, {{3, 9}, {12, 2}}, {{12, 2}, {3, 9}}, {{5, 5}, {5, 5}}, {{2, 4}, {14, 5}}};
+  for (const auto& [from, to] : corners) {
+    TSession shown(TPicture(ShapeMapSize, std::string(ShapeMapSize, '.')));
+    DragShape(shown, {c.Tool, c.Width, from, to});
+    EXPECT_EQ(shown.Colours(), ReferenceRectangle(from, to, c.Width, c.Tool == teFilledRect))
+        << from.X << ", " << from.Y << " to " << to.X << ", " << to.Y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, PaintSessionRectangle,
+                         testing::Values(TRectangleCase{"outline", teRect, 1},
+                                         TRectangleCase{"outline 3 wide", teRect, 3},
+                                         TRectangleCase{"filled", teFilledRect, 1}),
+                         CaseName<TRectangleCase>);
+
+// While dragged the shape shows at the pointer's last place and is no step;
+// the release makes it one, which keeps no more than the pixels it changed
+// and undoes and redoes exactly. Its extent is told as it changes.
+TEST(PaintSessionShapePreview, FollowsThePointerAndIsOneStepAtTheRelease) {
+  TSession shown(TPicture(4, "........"), [](int32_t X, int32_t Y) { return static_cast<uint8_t>(X * 30 + Y); });
+  const std::unique_ptr<TPngImage> before = CopyOf(shown.Map());
+  shown.Session.SetTool(teRect);
+  shown.Session.Press({1, 0});
+  shown.Session.MoveTo({6, 3});
+  EXPECT_EQ(shown.Colours(), (TPicture{".######.", ".#....#.", ".#....#.", ".######."}));
+  shown.Session.MoveTo({3, 1});
+  EXPECT_EQ(shown.Colours(), (TPicture{".###....", ".###....", "........", "........"}));
+  EXPECT_EQ(shown.History.Stack().count(), 0);
+  EXPECT_EQ(Alphas(shown.Map()), Alphas(*before));
+  shown.Session.Release();
+  ASSERT_EQ(shown.History.Stack().count(), 1);
+  EXPECT_EQ(shown.History.UndoText(), "Rectangle");
+  EXPECT_THAT(shown.Shapes, ElementsAre(TRect{1, 0, 2, 1}, TRect{1, 0, 7, 4}, TRect{1, 0, 4, 2}, std::nullopt));
+  const std::unique_ptr<TPngImage> after = CopyOf(shown.Map());
+  EXPECT_LE(LastStep(shown.History).Bytes(), MostKept(*before, *after, false));
+  ExpectUndoAndRedoExact(shown, *before, *after);
 }

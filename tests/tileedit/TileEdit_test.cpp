@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -204,8 +206,47 @@ TEST(TileEditPick, AlphaPickerTakesThePixelsAlphaAndTells) {
   EXPECT_THAT(told, ElementsAre(0, 128));
 }
 
-// At 800 % a press more than halfway across the last column rounds to the
-// column past the map.
+// The device pixels that show map pixel AMap at AZoom (device pixel d shows
+// floor(d / zoom)): their first and their count.
+std::pair<int, int> DevicePixelsOf(int32_t AMap, double AZoom) {
+  const int first = static_cast<int>(std::ceil(AMap * AZoom));
+  return {first, static_cast<int>(std::ceil((AMap + 1) * AZoom)) - first};
+}
+
+// A point in each quarter of the device pixels that show map pixel (X, Y),
+// as the editor is placed and zoomed; a quarter in, so that Qt, which
+// rounds the position to find the widget, finds the editor at its edge too.
+std::vector<QPointF> QuartersOf(int32_t X, int32_t Y, double AZoom) {
+  const auto [left, columns] = DevicePixelsOf(X, AZoom);
+  const auto [top, rows] = DevicePixelsOf(Y, AZoom);
+  std::vector<QPointF> points;
+  for (const double across : {0.125, 0.875})
+    for (const double down : {0.125, 0.875})
+      points.emplace_back(left + std::floor(across * columns) + 0.25, top + std::floor(down * rows) + 0.25);
+  return points;
+}
+
+class TileEditPointer : public testing::TestWithParam<float> {};
+
+// A click anywhere over a pixel paints that pixel; just past the map's right
+// or bottom edge nothing changes.
+TEST_P(TileEditPointer, PaintsThePixelUnderThePointer) {
+  const float zoom = GetParam();
+  TShownEditor shown;
+  shown.Editor->SetScale(zoom);
+  TMouse mouse(*shown.Editor);
+  for (const TPoint pixel : {TPoint{6, 1}, TPoint{7, 3}})
+    for (const QPointF& at : QuartersOf(pixel.X, pixel.Y, zoom)) mouse.Click(at);
+  const std::vector<std::string> painted{"........", "......K.", "........", ".......K"};
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), testing::ElementsAreArray(painted));
+  const int right = DevicePixelsOf(8, zoom).first, bottom = DevicePixelsOf(4, zoom).first;
+  for (const QPointF at : {QPointF(right + 0.5, 1.5), QPointF(1.5, bottom + 0.5)}) mouse.Click(at);
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), testing::ElementsAreArray(painted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, TileEditPointer, testing::Values(1.5f, 8.0f, 12.0f));
+
+// At 800 % a press just past the last column: no tool acts there.
 struct TPastEdgeCase {
   std::string Name;
   TEditTool Tool;
@@ -231,7 +272,7 @@ TEST_P(TileEditPastTheEdge, ActsAsForAPointOutsideTheMap) {
   editor.SetOnColorChange([&](QObject*) { ++colourTold; });
   editor.SetOnAlphaChange([&](QObject*) { ++alphaTold; });
   const std::vector<uint8_t> alphas = Alphas(editor.TileMap());
-  TMouse(editor).Click(QPoint(63, 17));  // map (7.875, 2.125): (8, 2)
+  TMouse(editor).Click(QPoint(64, 17));  // map (8, 2.125)
   EXPECT_THAT(Colours(editor.TileMap()), ElementsAre("........", "........", "........", "........"));
   EXPECT_EQ(Alphas(editor.TileMap()), alphas);
   EXPECT_EQ(colourTold, c.ColourTold ? 1 : 0);
@@ -245,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TPastEdgeCase{"pen sets nothing", tePen, false, false, Green, 200},
                     TPastEdgeCase{"fill fills nothing", teFill, false, false, Green, 200},
                     TPastEdgeCase{"eraser does nothing", teErase, false, false, Green, 200},
-                    TPastEdgeCase{"colour picker picks black", teColorPick, true, false, clBlack, 200},
+                    TPastEdgeCase{"colour picker picks nothing", teColorPick, false, false, Green, 200},
                     TPastEdgeCase{"alpha pen does nothing", teAlphaPen, false, false, Green, 200},
-                    TPastEdgeCase{"alpha picker takes the last column", teAlphaPick, false, true, Green, 77}),
+                    TPastEdgeCase{"alpha picker picks nothing", teAlphaPick, false, false, Green, 200}),
     CaseName<TPastEdgeCase>);
 
 // ---- Strokes ----------------------------------------------------------------
@@ -273,6 +314,39 @@ TEST(TileEditStroke, EveryChangeShowsAtTheNextRefresh) {
   editor.SetForeGroundColor(Blue);
   TMouse(editor).Click(TShownEditor::At(7, 0));
   expectShown();
+}
+
+// The stroke ends where the button is released, that point painted too,
+// also when no move to it came first.
+TEST(TileEditStroke, ReleaseDrawsOnToItsPoint) {
+  TShownEditor shown;
+  TMouse mouse(*shown.Editor);
+  mouse.Press(TShownEditor::At(1, 1));
+  mouse.Move(TShownEditor::At(3, 1));
+  const QPoint at = TShownEditor::At(5, 1);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, shown.Editor->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(shown.Editor, &release);
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", ".KKKKK..", "........", "........"));
+}
+
+// Shift held keeps the line level; the editor tells of the shape as it is
+// dragged.
+TEST(TileEditShape, ShiftKeepsTheLineLevelAndTheShapeIsTold) {
+  TShownEditor shown;
+  shown.Editor->SetEditTool(teLine);
+  std::vector<std::optional<TRect>> told;
+  shown.Editor->SetOnShapeChange([&](QObject* ASender) {
+    EXPECT_EQ(ASender, shown.Editor);
+    told.push_back(shown.Editor->Shape());
+  });
+  TMouse mouse(*shown.Editor);
+  mouse.Hold(Qt::ShiftModifier);
+  mouse.Press(TShownEditor::At(1, 1));
+  mouse.Move(TShownEditor::At(6, 2));
+  mouse.Release(TShownEditor::At(6, 2));
+  EXPECT_THAT(Colours(shown.Editor->TileMap()), ElementsAre("........", ".KKKKKK.", "........", "........"));
+  EXPECT_THAT(told, ElementsAre(TRect{1, 1, 2, 2}, TRect{1, 1, 7, 2}, std::nullopt));
 }
 
 // A stroke released outside the editor is over: a drag that comes in later
@@ -329,7 +403,7 @@ TEST(TileEditStroke, FailingSegmentIsReportedAndKeepsTheStroke) {
 
   editor.SetScale(4);
   mouse.Move(TShownEditor::At(4, 2));
-  EXPECT_THAT(Colours(editor.TileMap()), ElementsAre("........", "........", ".KKK....", "........"));
+  EXPECT_THAT(Colours(editor.TileMap()), ElementsAre("........", "........", ".KKKK...", "........"));
 }
 
 // ---- The alpha map ----------------------------------------------------------
@@ -462,18 +536,15 @@ TEST(TileEditTrace, CreatingAndFillingTheEditorRecordsTheViewsStepsUnderItsName)
                           "EnterMethod TTileView.Destroy", "LeaveMethod TTileView.Destroy"));
 }
 
-// A press and a drawing move read the cursor through the view; nothing else
-// of the editor's own is recorded, and no "WMClick".
-TEST(TileEditTrace, PressAndDrawingMoveRecordTheCursorOnly) {
+// The editor's press, drawing moves and release record nothing, and no
+// "WMClick".
+TEST(TileEditTrace, PressAndDrawingMoveRecordNothing) {
   TShownEditor shown;
   QApplication::processEvents();
   shown.Editor->Refresh();  // no paint left to come
   TTraceCapture capture;
   shown.Drag({{1, 1}, {3, 1}});
-  EXPECT_THAT(capture.Lines(), ElementsAre("EnterMethod TTileEdit.GetScaledCursorPos",
-                                           "LeaveMethod TTileEdit.GetScaledCursorPos",
-                                           "EnterMethod TTileEdit.GetScaledCursorPos",
-                                           "LeaveMethod TTileEdit.GetScaledCursorPos"));
+  EXPECT_THAT(capture.Lines(), testing::IsEmpty());
 }
 
 // ---- Undo and redo ----------------------------------------------------------
@@ -506,7 +577,7 @@ TEST(TileEditUndoHistory, UndoDuringADragEndsTheStroke) {
   EXPECT_EQ(Pixels(editor.TileMap()), before);
   EXPECT_TRUE(editor.UndoStack().canRedo());
   editor.Redo();
-  EXPECT_EQ(Colours(editor.TileMap())[1], ".KKK....");
+  EXPECT_EQ(Colours(editor.TileMap())[1], ".KKKK...");
   editor.NewTileMap(4, 2, 1);
   EXPECT_EQ(editor.UndoStack().count(), 0);
 }
