@@ -62,7 +62,7 @@ MAP_TILES = 16
 STAMP_TILE, STAMP_ROW, STAMP_FROM, STAMP_TO = 8, 8, 6, 12  # a tree on every tile of that stretch of a row
 BLOCK = (8, 25)  # Source tiles at the block's corners: tree and flower on grass above the two alone
 BLOCK_AT = (15, 14)  # the Preview tile the block's top-left lands on
-STROKE_ROW, STROKE_FROM, STROKE_TO = 3, 2, 13  # in the edited tile's pixels; the end stays unpainted
+STROKE_ROW, STROKE_FROM, STROKE_TO = 3, 2, 13  # in the edited tile's pixels, both ends painted
 SPACING = 1  # pixels between the sheet's tiles
 GAP = bytes((255, 0, 255, 255))  # the spacing's colour: any of it in the map is a wrong cut
 SHEET = [[[bytes(draw(x, y)) for x in range(TILE)] for y in range(TILE)] for draw in TILES]
@@ -225,7 +225,7 @@ def paint_stroke(main, expected):
     middle = (STROKE_FROM + STROKE_TO) // 2
     desktop.drag([paint.pixel(x, STROKE_ROW) for x in (STROKE_FROM, middle, STROKE_TO)])
     left, top = BLOCK_AT[0] * TILE, BLOCK_AT[1] * TILE
-    for x in range(STROKE_FROM, STROKE_TO):
+    for x in range(STROKE_FROM, STROKE_TO + 1):
         expected.paint(left + x, top + STROKE_ROW, (0, 0, 0))
     paint.save_and_close()
 

@@ -127,8 +127,8 @@ class PaintEditor:
         return self.window.at(point[0], point[1] + self.menu)
 
     def pixel(self, x, y):
-        """A map pixel's place: the editor rounds to the nearest pixel, its
-        scroll box's frame is one pixel wide."""
+        """A map pixel's place: the top-left corner of the pixel under the
+        pointer; the editor's scroll box's frame is one pixel wide."""
         return self.at((1 + x * self.scale, 1 + y * self.scale))
 
     def zoom(self, item):
