@@ -8,8 +8,9 @@ The main window's picture is the end-to-end test's (tests/e2e/compose.py):
 the sample tiles loaded, a small map composed, a block dropped and a tile
 painted on, grabbed before the map is saved; the count dialog's is taken as
 that test loads the sheet, its tile size and spacing typed. Then it selects the pond,
-edits it in the paint editor at 400 % (a red pen stroke, a transparent
-alpha-pen stroke) and grabs that window. Positions follow the windows'
+edits it in the paint editor at 400 % (a red pen stroke, a red rectangle,
+a transparent alpha-pen stroke) and grabs that window, its swatches showing
+the red last used and the block's colours. Positions follow the windows'
 layouts at their design sizes; the screen has no window manager, so the
 windows have no frames and their menu bars start the pictures. The dark
 picture is the same session again under a dark palette (BRIXEL_PALETTE=dark).
@@ -32,9 +33,9 @@ DIALOG_OUT = os.path.join(ROOT, "docs", "count-dialog.png")
 PAINT_OUT = os.path.join(ROOT, "docs", "paint-editor.png")
 
 # In the paint editor's client area, from its layout.
-FOREGROUND, ALPHA_PEN_TOOL = (569, 340), (613, 85)
-ALPHA_FIELD, PEN_SIZE_FIELD = (584, 392), (600, 420)
-RED, COLOUR_OK = (53, 103), (392, 381)  # in "Select Color": the red of the basic colours, OK
+FOREGROUND, ALPHA_PEN_TOOL, RECT_TOOL = (569, 340), (613, 85), (615, 137)
+ALPHA_FIELD, PEN_SIZE_FIELD = (584, 434), (694, 434)
+RED, COLOUR_OK = (53, 113), (392, 410)  # in "Select Color": the red of the basic colours, OK
 
 
 def main():
@@ -73,6 +74,9 @@ def edit_pond(editor, main):
     editor.gone("Select Color")
     set_field(paint, PEN_SIZE_FIELD, "2")
     desktop.drag([paint.pixel(*point) for point in ((20, 44), (20, 30), (34, 22), (48, 30), (48, 44))])
+    desktop.click(*paint.at(RECT_TOOL))
+    set_field(paint, PEN_SIZE_FIELD, "1")
+    desktop.drag([paint.pixel(60, 20), paint.pixel(90, 40)])
     desktop.click(*paint.at(ALPHA_PEN_TOOL))
     set_field(paint, ALPHA_FIELD, "0")
     set_field(paint, PEN_SIZE_FIELD, "4")
