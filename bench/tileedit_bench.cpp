@@ -213,36 +213,44 @@ void MemcpyMapPlanes(benchmark::State& AState) {
   }
 }
 
-// A drag of ATool from AFrom to ATo and its release, alternately black and
-// white so that each changes every pixel it covers; the history is cleared
-// between drags, untimed, so that the steps do not pile up.
-void DragShape(benchmark::State& AState, TEditTool ATool, TPoint AFrom, TPoint ATo) {
+// ARepeats drags of ATool from AFrom to ATo, each with its release,
+// alternately black and white so that each changes every pixel it covers;
+// the history is cleared after them, untimed, so that the steps do not pile
+// up. Short shapes repeat, so that stopping the clock does not weigh in.
+void DragShape(benchmark::State& AState, TEditTool ATool, TPoint AFrom, TPoint ATo, int ARepeats = 1) {
   TBigEditor big;
   TPaintSession& session = big.Editor.Session();
   session.SetTool(ATool);
   bool black = true;
   for (auto _ : AState) {
-    session.SetForeGround(black ? clBlack : clWhite);
-    black = !black;
-    session.Press(AFrom);
-    session.MoveTo(ATo);
-    session.Release();
+    for (int drag = 0; drag < ARepeats; ++drag) {
+      session.SetForeGround(black ? clBlack : clWhite);
+      black = !black;
+      session.Press(AFrom);
+      session.MoveTo(ATo);
+      session.Release();
+    }
     AState.PauseTiming();
-    if (big.Editor.UndoStack().count() != 1) AState.SkipWithError("the shape made no step");
+    if (big.Editor.UndoStack().count() != ARepeats) AState.SkipWithError("a shape made no step");
     big.Editor.History().Clear();
     AState.ResumeTiming();
   }
 }
 
-void LineAcrossTheMap(benchmark::State& AState) { DragShape(AState, teLine, {0, 2048}, {MapSize - 1, 2048}); }
+constexpr int LinesATime = 64;
+
+void LineAcrossTheMap(benchmark::State& AState) {
+  DragShape(AState, teLine, {0, 2048}, {MapSize - 1, 2048}, LinesATime);
+}
 
 void MemsetLinePixels(benchmark::State& AState) {
   TPngImage map(COLOR_RGBALPHA, 8, MapSize, MapSize);
   uint8_t value = 0;
-  for (auto _ : AState) {
-    std::memset(map.Scanline(2048), value++, size_t{MapSize} * 3);
-    benchmark::ClobberMemory();
-  }
+  for (auto _ : AState)
+    for (int line = 0; line < LinesATime; ++line) {
+      std::memset(map.Scanline(2048), value++, size_t{MapSize} * 3);
+      benchmark::ClobberMemory();
+    }
 }
 
 void FilledRectangleOverTheMap(benchmark::State& AState) {

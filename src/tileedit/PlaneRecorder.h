@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/HugePages.h"
 #include "image/Spans.h"
 #include "tileedit/SavedPixels.h"
 
@@ -26,7 +27,10 @@ class TPlaneRecorder {
   void Save(const TPngImage& AImage, const TSpan& ASpan);
   // Room for APixels more pixels to be saved, so that saving them copies
   // nothing saved before.
-  void Reserve(size_t APixels) { FBytes.reserve(FBytes.size() + APixels * BytesPerPixel(FPlane)); }
+  void Reserve(size_t APixels) {
+    FBytes.reserve(FBytes.size() + APixels * BytesPerPixel(FPlane));
+    WithHugePages(FBytes.data(), FBytes.capacity());
+  }
   // The saved pixels that AImage, the image saved from, now holds
   // otherwise, as they were before; none when AImage is of another size.
   // The recorder starts afresh.

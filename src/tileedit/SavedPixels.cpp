@@ -44,9 +44,12 @@ void TSavedPixels::Adopt(const std::vector<TSpan>& ASpans, std::vector<uint8_t> 
   FPixels = std::move(APixels);
 }
 
+// A shrink copies every byte: worth it for room left over from a recording
+// that saved less than it reserved, not for the last few bytes of a block
+// of megabytes (Bytes() counts the room either way).
 void TSavedPixels::Compact() {
   FSpans.Compact();
-  FPixels.shrink_to_fit();
+  if (FPixels.capacity() - FPixels.size() > FPixels.size() / 64) FPixels.shrink_to_fit();
 }
 
 void TSavedPixels::CheckFits(const TPngImage& AImage) const {
