@@ -379,11 +379,8 @@ void TPaintSession::DrawShape(TPoint AEnd) {
 // alpha map follows over the shape's reach.
 void TPaintSession::KeepAlphaMapInStep() {
   if (!WritesAlpha(FTarget.PaintedMap())) return;
-  const int64_t reach = FTarget.PaintedMap().Canvas().Pen.Width;
-  CopyAlphaToBackMap(Saturated(int64_t{std::min(FAnchor.X, FLastPoint.X)} - reach),
-                     Saturated(int64_t{std::min(FAnchor.Y, FLastPoint.Y)} - reach),
-                     Saturated(int64_t{std::max(FAnchor.X, FLastPoint.X)} + reach),
-                     Saturated(int64_t{std::max(FAnchor.Y, FLastPoint.Y)} + reach));
+  const TRect reach = LineReach(FAnchor, FLastPoint);
+  CopyAlphaToBackMap(reach.Left, reach.Top, reach.Right - 1, reach.Bottom - 1);
 }
 
 // Gathered before they are painted, so that the recorder takes room for
@@ -403,12 +400,13 @@ std::vector<TSpan> TPaintSession::ShapeCover(size_t& APixels) const {
 }
 
 // The segment's bounding box grown by the pen's width on every side.
-void TPaintSession::LineChanged(TPoint AFrom, TPoint ATo) {
+void TPaintSession::LineChanged(TPoint AFrom, TPoint ATo) { FTarget.PaintChanged(LineReach(AFrom, ATo)); }
+
+TRect TPaintSession::LineReach(TPoint AFrom, TPoint ATo) const {
   const int64_t reach = std::max(1, FTarget.PaintedMap().Canvas().Pen.Width);
-  FTarget.PaintChanged(TRect{Saturated(int64_t{std::min(AFrom.X, ATo.X)} - reach),
-                             Saturated(int64_t{std::min(AFrom.Y, ATo.Y)} - reach),
-                             Saturated(int64_t{std::max(AFrom.X, ATo.X)} + reach + 1),
-                             Saturated(int64_t{std::max(AFrom.Y, ATo.Y)} + reach + 1)});
+  return TRect{Saturated(int64_t{std::min(AFrom.X, ATo.X)} - reach), Saturated(int64_t{std::min(AFrom.Y, ATo.Y)} - reach),
+               Saturated(int64_t{std::max(AFrom.X, ATo.X)} + reach + 1),
+               Saturated(int64_t{std::max(AFrom.Y, ATo.Y)} + reach + 1)};
 }
 
 void TPaintSession::Release() {

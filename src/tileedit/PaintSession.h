@@ -155,6 +155,8 @@ class TPaintSession {
   bool WritesAlpha(const TPngImage& AMap) const { return FPaintAlpha && AMap.Transparent(); }
   // Reports the map pixels a line of the map's pen from AFrom to ATo may cover.
   void LineChanged(TPoint AFrom, TPoint ATo);
+  // Those pixels: the line's bounding box grown by the pen's width.
+  TRect LineReach(TPoint AFrom, TPoint ATo) const;
   // A segment of the pen or the eraser in AColour, or of the alpha pen, to
   // APoint.
   void PaintSegment(TPoint APoint, TColor AColour, uint8_t AAlpha);
